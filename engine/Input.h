@@ -1,0 +1,58 @@
+#pragma once
+// Touch input. Backends, tests and the autoplay player inject finger events; the engine samples
+// them once at the start of each frame into touch records that stay fixed for that frame.
+// Positions are screen pixels from the bottom left. The mouse's left button is finger 0.
+#include <deque>
+#include <vector>
+
+#include "engine/Math.h"
+
+namespace engine {
+
+enum class TouchPhase { Began = 0, Moved = 1, Stationary = 2, Ended = 3, Canceled = 4 };
+
+struct Touch {
+    int fingerId = 0;
+    Vec2 position;       // pixels, bottom-left origin
+    Vec2 deltaPosition;  // since the previous frame
+    TouchPhase phase = TouchPhase::Began;
+};
+
+class Input {
+public:
+    // --- injection: queued, applied by the next Sample ---------------------------------------
+    void PressFinger(int fingerId, Vec2 position);
+    void MoveFinger(int fingerId, Vec2 position);
+    void ReleaseFinger(int fingerId, Vec2 position);
+    void ReleaseFinger(int fingerId);  // at its last position
+    void CancelFinger(int fingerId);
+    void CancelAll();  // e.g. the window lost focus
+    void PressBack();  // the phone's back button / Escape
+
+    // --- reading: the records of the current frame, first finger first ----------------------
+    int TouchCount() const { return static_cast<int>(current.size()); }
+    const Touch& GetTouch(int index) const { return current.at(static_cast<size_t>(index)); }
+    const std::vector<Touch>& Touches() const { return current; }
+    bool BackPressed() const { return backPressed; }
+    bool IsFingerDown(int fingerId) const;
+
+    // Called by the engine at the start of a frame. A finger changes phase at most once per frame:
+    // a press and a release queued in one frame are seen as Began, then Ended on the next frame.
+    void Sample();
+
+private:
+    enum class Kind { Press, Move, Release, Cancel };
+    struct Pending {
+        Kind kind;
+        int fingerId;
+        Vec2 position;
+    };
+    Touch* Find(int fingerId);
+
+    std::deque<Pending> queue;
+    std::vector<Touch> current;
+    bool backQueued = false;
+    bool backPressed = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,126 @@
+#include "engine/Resources.h"
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/Log.h"
+
+namespace engine {
+namespace fs = std::filesystem;
+
+namespace {
+const std::array<const char*, 8> kExtensions = {"", ".xml", ".json", ".txt", ".png", ".wav", ".ogg", ".ttf"};
+
+std::optional<std::string> ReadFile(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+uint32_t BigEndian32(const unsigned char* p) {
+    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
+}
+uint32_t LittleEndian32(const unsigned char* p) {
+    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+}
+}  // namespace
+
+void LogResourceError(const std::string& path, const std::string& what) {
+    Log::Error("Resource '" + path + "': " + what);
+}
+
+bool AsyncTextLoad::IsDone() const {
+    return future.valid() && future.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+std::optional<std::string> AsyncTextLoad::Result() const {
+    if (!future.valid()) return std::nullopt;
+    return future.get();
+}
+
+void AsyncTextLoad::await_suspend(Task::Handle h) const {
+    auto f = future;
+    h.promise().ready = [f] { return !f.valid() || f.wait_for(std::chrono::seconds(0)) == std::future_status::ready; };
+}
+
+Resources::Resources(std::vector<std::string> r) : roots(std::move(r)) {}
+
+void Resources::AddRoot(std::string root) { roots.push_back(std::move(root)); }
+
+std::optional<std::string> Resources::Resolve(const std::string& path) const {
+    if (path.empty()) return std::nullopt;
+    // Resource paths never climb out of their root.
+    const fs::path rel(path);
+    if (rel.is_absolute()) return std::nullopt;
+    for (const auto& part : rel)
+        if (part == "..") return std::nullopt;
+    for (const auto& root : roots) {
+        for (const char* ext : kExtensions) {
+            fs::path candidate = fs::path(root) / (path + ext);
+            std::error_code ec;
+            if (fs::is_regular_file(candidate, ec)) return candidate.string();
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> Resources::TryLoadText(const std::string& path) const {
+    auto file = Resolve(path);
+    if (!file) return std::nullopt;
+    return ReadFile(*file);
+}
+
+std::string Resources::LoadText(const std::string& path) const {
+    auto text = TryLoadText(path);
+    if (!text) throw ResourceError("resource not found: '" + path + "'");
+    return *text;
+}
+
+AsyncTextLoad Resources::LoadTextAsync(const std::string& path) const {
+    auto file = Resolve(path);
+    std::shared_future<std::optional<std::string>> f = std::async(std::launch::async, [file]() -> std::optional<std::string> {
+        if (!file) return std::nullopt;
+        return ReadFile(*file);
+    }).share();
+    return AsyncTextLoad(f);
+}
+
+std::optional<PictureInfo> Resources::LoadPicture(const std::string& path) const {
+    auto file = Resolve(path);
+    if (!file) return std::nullopt;
+    std::ifstream in(*file, std::ios::binary);
+    unsigned char header[24] = {};
+    if (!in.read(reinterpret_cast<char*>(header), sizeof header)) return std::nullopt;
+    static const unsigned char sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (!std::equal(sig, sig + 8, header)) return std::nullopt;
+    return PictureInfo{*file, static_cast<int>(BigEndian32(header + 16)), static_cast<int>(BigEndian32(header + 20))};
+}
+
+std::optional<ClipInfo> Resources::LoadClip(const std::string& path) const {
+    auto file = Resolve(path);
+    if (!file) return std::nullopt;
+    auto bytes = ReadFile(*file);
+    if (!bytes || bytes->size() < 12) return std::nullopt;
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes->data());
+    if (bytes->compare(0, 4, "RIFF") != 0 || bytes->compare(8, 4, "WAVE") != 0) return std::nullopt;
+    uint32_t byteRate = 0;
+    uint32_t dataSize = 0;
+    size_t pos = 12;
+    while (pos + 8 <= bytes->size()) {
+        const std::string id = bytes->substr(pos, 4);
+        const uint32_t size = LittleEndian32(p + pos + 4);
+        if (id == "fmt " && pos + 20 <= bytes->size()) byteRate = LittleEndian32(p + pos + 16);
+        if (id == "data") dataSize = size;
+        pos += 8 + size + (size & 1);
+    }
+    if (byteRate == 0) return std::nullopt;
+    return ClipInfo{fs::path(*file).stem().string(), *file, static_cast<float>(dataSize) / static_cast<float>(byteRate)};
+}
+
+}  // namespace engine

@@ -1,0 +1,36 @@
+#include "engine/Task.h"
+
+#include "engine/Engine.h"
+
+namespace engine {
+
+void Task::ResumeHandle(Handle h) {
+    if (!h || h.done()) return;
+    h.promise().ready = nullptr;
+    h.resume();
+    if (auto error = h.promise().error) {
+        h.promise().error = nullptr;
+        std::rethrow_exception(error);
+    }
+}
+
+void Seconds::await_suspend(Task::Handle h) const {
+    Engine& e = Engine::Current();
+    const float deadline = e.time.time + seconds;
+    h.promise().ready = [&e, deadline] { return e.time.time >= deadline; };
+}
+
+void RealSeconds::await_suspend(Task::Handle h) const {
+    Engine& e = Engine::Current();
+    const float deadline = e.time.unscaledTime + seconds;
+    h.promise().ready = [&e, deadline] { return e.time.unscaledTime >= deadline; };
+}
+
+void FixedStep::await_suspend(Task::Handle h) const {
+    Engine& e = Engine::Current();
+    const int frame = e.time.frameCount;
+    const float deadline = e.time.time + e.time.fixedDeltaTime;
+    h.promise().ready = [&e, frame, deadline] { return e.time.frameCount > frame && e.time.time >= deadline; };
+}
+
+}  // namespace engine
