@@ -56,11 +56,15 @@ void Input::Sample() {
     }
 
     std::vector<int> changed;  // fingers whose phase changed this frame (began/ended/cancelled)
+    std::vector<int> moved;    // fingers that moved this frame
     std::deque<Pending> later;
     while (!queue.empty()) {
         Pending e = queue.front();
         queue.pop_front();
-        const bool blocked = std::find(changed.begin(), changed.end(), e.fingerId) != changed.end();
+        // A release right after a move waits a frame, so readers see the Moved phase (a tap's
+        // travel is measured from it) before Ended.
+        const bool blocked = std::find(changed.begin(), changed.end(), e.fingerId) != changed.end() ||
+                             (e.kind == Kind::Release && std::find(moved.begin(), moved.end(), e.fingerId) != moved.end());
         if (blocked) {
             later.push_back(e);
             continue;
@@ -77,6 +81,7 @@ void Input::Sample() {
                 t->deltaPosition += e.position - t->position;
                 t->position = e.position;
                 if (t->phase == TouchPhase::Stationary && t->deltaPosition.SqrLength() > 0) t->phase = TouchPhase::Moved;
+                moved.push_back(e.fingerId);
                 break;
             case Kind::Release:
                 if (!t) break;
