@@ -1,0 +1,141 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <filesystem>
+#include <functional>
+#include <limits>
+#include <sstream>
+
+namespace app {
+namespace {
+
+// Stores a checked value; returns "" or the reason the value is bad (without the option name).
+using Apply = std::function<std::string(CommandLine&, const std::string& value)>;
+
+struct Option {
+    const char* name;
+    const char* value;  // the value's name in the usage; nullptr for a flag
+    const char* help;
+    Apply apply;
+};
+
+// A whole-string decimal integer in [lo, hi].
+template <typename T>
+std::string ParseNumber(const std::string& text, long long lo, long long hi, T& out) {
+    long long v = 0;
+    const char* end = text.data() + text.size();
+    auto [p, ec] = std::from_chars(text.data(), end, v);
+    if (text.empty() || p != end || ec == std::errc::invalid_argument) return "'" + text + "' is not a number";
+    if (ec == std::errc::result_out_of_range || v < lo || v > hi)
+        return "'" + text + "' is out of range (" + std::to_string(lo) + ".." + std::to_string(hi) + ")";
+    out = static_cast<T>(v);
+    return "";
+}
+
+std::string NonEmpty(const std::string& value, std::string& out) {
+    if (value.empty()) return "needs a non-empty value";
+    out = value;
+    return "";
+}
+
+constexpr int kMaxWindowSide = 16384;
+
+const std::vector<Option>& Options() {
+    static const std::vector<Option> table = {
+        {"--help", nullptr, "print this help and exit",
+         [](CommandLine& o, const std::string&) { o.help = true; return std::string(); }},
+        {"--version", nullptr, "print the version and exit",
+         [](CommandLine& o, const std::string&) { o.version = true; return std::string(); }},
+        {"--headless", nullptr, "run without a window (also the default when there is no display)",
+         [](CommandLine& o, const std::string&) { o.headless = true; return std::string(); }},
+        {"--frames", "N", "run N frames, then exit (headless default: 300)",
+         [](CommandLine& o, const std::string& v) {
+             int n = 0;
+             std::string err = ParseNumber(v, 1, std::numeric_limits<int>::max(), n);
+             if (err.empty()) o.frames = n;
+             return err;
+         }},
+        {"--seed", "N", "seed the random generator, so a run repeats draw for draw",
+         [](CommandLine& o, const std::string& v) {
+             uint32_t n = 0;
+             std::string err = ParseNumber(v, 0, std::numeric_limits<uint32_t>::max(), n);
+             if (err.empty()) o.seed = n;
+             return err;
+         }},
+        {"--screenshot", "FILE", "write a PNG of the last frame (in a window, F12 also writes it)",
+         [](CommandLine& o, const std::string& v) { return NonEmpty(v, o.screenshot); }},
+        {"--prefs", "PATH", "the preference store's file (also VARROW_PREFS)",
+         [](CommandLine& o, const std::string& v) { return NonEmpty(v, o.prefs); }},
+        {"--assets", "DIR", "look for resources in DIR before the packaged assets",
+         [](CommandLine& o, const std::string& v) {
+             std::error_code ec;
+             if (v.empty() || !std::filesystem::is_directory(v, ec)) return "'" + v + "' is not a directory";
+             o.assets = v;
+             return std::string();
+         }},
+        {"--scene", "NAME", "start in scene NAME",
+         [](CommandLine& o, const std::string& v) { return NonEmpty(v, o.scene); }},
+        {"--window", "WxH", "window size in points (default 540x960)",
+         [](CommandLine& o, const std::string& v) {
+             const auto x = v.find_first_of("xX");
+             const std::string bad = "'" + v + "' is not WIDTHxHEIGHT (e.g. 540x960)";
+             if (x == std::string::npos) return bad;
+             int w = 0, h = 0;
+             if (!ParseNumber(v.substr(0, x), 1, kMaxWindowSide, w).empty() ||
+                 !ParseNumber(v.substr(x + 1), 1, kMaxWindowSide, h).empty())
+                 return bad + ", each side 1.." + std::to_string(kMaxWindowSide);
+             o.windowWidth = w;
+             o.windowHeight = h;
+             return std::string();
+         }},
+    };
+    return table;
+}
+
+const Option* FindOption(const std::string& name) {
+    for (const Option& o : Options())
+        if (name == o.name) return &o;
+    return nullptr;
+}
+
+}  // namespace
+
+std::string ParseCommandLine(const std::vector<std::string>& args, CommandLine& out) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg.rfind("--", 0) != 0) return "unexpected argument '" + arg + "'";
+        // "--name=value" and "--name value" both work.
+        const auto eq = arg.find('=');
+        const std::string name = arg.substr(0, eq);
+        const Option* option = FindOption(name);
+        if (!option) return "unknown option '" + name + "'";
+        std::string value;
+        if (option->value) {
+            if (eq != std::string::npos) {
+                value = arg.substr(eq + 1);
+            } else if (i + 1 < args.size()) {
+                value = args[++i];
+            } else {
+                return name + ": needs a value (" + option->value + ")";
+            }
+        } else if (eq != std::string::npos) {
+            return name + ": takes no value";
+        }
+        if (std::string err = option->apply(out, value); !err.empty()) return name + ": " + err;
+    }
+    return "";
+}
+
+std::string CommandLineUsage() {
+    std::ostringstream s;
+    s << "usage: varrow [options]\n\noptions:\n";
+    for (const Option& o : Options()) {
+        std::string left = std::string("  ") + o.name + (o.value ? std::string(" ") + o.value : "");
+        if (left.size() < 22) left.resize(22, ' ');
+        else left += "  ";
+        s << left << o.help << "\n";
+    }
+    return s.str();
+}
+
+}  // namespace app

@@ -1,0 +1,34 @@
+#pragma once
+// The `varrow` command line: the options of one run, and the parser that fills them.
+//
+// Adding an option: a field here, and one row in the option table in CommandLine.cpp (its name,
+// value name, help line and the few lines that check and store the value).
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct CommandLine {
+    bool help = false;
+    bool version = false;
+    bool headless = false;               // no window even where there is a display
+    std::optional<int> frames;           // frames to run; unset: until quit (300 headless)
+    std::optional<uint32_t> seed;        // seeds engine::Random
+    std::string screenshot;              // PNG written after the last frame (or on F12)
+    std::string prefs;                   // the preference store's file
+    std::string assets;                  // an asset root searched before the packaged one
+    std::string scene;                   // the first scene ("" = the default)
+    int windowWidth = 540;               // window points
+    int windowHeight = 960;
+};
+
+// Parses args (without the program name) into out. Returns "" on success, else one line naming
+// the option and value at fault, e.g. "--frames: 'abc' is not a number".
+std::string ParseCommandLine(const std::vector<std::string>& args, CommandLine& out);
+
+// The usage text: one line per option.
+std::string CommandLineUsage();
+
+}  // namespace app

@@ -1,0 +1,114 @@
+#include "engine/backend/sdl/SdlApp.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/backend/sdl/SdlAudio.h"
+
+namespace engine {
+namespace {
+
+constexpr float kHeadlessDelta = 1.0f / 60.0f;
+// A longer real frame (a stall, a window drag) is cut to this so game time does not jump.
+constexpr float kMaxDelta = 0.1f;
+constexpr Uint32 kPausedWaitMs = 100;
+
+}  // namespace
+
+SdlApp::SdlApp(SdlAppOptions o) : options(std::move(o)), platform(options.platform), pump(platform.Window()) {}
+
+SdlApp::~SdlApp() {
+    // Textures and mixer channels go before the renderer and SDL itself (the platform).
+    renderer.reset();
+    audio.reset();
+}
+
+void SdlApp::Configure(EngineConfig& config) const {
+    config.screenWidth = std::max(1, platform.DrawableWidth());
+    config.screenHeight = std::max(1, platform.DrawableHeight());
+    config.systemLanguage = SdlPlatform::SystemLanguage();
+    if (config.persistentDataPath.empty()) config.persistentDataPath = SdlPlatform::PrefPath();
+}
+
+void SdlApp::Attach(Engine& engine) {
+    if (!Ok()) return;
+    engine.SetScreenSize(platform.DrawableWidth(), platform.DrawableHeight());
+    if (!renderer) renderer = std::make_unique<SdlRenderer>(platform.Renderer(), engine.resources());
+    if (!audio) audio = std::make_unique<SdlAudio>(engine.resources());
+    engine.SetRenderer(renderer.get());
+    engine.SetAudio(audio.get());
+}
+
+bool SdlApp::TakeScreenshot(const std::string& file) {
+    std::string target = file;
+    if (target.empty()) target = "varrow-screenshot-" + std::to_string(++shotsTaken) + ".png";
+    const bool ok = renderer->Screenshot(target);
+    if (ok) Log::Info("screenshot written to " + target);
+    return ok;
+}
+
+void SdlApp::Pace(Engine& engine, uint64_t& nextFrame) {
+    const uint64_t freq = SDL_GetPerformanceFrequency();
+    const int fps = engine.time.targetFrameRate > 0 ? engine.time.targetFrameRate : 60;
+    const uint64_t period = freq / static_cast<uint64_t>(fps);
+    const uint64_t now = SDL_GetPerformanceCounter();
+    nextFrame += period;
+    if (nextFrame + period < now) nextFrame = now;  // far behind: start afresh, don't race to catch up
+    if (nextFrame > now) {
+        const uint64_t ms = (nextFrame - now) * 1000 / freq;
+        if (ms > 0) SDL_Delay(static_cast<Uint32>(ms));
+    }
+}
+
+int SdlApp::Run(Engine& engine) {
+    if (!Ok()) return 1;
+    if (engine.Renderer() != renderer.get() || !renderer) Attach(engine);
+    const bool headless = platform.Headless();
+    int status = 0;
+    bool shotAtEnd = !options.screenshot.empty();
+    uint64_t last = SDL_GetPerformanceCounter();
+    uint64_t nextFrame = last;
+
+    while (true) {
+        const SdlEventPump::Result events = pump.Poll(engine);
+        if (events.resized) engine.SetScreenSize(platform.DrawableWidth(), platform.DrawableHeight());
+        if (events.redraw) renderer->Invalidate();
+        if (events.quit || engine.QuitRequested()) break;
+
+        if (!headless && (engine.Paused() || pump.Hidden())) {
+            // Nothing moves while paused: wait for the event that ends it (a frame still runs now
+            // and then with no game time, so an exposed window gets redrawn).
+            SDL_WaitEventTimeout(nullptr, kPausedWaitMs);
+            last = nextFrame = SDL_GetPerformanceCounter();
+        }
+
+        float dt = kHeadlessDelta;
+        if (!headless) {
+            const uint64_t now = SDL_GetPerformanceCounter();
+            dt = std::min(kMaxDelta, static_cast<float>(now - last) / static_cast<float>(SDL_GetPerformanceFrequency()));
+            last = now;
+        }
+        engine.SetRenderer(pump.Hidden() ? nullptr : renderer.get());
+        engine.Tick(dt);
+        ++framesRun;
+
+        const bool lastFrame = options.frames > 0 && framesRun >= options.frames;
+        if (events.screenshot && !TakeScreenshot(options.screenshot)) status = 1;
+        if (lastFrame && shotAtEnd) {
+            if (!TakeScreenshot(options.screenshot)) status = 1;
+            shotAtEnd = false;
+        }
+        renderer->Present();
+        if (lastFrame) break;
+        if (!headless) Pace(engine, nextFrame);
+    }
+    // Closed by the user: the last frame is the one on screen now.
+    if (shotAtEnd && framesRun > 0 && !TakeScreenshot(options.screenshot)) status = 1;
+    engine.SetRenderer(renderer.get());
+    return status;
+}
+
+}  // namespace engine

@@ -1,0 +1,73 @@
+#pragma once
+// The desktop/phone main loop over SDL: events -> engine frame -> draw -> present -> pacing.
+//
+// Pacing: in a window the loop sleeps until the next frame of engine.time.targetFrameRate is due
+// (vsync, where the driver has it, paces as well), and while the app is paused or minimised it
+// waits for events instead of running frames, so an idle window does not spin a core. Headless
+// runs go as fast as they can with a fixed frame delta of 1/60 s, so they repeat exactly.
+#include <memory>
+#include <string>
+
+#include "engine/backend/sdl/SdlEventPump.h"
+#include "engine/backend/sdl/SdlPlatform.h"
+#include "engine/backend/sdl/SdlRenderer.h"
+
+namespace engine {
+
+class Engine;
+struct EngineConfig;
+class Resources;
+class SdlAudio;
+
+struct SdlAppOptions {
+    SdlPlatformOptions platform;
+    int frames = 0;          // frames to run; 0: until the window is closed or the engine quits
+    std::string screenshot;  // PNG written after the last frame and on F12 ("" : F12 numbers them)
+};
+
+class SdlApp {
+public:
+    explicit SdlApp(SdlAppOptions options);
+    ~SdlApp();
+    SdlApp(const SdlApp&) = delete;
+    SdlApp& operator=(const SdlApp&) = delete;
+
+    // False when SDL could not start (one error line was logged).
+    bool Ok() const { return platform.Ok(); }
+    bool Headless() const { return platform.Headless(); }
+    SdlPlatform& Platform() { return platform; }
+
+    // Fills in what the platform knows: screen size in pixels, system language, per-user folder.
+    void Configure(EngineConfig& config) const;
+
+    // Sets the engine's screen size and attaches the SDL renderer and audio to it (created on the
+    // first call, over the engine's resources). Call before loading the first scene, so its
+    // components find the backends. The engine must be destroyed before this SdlApp.
+    void Attach(Engine& engine);
+
+    // Runs frames (attaching first if needed) until the window is closed, the engine quits or
+    // the frame limit is reached. Returns the exit status: 0, or 1 when a requested screenshot
+    // could not be written.
+    int Run(Engine& engine);
+
+    // Frames the next Run runs; 0: until quit.
+    void SetFrameLimit(int frames) { options.frames = frames; }
+
+    SdlRenderer* Renderer() { return renderer.get(); }
+    SdlAudio* Audio() { return audio.get(); }
+    int FramesRun() const { return framesRun; }
+
+private:
+    bool TakeScreenshot(const std::string& file);
+    void Pace(Engine& engine, uint64_t& nextFrame);
+
+    SdlAppOptions options;
+    SdlPlatform platform;
+    SdlEventPump pump;
+    std::unique_ptr<SdlRenderer> renderer;
+    std::unique_ptr<SdlAudio> audio;
+    int framesRun = 0;
+    int shotsTaken = 0;
+};
+
+}  // namespace engine

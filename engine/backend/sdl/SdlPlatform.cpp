@@ -1,0 +1,164 @@
+#include "engine/backend/sdl/SdlPlatform.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/Log.h"
+
+namespace engine {
+namespace {
+
+bool EnvSet(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+}
+
+}  // namespace
+
+bool SdlPlatform::DisplayAvailable() {
+#if defined(__linux__) || defined(__FreeBSD__)
+    return EnvSet("DISPLAY") || EnvSet("WAYLAND_DISPLAY");
+#else
+    return true;  // desktops and phones elsewhere always have a screen
+#endif
+}
+
+bool SdlPlatform::NoSoundDevice() {
+#if defined(__linux__)
+    if (EnvSet("PULSE_SERVER")) return false;
+    if (const char* run = std::getenv("XDG_RUNTIME_DIR"); run && *run) {
+        std::error_code ec;
+        const std::filesystem::path dir(run);
+        if (std::filesystem::exists(dir / "pulse" / "native", ec) || std::filesystem::exists(dir / "pipewire-0", ec))
+            return false;
+    }
+    std::error_code ec;
+    return !std::filesystem::is_directory("/dev/snd", ec);
+#else
+    return false;
+#endif
+}
+
+SdlPlatform::SdlPlatform(SdlPlatformOptions options) : headless(options.headless || !DisplayAvailable()) {
+    // Chosen explicitly: left alone, SDL would try Wayland/X11 and ALSA and fail noisily.
+    if (headless) setenv("SDL_VIDEODRIVER", "dummy", 1);
+    if (headless || NoSoundDevice()) setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // Touches arrive as touches and the mouse as the mouse; neither is synthesised from the other.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        if (!headless) {
+            Log::Warning(std::string("SdlPlatform: no display (") + SDL_GetError() + "), running headless");
+            headless = true;
+            setenv("SDL_VIDEODRIVER", "dummy", 1);
+        }
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            error = std::string("SdlPlatform: SDL_Init failed: ") + SDL_GetError();
+            Log::Error(error);
+            return;
+        }
+    }
+    if (!headless && !OpenWindow(options)) {
+        Log::Warning("SdlPlatform: " + error + ", running headless");
+        error.clear();
+        headless = true;
+    }
+    if (headless && !OpenOffscreen(options)) Log::Error(error);
+}
+
+SdlPlatform::~SdlPlatform() {
+    if (offscreen) SDL_DestroyTexture(offscreen);
+    offscreen = nullptr;
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (window) SDL_DestroyWindow(window);
+    SDL_Quit();
+}
+
+bool SdlPlatform::OpenWindow(const SdlPlatformOptions& o) {
+    window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height,
+                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return false;
+    }
+    // Vsync where the driver has it; the loop also paces itself, so a driver without it idles too.
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer) {
+        error = std::string("cannot create a renderer: ") + SDL_GetError();
+        SDL_DestroyWindow(window);
+        window = nullptr;
+        return false;
+    }
+    return true;
+}
+
+bool SdlPlatform::OpenOffscreen(const SdlPlatformOptions& o) {
+    if (!window) window = SDL_CreateWindow(o.title.c_str(), 0, 0, o.width, o.height, SDL_WINDOW_HIDDEN);
+    if (!window) {
+        error = std::string("SdlPlatform: cannot create the offscreen window: ") + SDL_GetError();
+        return false;
+    }
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    if (!renderer) {
+        error = std::string("SdlPlatform: cannot create the software renderer: ") + SDL_GetError();
+        return false;
+    }
+    offscreen = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, o.width, o.height);
+    if (!offscreen || SDL_SetRenderTarget(renderer, offscreen) != 0) {
+        error = std::string("SdlPlatform: cannot create the offscreen target: ") + SDL_GetError();
+        SDL_DestroyRenderer(renderer);
+        renderer = nullptr;
+        return false;
+    }
+    offscreenWidth = o.width;
+    offscreenHeight = o.height;
+    return true;
+}
+
+std::string SdlPlatform::RendererName() const {
+    SDL_RendererInfo info;
+    if (!renderer || SDL_GetRendererInfo(renderer, &info) != 0) return "none";
+    return info.name;
+}
+
+int SdlPlatform::DrawableWidth() const {
+    if (offscreen) return offscreenWidth;
+    int w = 0, h = 0;
+    if (renderer) SDL_GetRendererOutputSize(renderer, &w, &h);
+    return w;
+}
+
+int SdlPlatform::DrawableHeight() const {
+    if (offscreen) return offscreenHeight;
+    int w = 0, h = 0;
+    if (renderer) SDL_GetRendererOutputSize(renderer, &w, &h);
+    return h;
+}
+
+std::string SdlPlatform::SystemLanguage() {
+    std::string code = "en";
+    if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
+        if (locales[0].language && *locales[0].language) code = locales[0].language;
+        SDL_free(locales);
+    }
+    return code;
+}
+
+std::string SdlPlatform::PrefPath() {
+    char* p = SDL_GetPrefPath("tarnwick", "varrow");
+    if (!p) {
+        Log::Error(std::string("SdlPlatform: no per-user data folder: ") + SDL_GetError());
+        return "";
+    }
+    std::string path = p;
+    SDL_free(p);
+    return path;
+}
+
+}  // namespace engine

@@ -1,0 +1,146 @@
+#include "engine/backend/sdl/SdlRenderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cmath>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+
+namespace engine {
+namespace {
+
+Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255)); }
+
+bool SameCommand(const DrawCommand& a, const DrawCommand& b) {
+    return a.kind == b.kind && a.dst == b.dst && a.color == b.color && a.picture == b.picture &&
+           a.rotation == b.rotation && a.flipX == b.flipX && a.cornerRadius == b.cornerRadius &&
+           a.outlineColor == b.outlineColor && a.outlineWidth == b.outlineWidth && a.text == b.text &&
+           a.fontSize == b.fontSize && a.bold == b.bold && a.hAlign == b.hAlign && a.vAlign == b.vAlign &&
+           a.wrap == b.wrap && a.clipped == b.clipped && (!a.clipped || a.clip == b.clip);
+}
+
+bool SameList(const DrawList& a, const DrawList& b) {
+    if (!(a.clearColor == b.clearColor) || a.commands.size() != b.commands.size()) return false;
+    for (size_t i = 0; i < a.commands.size(); ++i)
+        if (!SameCommand(a.commands[i], b.commands[i])) return false;
+    return true;
+}
+
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* r, const Resources& resources)
+    : renderer(r), textures(r, resources), texts(r, resources), panels(r) {}
+
+SdlRenderer::~SdlRenderer() = default;
+
+void SdlRenderer::Render(Engine& engine) {
+    frameList.Clear();
+    BuildDrawList(engine, frameList);
+    texts.EndFrame();
+    if (!invalid && hasDrawn && SameList(frameList, drawnList)) {
+        ++stats.framesSkipped;
+        return;
+    }
+    std::swap(frameList, drawnList);
+    Draw(drawnList);
+    invalid = false;
+}
+
+void SdlRenderer::SetClip(const DrawCommand& c) {
+    if (c.clipped) {
+        const SDL_Rect r{static_cast<int>(std::floor(c.clip.x)), static_cast<int>(std::floor(c.clip.y)),
+                         static_cast<int>(std::ceil(c.clip.w)), static_cast<int>(std::ceil(c.clip.h))};
+        SDL_RenderSetClipRect(renderer, &r);
+        clipOn = true;
+    } else if (clipOn) {
+        SDL_RenderSetClipRect(renderer, nullptr);
+        clipOn = false;
+    }
+}
+
+void SdlRenderer::DrawSprite(const DrawCommand& c) {
+    const SDL_FRect dst{c.dst.x, c.dst.y, c.dst.w, c.dst.h};
+    SDL_Texture* tex = textures.Get(c.picture);
+    if (!tex) {
+        // Missing pictures show as magenta so they are noticed (the cache logged the name once).
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer, 255, 0, 255, Byte(c.color.a));
+        SDL_RenderFillRectF(renderer, &dst);
+        return;
+    }
+    SDL_SetTextureColorMod(tex, Byte(c.color.r), Byte(c.color.g), Byte(c.color.b));
+    SDL_SetTextureAlphaMod(tex, Byte(c.color.a));
+    if (c.rotation == 0 && !c.flipX)
+        SDL_RenderCopyF(renderer, tex, nullptr, &dst);
+    else
+        SDL_RenderCopyExF(renderer, tex, nullptr, &dst, c.rotation, nullptr, c.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+}
+
+void SdlRenderer::Draw(const DrawList& list) {
+    SDL_RenderSetClipRect(renderer, nullptr);
+    clipOn = false;
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer, Byte(list.clearColor.r), Byte(list.clearColor.g), Byte(list.clearColor.b), 255);
+    SDL_RenderClear(renderer);
+    for (const DrawCommand& c : list.commands) {
+        if (c.color.a <= 0 && (c.kind != DrawCommand::Kind::Panel || c.outlineColor.a <= 0)) continue;
+        SetClip(c);
+        switch (c.kind) {
+            case DrawCommand::Kind::Sprite: DrawSprite(c); break;
+            case DrawCommand::Kind::Panel: panels.Draw(c); break;
+            case DrawCommand::Kind::Text: texts.Draw(c); break;
+        }
+    }
+    if (clipOn) SDL_RenderSetClipRect(renderer, nullptr);
+    clipOn = false;
+    hasDrawn = true;
+    needsPresent = true;
+    ++stats.framesDrawn;
+    stats.lastCommands = static_cast<int>(list.commands.size());
+    stats.lastSprites = list.worldSprites;
+}
+
+void SdlRenderer::Present() {
+    if (!needsPresent) return;
+    needsPresent = false;
+    if (SDL_GetRenderTarget(renderer)) return;  // offscreen: the frame stays in the target
+    SDL_RenderPresent(renderer);
+}
+
+Vec2 SdlRenderer::MeasureText(const std::string& text, float fontSize, bool bold, float wrapWidth) {
+    return texts.Measure(text, fontSize, bold, wrapWidth);
+}
+
+bool SdlRenderer::Screenshot(const std::string& file) {
+    // After a present the back buffer's content is undefined: draw the shown frame again.
+    if (!needsPresent && !SDL_GetRenderTarget(renderer)) Draw(drawnList);
+    int w = 0, h = 0;
+    if (SDL_Texture* target = SDL_GetRenderTarget(renderer))
+        SDL_QueryTexture(target, nullptr, nullptr, &w, &h);
+    else
+        SDL_GetRendererOutputSize(renderer, &w, &h);
+    if (w <= 0 || h <= 0) {
+        Log::Error("SdlRenderer: screenshot '" + file + "': nothing to read");
+        return false;
+    }
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!shot) {
+        Log::Error("SdlRenderer: screenshot '" + file + "': " + SDL_GetError());
+        return false;
+    }
+    bool ok = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) == 0;
+    if (!ok) {
+        Log::Error("SdlRenderer: screenshot '" + file + "': cannot read pixels: " + SDL_GetError());
+    } else {
+        // The frame is opaque: the clear colour was written without blending.
+        ok = IMG_SavePNG(shot, file.c_str()) == 0;
+        if (!ok) Log::Error("SdlRenderer: screenshot '" + file + "' cannot be written: " + IMG_GetError());
+    }
+    SDL_FreeSurface(shot);
+    return ok;
+}
+
+}  // namespace engine

@@ -1,0 +1,77 @@
+#pragma once
+// The SDL drawing backend: each frame it builds the engine's draw list and draws it with an
+// SDL_Renderer — pictures through a texture cache (rotation, flip, colour and alpha), rounded
+// panels, texts through SDL2_ttf, clip rectangles.
+//
+// A frame whose draw list equals the last drawn one is not drawn again (and not presented), so
+// an idle screen costs almost nothing; Invalidate() forces the next frame (window exposed or
+// resized). Draw() always draws.
+//
+// When the renderer has a render target set (the headless offscreen target), frames stay in it
+// and Present() does nothing; screenshots read the target.
+#include <memory>
+#include <string>
+
+#include "engine/DrawList.h"
+#include "engine/RenderBackend.h"
+#include "engine/backend/sdl/SdlPanelPainter.h"
+#include "engine/backend/sdl/SdlTextRenderer.h"
+#include "engine/backend/sdl/SdlTextureCache.h"
+
+struct SDL_Renderer;
+
+namespace engine {
+
+class Resources;
+
+class SdlRenderer : public RenderBackend {
+public:
+    struct Stats {
+        int framesDrawn = 0;    // frames actually drawn
+        int framesSkipped = 0;  // frames equal to the last drawn one
+        int lastCommands = 0;   // commands of the last drawn frame
+        int lastSprites = 0;    // world sprites among them
+    };
+
+    // renderer and resources are not owned and must outlive this.
+    SdlRenderer(SDL_Renderer* renderer, const Resources& resources);
+    ~SdlRenderer() override;
+
+    // Builds the frame's draw list and draws it unless it equals the last drawn one.
+    void Render(Engine& engine) override;
+    // Writes the last drawn frame to a PNG (pixels read back before presenting).
+    bool Screenshot(const std::string& file) override;
+
+    // Clears to the list's colour and draws every command, in order.
+    void Draw(const DrawList& list);
+    // Shows what Draw drew; nothing when there is nothing new or the output is offscreen.
+    void Present();
+    // The next Render draws even if nothing changed.
+    void Invalidate() { invalid = true; }
+
+    // Text extent in pixels as it would be drawn (for layout).
+    Vec2 MeasureText(const std::string& text, float fontSize, bool bold, float wrapWidth = 0);
+
+    const Stats& GetStats() const { return stats; }
+    SdlTextureCache& Textures() { return textures; }
+    SdlTextRenderer& Texts() { return texts; }
+    SDL_Renderer* Raw() const { return renderer; }
+
+private:
+    void DrawSprite(const DrawCommand& c);
+    void SetClip(const DrawCommand& c);
+
+    SDL_Renderer* renderer;
+    SdlTextureCache textures;
+    SdlTextRenderer texts;
+    SdlPanelPainter panels;
+    DrawList frameList;  // built each frame
+    DrawList drawnList;  // what the output holds now
+    bool hasDrawn = false;
+    bool invalid = true;
+    bool needsPresent = false;
+    bool clipOn = false;
+    Stats stats;
+};
+
+}  // namespace engine

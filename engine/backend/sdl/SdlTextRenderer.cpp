@@ -1,0 +1,131 @@
+#include "engine/backend/sdl/SdlTextRenderer.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Log.h"
+#include "engine/Resources.h"
+
+namespace engine {
+namespace {
+
+constexpr int64_t kForgetAfterFrames = 300;  // ~5 s at 60 fps
+constexpr int kMaxPixelSize = 512;
+
+const char* FontPath(bool bold) { return bold ? "fonts/DejaVuSans-Bold" : "fonts/DejaVuSans"; }
+
+int PixelSize(float fontSize) { return std::clamp(static_cast<int>(std::lround(fontSize)), 1, kMaxPixelSize); }
+
+}  // namespace
+
+SdlTextRenderer::SdlTextRenderer(SDL_Renderer* r, const Resources& res) : renderer(r), resources(res) {
+    // TTF_Init counts its callers, so several renderers (tests, benches) can share the library.
+    ttfStarted = TTF_Init() == 0;
+    if (!ttfStarted) Log::Error(std::string("SdlTextRenderer: TTF_Init failed: ") + TTF_GetError());
+}
+
+SdlTextRenderer::~SdlTextRenderer() {
+    for (auto& [key, e] : texts)
+        if (e.texture) SDL_DestroyTexture(e.texture);
+    for (auto& [key, f] : fonts)
+        if (f) TTF_CloseFont(f);
+    if (ttfStarted) TTF_Quit();
+}
+
+TTF_Font* SdlTextRenderer::Font(int pixelSize, bool bold) {
+    const auto key = std::make_pair(pixelSize, bold);
+    if (auto it = fonts.find(key); it != fonts.end()) return it->second;
+    TTF_Font*& slot = fonts[key];
+    if (!ttfStarted) return slot = nullptr;
+    const auto file = resources.Resolve(FontPath(bold));
+    if (!file) {
+        if (!fontErrorLogged[bold]) Log::Error(std::string("SdlTextRenderer: font '") + FontPath(bold) + "' not found");
+        fontErrorLogged[bold] = true;
+        return slot = nullptr;
+    }
+    slot = TTF_OpenFont(file->c_str(), pixelSize);
+    if (!slot && !fontErrorLogged[bold]) {
+        Log::Error("SdlTextRenderer: font '" + *file + "' cannot be opened: " + TTF_GetError());
+        fontErrorLogged[bold] = true;
+    }
+    return slot;
+}
+
+SdlTextRenderer::Entry* SdlTextRenderer::Get(const std::string& text, float fontSize, bool bold, float wrapWidth,
+                                             HAlign align) {
+    const int size = PixelSize(fontSize);
+    const int wrap = wrapWidth > 0 ? std::max(1, static_cast<int>(wrapWidth)) : 0;
+    const bool multiline = wrap > 0 || text.find('\n') != std::string::npos;
+    Key key{text, size, bold, wrap, multiline ? static_cast<int>(align) : 0};
+    if (auto it = texts.find(key); it != texts.end()) {
+        it->second.lastUsed = frame;
+        return &it->second;
+    }
+    TTF_Font* font = Font(size, bold);
+    if (!font) return nullptr;
+    Entry& e = texts[key];
+    e.lastUsed = frame;
+    const SDL_Color white{255, 255, 255, 255};
+    SDL_Surface* surface = nullptr;
+    if (multiline) {
+        TTF_SetFontWrappedAlign(font, align == HAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
+                                      : align == HAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                               : TTF_WRAPPED_ALIGN_CENTER);
+        surface = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, static_cast<Uint32>(wrap));
+    } else {
+        surface = TTF_RenderUTF8_Blended(font, text.c_str(), white);
+    }
+    if (!surface) {
+        Log::Error("SdlTextRenderer: cannot render text '" + text.substr(0, 40) + "': " + TTF_GetError());
+        return &e;
+    }
+    e.texture = SDL_CreateTextureFromSurface(renderer, surface);
+    e.width = surface->w;
+    e.height = surface->h;
+    SDL_FreeSurface(surface);
+    if (e.texture) SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+    ++rendered;
+    return &e;
+}
+
+Vec2 SdlTextRenderer::Measure(const std::string& text, float fontSize, bool bold, float wrapWidth, HAlign align) {
+    if (text.empty()) return {0, 0};
+    const Entry* e = Get(text, fontSize, bold, wrapWidth, align);
+    if (!e) return {0, 0};
+    return {static_cast<float>(e->width), static_cast<float>(e->height)};
+}
+
+void SdlTextRenderer::Draw(const DrawCommand& c) {
+    if (c.text.empty() || c.color.a <= 0) return;
+    const Entry* e = Get(c.text, c.fontSize, c.bold, c.wrap ? c.dst.w : 0, c.hAlign);
+    if (!e || !e->texture) return;
+    float x = c.dst.x, y = c.dst.y;
+    if (c.hAlign == HAlign::Center) x += (c.dst.w - e->width) / 2;
+    if (c.hAlign == HAlign::Right) x += c.dst.w - e->width;
+    if (c.vAlign == VAlign::Middle) y += (c.dst.h - e->height) / 2;
+    if (c.vAlign == VAlign::Bottom) y += c.dst.h - e->height;
+    // Whole pixels keep the glyphs as crisp as the rasteriser made them.
+    const SDL_Rect dst{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), e->width, e->height};
+    auto byte = [](float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255)); };
+    SDL_SetTextureColorMod(e->texture, byte(c.color.r), byte(c.color.g), byte(c.color.b));
+    SDL_SetTextureAlphaMod(e->texture, byte(c.color.a));
+    SDL_RenderCopy(renderer, e->texture, nullptr, &dst);
+}
+
+void SdlTextRenderer::EndFrame() {
+    ++frame;
+    if (frame % 60 != 0) return;
+    for (auto it = texts.begin(); it != texts.end();) {
+        if (frame - it->second.lastUsed > kForgetAfterFrames) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = texts.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,67 @@
+#pragma once
+// Text through SDL2_ttf. Fonts are opened once per pixel size and weight; each distinct text is
+// rendered once (white, anti-aliased) into a texture and tinted at draw time, so a colour change
+// costs nothing. Textures unused for a few seconds of frames are dropped (timers and scores make
+// new strings all the time).
+//
+// Fonts: "fonts/DejaVuSans" and "fonts/DejaVuSans-Bold" from the asset roots. A missing font logs
+// one error line naming it; texts in it are then not drawn.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <tuple>
+
+#include "engine/DrawList.h"
+#include "engine/Math.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+typedef struct _TTF_Font TTF_Font;
+
+namespace engine {
+
+class Resources;
+
+class SdlTextRenderer {
+public:
+    // renderer and resources are not owned and must outlive this.
+    SdlTextRenderer(SDL_Renderer* renderer, const Resources& resources);
+    ~SdlTextRenderer();
+    SdlTextRenderer(const SdlTextRenderer&) = delete;
+    SdlTextRenderer& operator=(const SdlTextRenderer&) = delete;
+
+    // Draws a Text command: the text in its size and weight, wrapped to dst's width when `wrap`
+    // (explicit newlines always break), aligned inside dst, tinted by its colour.
+    void Draw(const DrawCommand& text);
+
+    // The size in pixels the text takes when drawn (wrapWidth > 0: wrapped to that many pixels).
+    Vec2 Measure(const std::string& text, float fontSize, bool bold, float wrapWidth = 0, HAlign align = HAlign::Left);
+
+    // Call once a frame: forgets texts unused for a while.
+    void EndFrame();
+    size_t CachedTexts() const { return texts.size(); }
+    int Rendered() const { return rendered; }  // text textures made so far
+
+private:
+    struct Entry {
+        SDL_Texture* texture = nullptr;  // nullptr: the text could not be rendered
+        int width = 0, height = 0;
+        int64_t lastUsed = 0;
+    };
+    // text, pixel size, bold, wrap width in pixels (0: none), line alignment of wrapped text
+    using Key = std::tuple<std::string, int, bool, int, int>;
+
+    Entry* Get(const std::string& text, float fontSize, bool bold, float wrapWidth, HAlign align);
+    TTF_Font* Font(int pixelSize, bool bold);
+
+    SDL_Renderer* renderer;
+    const Resources& resources;
+    bool ttfStarted = false;
+    std::map<std::pair<int, bool>, TTF_Font*> fonts;  // nullptr: could not open
+    std::map<Key, Entry> texts;
+    int64_t frame = 0;
+    int rendered = 0;
+    bool fontErrorLogged[2] = {false, false};
+};
+
+}  // namespace engine

@@ -1,0 +1,227 @@
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "engine/DrawList.h"
+#include "engine/Log.h"
+#include "engine/Resources.h"
+#include "engine/backend/sdl/SdlPlatform.h"
+#include "engine/backend/sdl/SdlRenderer.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Rgba {
+    int r, g, b, a;
+    bool operator==(const Rgba&) const = default;
+};
+std::ostream& operator<<(std::ostream& os, const Rgba& c) {
+    return os << "(" << c.r << "," << c.g << "," << c.b << "," << c.a << ")";
+}
+
+// A PNG read back into RGBA bytes.
+class Png {
+public:
+    explicit Png(const std::string& file) {
+        if (SDL_Surface* s = IMG_Load(file.c_str())) {
+            surface = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+            SDL_FreeSurface(s);
+        }
+    }
+    ~Png() { SDL_FreeSurface(surface); }
+    bool Ok() const { return surface != nullptr; }
+    int Width() const { return surface->w; }
+    int Height() const { return surface->h; }
+    Rgba At(int x, int y) const {
+        const auto* p = static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch + x * 4;
+        return {p[0], p[1], p[2], p[3]};
+    }
+
+private:
+    SDL_Surface* surface = nullptr;
+};
+
+DrawCommand PanelAt(Rect dst, Color color, float radius = 0) {
+    DrawCommand c;
+    c.kind = DrawCommand::Kind::Panel;
+    c.dst = dst;
+    c.color = color;
+    c.cornerRadius = radius;
+    return c;
+}
+
+DrawCommand SpriteAt(Rect dst, std::string picture, Color color = Color::White()) {
+    DrawCommand c;
+    c.kind = DrawCommand::Kind::Sprite;
+    c.dst = dst;
+    c.picture = std::move(picture);
+    c.color = color;
+    return c;
+}
+
+// A 64 x 64 offscreen software renderer over the packaged assets plus a folder of test pictures.
+class SdlRendererTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("varrow-sdl-renderer-" + std::to_string(::getpid()));
+        fs::create_directories(dir / "Images");
+        ASSERT_TRUE(platform.Ok()) << platform.Error();
+        ASSERT_TRUE(platform.Headless());
+        WriteHalves((dir / "Images/halves.png").string());
+        resources = std::make_unique<Resources>(std::vector<std::string>{dir.string(), VARROW_ASSETS_DIR});
+        renderer = std::make_unique<SdlRenderer>(platform.Renderer(), *resources);
+    }
+    void TearDown() override {
+        renderer.reset();
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+
+    // 16 x 8: the left half red, the right half green.
+    static void WriteHalves(const std::string& file) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 16, 8, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_Rect left{0, 0, 8, 8}, right{8, 0, 8, 8};
+        SDL_FillRect(s, &left, SDL_MapRGBA(s->format, 255, 0, 0, 255));
+        SDL_FillRect(s, &right, SDL_MapRGBA(s->format, 0, 255, 0, 255));
+        IMG_SavePNG(s, file.c_str());
+        SDL_FreeSurface(s);
+    }
+
+    Png Shoot(const DrawList& list) {
+        renderer->Draw(list);
+        const std::string file = (dir / "shot.png").string();
+        EXPECT_TRUE(renderer->Screenshot(file));
+        return Png(file);
+    }
+
+    fs::path dir;
+    SdlPlatform platform{SdlPlatformOptions{true, 64, 64, "test"}};
+    std::unique_ptr<Resources> resources;
+    std::unique_ptr<SdlRenderer> renderer;
+};
+
+const Rgba kBlue{0, 0, 255, 255}, kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kMagenta{255, 0, 255, 255},
+    kWhite{255, 255, 255, 255};
+
+TEST_F(SdlRendererTest, ScreenshotHoldsTheDrawnPanelsAndPlaceholders) {
+    Log::Capture log;
+    DrawList list;
+    list.clearColor = Color(0, 0, 1);
+    list.commands.push_back(PanelAt({8, 8, 16, 16}, Color(1, 0, 0)));
+    list.commands.push_back(SpriteAt({40, 8, 16, 16}, "Images/objects/no_such_thing"));
+    list.commands.push_back(PanelAt({8, 40, 16, 16}, Color(0, 1, 0), 8));
+    DrawCommand clipped = PanelAt({40, 40, 20, 20}, Color::White());
+    clipped.clipped = true;
+    clipped.clip = {40, 40, 10, 20};
+    list.commands.push_back(clipped);
+
+    Png png = Shoot(list);
+    ASSERT_TRUE(png.Ok());
+    ASSERT_EQ(png.Width(), 64);
+    ASSERT_EQ(png.Height(), 64);
+    EXPECT_EQ(png.At(0, 0), kBlue);
+    EXPECT_EQ(png.At(8, 8), kRed);
+    EXPECT_EQ(png.At(23, 23), kRed);
+    EXPECT_EQ(png.At(24, 24), kBlue);
+    EXPECT_EQ(png.At(47, 15), kMagenta);  // the missing picture's placeholder
+    EXPECT_EQ(png.At(15, 47), kGreen);    // rounded panel: full inside,
+    EXPECT_EQ(png.At(8, 40), kBlue);      // the very corner is outside the curve,
+    const Rgba edge = png.At(9, 42);      // and the curve's edge is blended
+    EXPECT_GT(edge.g, 0);
+    EXPECT_GT(edge.b, 0);
+    EXPECT_EQ(png.At(45, 50), kWhite);    // inside the clip
+    EXPECT_EQ(png.At(55, 50), kBlue);     // clipped away
+
+    EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+    EXPECT_TRUE(log.Contains("Images/objects/no_such_thing", LogLevel::Error));
+    renderer->Draw(list);  // a missing picture is reported once
+    EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+}
+
+TEST_F(SdlRendererTest, SpritesAreTintedFlippedAndRotatedClockwise) {
+    DrawList list;
+    list.clearColor = Color(0, 0, 1);
+    list.commands.push_back(SpriteAt({0, 0, 32, 16}, "Images/halves"));
+    DrawCommand flipped = SpriteAt({32, 0, 32, 16}, "Images/halves");
+    flipped.flipX = true;
+    list.commands.push_back(flipped);
+    DrawCommand turned = SpriteAt({0, 32, 32, 16}, "Images/halves");
+    turned.rotation = 90;  // the red left half ends up on top
+    list.commands.push_back(turned);
+    list.commands.push_back(SpriteAt({32, 32, 32, 16}, "Images/halves", Color(1, 1, 1, 0.5f)));
+
+    Png png = Shoot(list);
+    ASSERT_TRUE(png.Ok());
+    EXPECT_EQ(png.At(4, 8), kRed);
+    EXPECT_EQ(png.At(28, 8), kGreen);
+    EXPECT_EQ(png.At(36, 8), kGreen);
+    EXPECT_EQ(png.At(60, 8), kRed);
+    EXPECT_EQ(png.At(16, 28), kRed);    // above the centre (16, 40)
+    EXPECT_EQ(png.At(16, 52), kGreen);  // below it
+    const Rgba half = png.At(36, 40);   // half red over blue
+    EXPECT_NEAR(half.r, 128, 2);
+    EXPECT_NEAR(half.b, 127, 2);
+}
+
+TEST_F(SdlRendererTest, TextIsDrawnInsideItsRectangleWithItsAlignment) {
+    auto litColumns = [&](HAlign align, double& meanX, int& outside) {
+        DrawList list;
+        list.clearColor = Color::Black();
+        DrawCommand t;
+        t.kind = DrawCommand::Kind::Text;
+        t.dst = {0, 16, 64, 32};
+        t.text = "iii";
+        t.fontSize = 20;
+        t.color = Color(1, 1, 0);
+        t.hAlign = align;
+        list.commands.push_back(t);
+        Png png = Shoot(list);
+        long sum = 0;
+        int lit = 0;
+        outside = 0;
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) {
+                const Rgba c = png.At(x, y);
+                if (c.r < 128) continue;
+                EXPECT_EQ(c.b, 0);  // tinted yellow
+                if (y < 16 || y >= 48) ++outside;
+                sum += x;
+                ++lit;
+            }
+        ASSERT_GT(lit, 10);
+        meanX = double(sum) / lit;
+    };
+    double left = 0, centre = 0, right = 0;
+    int outside = 0;
+    litColumns(HAlign::Left, left, outside);
+    EXPECT_EQ(outside, 0);
+    litColumns(HAlign::Center, centre, outside);
+    litColumns(HAlign::Right, right, outside);
+    EXPECT_LT(left, 20);
+    EXPECT_NEAR(centre, 32, 4);
+    EXPECT_GT(right, 44);
+
+    const Vec2 one = renderer->MeasureText("Varrow", 20, false);
+    const Vec2 bold = renderer->MeasureText("Varrow", 20, true);
+    const Vec2 wrapped = renderer->MeasureText("Varrow Varrow Varrow", 20, false, 80);
+    EXPECT_GT(one.x, 40);
+    EXPECT_GT(bold.x, one.x);
+    EXPECT_GT(wrapped.y, one.y * 2);
+}
+
+TEST_F(SdlRendererTest, AnUnwritableScreenshotFailsWithOneLineNamingTheFile) {
+    Log::Capture log;
+    renderer->Draw(DrawList{});
+    const std::string file = (dir / "no/such/folder/shot.png").string();
+    EXPECT_FALSE(renderer->Screenshot(file));
+    EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+    EXPECT_TRUE(log.Contains(file, LogLevel::Error));
+}
+
+}  // namespace
