@@ -99,7 +99,7 @@ TEST_F(TarnUtilsSettingsTest, MalformedResourceGivesNoneWithOneLineNamingIt) {
 TEST_F(TarnUtilsSettingsTest, ParseRefusesBadDocumentsAndValues) {
     struct Case {
         const char* text;
-        const char* reason;  // part of the error's text
+        const char* reason;  // found in the error's text
     };
     const Case cases[] = {
         {"", "not well-formed XML at line 1"},
