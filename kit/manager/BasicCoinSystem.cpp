@@ -1,0 +1,62 @@
+#include "kit/manager/BasicCoinSystem.h"
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Prefs.h"
+#include "kit/config/TarnUtilsSettings.h"
+
+namespace com::tarnwick::plinth::manager {
+
+using config::TarnUtilsSettings;
+
+namespace {
+// The settings' default balance; a missing settings asset has been logged by its loader, so the
+// wallet quietly uses the value a new settings object has.
+float DefaultCoins() {
+    const auto settings = TarnUtilsSettings::Instance();
+    return settings ? settings->defaultCoin : TarnUtilsSettings{}.defaultCoin;
+}
+}  // namespace
+
+BasicCoinSystem::BasicCoinSystem() { LoadCoins(); }
+
+bool BasicCoinSystem::AddCoins(int amount) {
+    SetCoins(Coins() + static_cast<float>(amount));
+    SaveCoins();
+    Notify();
+    return true;
+}
+
+bool BasicCoinSystem::SpendCoins(int amount) {
+    if (Coins() < static_cast<float>(amount)) return false;
+    SetCoins(Coins() - static_cast<float>(amount));
+    SaveCoins();
+    Notify();
+    return true;
+}
+
+void BasicCoinSystem::SaveCoins() { engine::Engine::Current().prefs().SetFloat(COIN_PREFS, Coins()); }
+
+void BasicCoinSystem::LoadCoins() {
+    const engine::Prefs& prefs = engine::Engine::Current().prefs();
+    if (prefs.HasKey(COIN_PREFS)) {
+        const float stored = prefs.GetFloat(COIN_PREFS, std::numeric_limits<float>::quiet_NaN());
+        if (std::isfinite(stored)) {
+            SetCoins(stored);
+            return;
+        }
+        engine::Log::Error(std::string("BasicCoinSystem: the stored \"") + COIN_PREFS +
+                           "\" is not a finite float; using the default balance");
+    }
+    SetCoins(DefaultCoins());
+}
+
+void BasicCoinSystem::Notify() {
+    if (coinsUpdated.HasListeners()) coinsUpdated.Invoke(Coins());
+}
+
+}  // namespace com::tarnwick::plinth::manager
