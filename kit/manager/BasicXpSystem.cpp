@@ -1,0 +1,92 @@
+#include "kit/manager/BasicXpSystem.h"
+
+#include <cmath>
+#include <exception>
+#include <limits>
+#include <string>
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Prefs.h"
+#include "kit/util/ResourceLoader.h"
+
+namespace com::tarnwick::plinth::manager {
+
+BasicXpSystem::BasicXpSystem() {
+    LoadXp();
+    if (!levelsLoaded) LoadLevels();
+    int first = 0;
+    const int count = static_cast<int>(levels.size());
+    while (first < count && !(levels[static_cast<size_t>(first)] > XP())) ++first;
+    SetLevel(first);
+    SetThresholds();
+}
+
+void BasicXpSystem::AddXp(float amount) {
+    const int count = static_cast<int>(levels.size());
+    if (Level() >= count) return;
+    SetXP(XP() + amount);
+    SaveXp();
+    if (xpUpdated.HasListeners()) xpUpdated.Invoke(XP());
+    if (XP() < levels[static_cast<size_t>(Level())]) return;
+    SetLevel(Level() + 1);
+    SetThresholds();
+    if (levelUpdated.HasListeners()) levelUpdated.Invoke(Level());
+}
+
+void BasicXpSystem::SetThresholds() {
+    const int count = static_cast<int>(levels.size());
+    SetPrevXP(Level() >= 1 && Level() <= count ? levels[static_cast<size_t>(Level() - 1)] : -1.0f);
+    SetNextXP(Level() >= 0 && Level() < count ? levels[static_cast<size_t>(Level())] : -1.0f);
+}
+
+void BasicXpSystem::SaveXp() { engine::Engine::Current().prefs().SetFloat(XP_PREFS, XP()); }
+
+void BasicXpSystem::LoadXp() {
+    const engine::Prefs& prefs = engine::Engine::Current().prefs();
+    if (prefs.HasKey(XP_PREFS)) {
+        const float stored = prefs.GetFloat(XP_PREFS, std::numeric_limits<float>::quiet_NaN());
+        if (std::isfinite(stored)) {
+            SetXP(stored);
+            return;
+        }
+        engine::Log::Error(std::string("BasicXpSystem: the stored \"") + XP_PREFS +
+                           "\" is not a finite float; counting from 0");
+    }
+    SetXP(0.0f);
+}
+
+void BasicXpSystem::LoadLevels() {
+    levelsLoaded = true;  // once per run, also when the table is unusable
+    levels.clear();
+    const std::string what = std::string("BasicXpSystem: level table '") + LEVEL_RESOURCE + "'";
+    try {
+        auto table = util::ResourceLoader::LoadResource<std::vector<float>>("", LEVEL_RESOURCE, ".xml", true);
+        if (table) levels = std::move(*table);
+    } catch (const std::exception& e) {
+        engine::Log::Error(what + " could not be read (" + e.what() + "); no levels");
+        return;
+    }
+    if (levels.empty()) {
+        engine::Log::Error(what + " is empty; no levels");
+        return;
+    }
+    for (size_t i = 0; i < levels.size(); ++i) {
+        if (!std::isfinite(levels[i])) {
+            engine::Log::Error(what + ": entry " + std::to_string(i) + " is not a finite number; no levels");
+            levels.clear();
+            return;
+        }
+        if (i > 0 && levels[i] < levels[i - 1]) {
+            engine::Log::Warning(what + ": entry " + std::to_string(i) + " is below the one before; levels may be skipped");
+            break;
+        }
+    }
+}
+
+void BasicXpSystem::ResetForTests() {
+    levels.clear();
+    levelsLoaded = false;
+}
+
+}  // namespace com::tarnwick::plinth::manager
