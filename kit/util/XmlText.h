@@ -1,0 +1,35 @@
+#pragma once
+// Reading packaged XML text: one strict parse shared by the item store, the language files and
+// the object files, and the "inner text" of a node as those readers define it.
+#include <cstddef>
+#include <pugixml.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace com::tarnwick::plinth::util {
+
+class XmlText {
+public:
+    // Parses text into doc (replacing what doc held). Throws XmlError naming source when the text
+    // is not one well-formed document: a parse error, no element, more than one top-level element,
+    // or character data outside the root. pugixml keeps element order, attributes and text, and
+    // drops text made of white space only between elements.
+    static void Parse(pugi::xml_document& doc, std::string_view text, const std::string& source);
+
+    // All character data (text and CDATA) inside node, in document order, entities decoded.
+    // Iterative, so a deeply nested document cannot exhaust the stack.
+    static std::string InnerText(pugi::xml_node node);
+
+    // The first element named name at or below node, in document order; an empty node when none.
+    static pugi::xml_node FindElement(pugi::xml_node node, std::string_view name);
+    // Every element named name at or below node, in document order.
+    static std::vector<pugi::xml_node> FindElements(pugi::xml_node node, std::string_view name);
+
+    // Offsets at which the lines of text start, for LineAt.
+    static std::vector<std::size_t> LineStarts(std::string_view text);
+    // The 1-based line that holds byte offset in a text with these line starts.
+    static int LineAt(const std::vector<std::size_t>& lineStarts, std::ptrdiff_t offset);
+};
+
+}  // namespace com::tarnwick::plinth::util
