@@ -1,0 +1,33 @@
+#pragma once
+// Base of every popup: a packaged template's root component. A popup reports its buttons to
+// itself through Clicked(action); action 0 closes. It acts on the player's choice in Closed(),
+// after its closing animation has ended.
+#include <any>
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Task.h"
+
+namespace com::tarnwick::plinth::popup {
+
+class Popup : public engine::Component {
+public:
+    virtual void Opening() {}
+    virtual void Closing() {}
+    // Plays the animation state "Open" when the popup has an animation controller.
+    virtual void Opened();
+    virtual void Reload() {}
+    // Plays "Close" and waits for "Closed" (at once without an animation controller), then
+    // deactivates the popup and calls Closed().
+    virtual void Close();
+    virtual void ProcessInternalMessage(const std::string& /*action*/, const std::vector<std::any>& /*parameters*/) {}
+    // Action 0 asks the popup controller to close its top popup.
+    virtual void Clicked(int action);
+    virtual void Closed() {}
+
+private:
+    engine::Task CloseWait();
+};
+
+}  // namespace com::tarnwick::plinth::popup
