@@ -37,7 +37,9 @@ void SdlApp::Attach(Engine& engine) {
     if (!Ok()) return;
     engine.SetScreenSize(platform.DrawableWidth(), platform.DrawableHeight());
     if (!renderer) renderer = std::make_unique<SdlRenderer>(platform.Renderer(), engine.resources());
-    if (!audio) audio = std::make_unique<SdlAudio>(engine.resources());
+    if (!audio) audio = std::make_unique<SdlAudio>();
+    if (engine.Audio() != audio.get())
+        engine.applicationPaused.Add([this](bool paused) { audio->SetAppPaused(paused); }, this);
     engine.SetRenderer(renderer.get());
     engine.SetAudio(audio.get());
 }

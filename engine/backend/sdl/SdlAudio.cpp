@@ -3,15 +3,17 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "engine/Log.h"
-#include "engine/Resources.h"
 
 namespace engine {
 namespace {
 
-constexpr int kChannels = 32;
+constexpr int kFirstChannels = 32;
+constexpr int kMaxChannels = 256;
 
 bool OpenMixer() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
@@ -20,49 +22,126 @@ bool OpenMixer() {
     return false;
 }
 
+int MixVolume(float volume) {
+    if (!(volume > 0)) return 0;  // NaN too
+    return static_cast<int>(std::lround(std::min(volume, 1.0f) * MIX_MAX_VOLUME));
+}
+
 }  // namespace
 
-SdlAudio::SdlAudio(const Resources& res) : resources(res) {
+SdlAudio::SdlAudio() {
     open = OpenMixer();
     if (!open) {
-        const std::string reason = Mix_GetError();
+        const std::string reason = SDL_GetError();
         const char* current = std::getenv("SDL_AUDIODRIVER");
         if (!current || std::string(current) != "dummy") {
-            // No usable sound device: keep the game's sound logic running on the dummy driver.
+            // No usable sound device: the game's sound logic keeps running on the dummy driver.
             Log::Warning("SdlAudio: no sound device (" + reason + "), playing silently");
             setenv("SDL_AUDIODRIVER", "dummy", 1);
             open = OpenMixer();
         }
     }
     if (!open) {
-        Log::Error(std::string("SdlAudio: cannot open the mixer: ") + Mix_GetError());
+        Log::Error(std::string("SdlAudio: cannot open the mixer, no sound: ") + SDL_GetError());
         return;
     }
-    Mix_AllocateChannels(kChannels);
+    channelVoice.assign(static_cast<size_t>(Mix_AllocateChannels(kFirstChannels)), kNoVoice);
     if (const char* d = SDL_GetCurrentAudioDriver()) driver = d;
 }
 
 SdlAudio::~SdlAudio() {
     if (!open) return;
     Mix_HaltChannel(-1);
-    for (auto& [path, chunk] : clips)
+    for (auto& [file, chunk] : chunks)
         if (chunk) Mix_FreeChunk(chunk);
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-Mix_Chunk* SdlAudio::Clip(const std::string& path) {
-    if (!open) return nullptr;
-    if (auto it = clips.find(path); it != clips.end()) return it->second;
-    Mix_Chunk*& slot = clips[path];
-    const auto file = resources.Resolve(path);
-    if (!file) {
-        Log::Error("SdlAudio: clip '" + path + "' not found");
-        return slot = nullptr;
+bool SdlAudio::Load(const AudioClip& clip) {
+    if (!open) return false;
+    if (auto it = chunks.find(clip.file); it != chunks.end()) return it->second != nullptr;
+    Mix_Chunk* chunk = Mix_LoadWAV(clip.file.c_str());
+    if (!chunk) Log::Error("SdlAudio: clip '" + clip.name + "' (" + clip.file + ") cannot be decoded: " + Mix_GetError());
+    chunks[clip.file] = chunk;
+    return chunk != nullptr;
+}
+
+int SdlAudio::FreeChannel() {
+    for (size_t c = 0; c < channelVoice.size(); ++c)
+        if (!Mix_Playing(static_cast<int>(c))) return static_cast<int>(c);
+    // Every channel busy: grow the mixer rather than cut a sound short.
+    const int have = static_cast<int>(channelVoice.size());
+    if (have >= kMaxChannels) return -1;
+    const int now = Mix_AllocateChannels(std::min(kMaxChannels, have * 2));
+    channelVoice.resize(static_cast<size_t>(now), kNoVoice);
+    return now > have ? have : -1;
+}
+
+AudioBackend::VoiceId SdlAudio::Play(const AudioClip& clip, bool loop, float volume) {
+    if (!Load(clip)) return kNoVoice;
+    const int channel = FreeChannel();
+    if (channel < 0) {
+        Log::Warning("SdlAudio: all " + std::to_string(channelVoice.size()) + " channels busy, '" + clip.name +
+                     "' not played");
+        return kNoVoice;
     }
-    slot = Mix_LoadWAV(file->c_str());
-    if (!slot) Log::Error("SdlAudio: clip '" + path + "' (" + *file + ") cannot be decoded: " + Mix_GetError());
-    return slot;
+    Mix_Volume(channel, MixVolume(volume));
+    if (Mix_PlayChannel(channel, chunks[clip.file], loop ? -1 : 0) < 0) {
+        Log::Error("SdlAudio: cannot play '" + clip.name + "': " + Mix_GetError());
+        return kNoVoice;
+    }
+    const VoiceId voice = nextVoice++;
+    channelVoice[static_cast<size_t>(channel)] = voice;
+    return voice;
+}
+
+int SdlAudio::ChannelOf(VoiceId voice) const {
+    if (voice == kNoVoice) return -1;
+    const auto it = std::find(channelVoice.begin(), channelVoice.end(), voice);
+    if (it == channelVoice.end()) return -1;
+    const int channel = static_cast<int>(it - channelVoice.begin());
+    return Mix_Playing(channel) ? channel : -1;  // a paused channel still counts as playing
+}
+
+void SdlAudio::Stop(VoiceId voice) {
+    const int c = ChannelOf(voice);
+    if (c < 0) return;
+    Mix_HaltChannel(c);
+    channelVoice[static_cast<size_t>(c)] = kNoVoice;
+    std::erase(heldByApp, c);
+}
+
+void SdlAudio::Pause(VoiceId voice) {
+    if (const int c = ChannelOf(voice); c >= 0) {
+        Mix_Pause(c);
+        std::erase(heldByApp, c);  // the source's own pause outlasts the app's
+    }
+}
+
+void SdlAudio::Resume(VoiceId voice) {
+    if (const int c = ChannelOf(voice); c >= 0 && std::find(heldByApp.begin(), heldByApp.end(), c) == heldByApp.end())
+        Mix_Resume(c);
+}
+
+void SdlAudio::SetVolume(VoiceId voice, float volume) {
+    if (const int c = ChannelOf(voice); c >= 0) Mix_Volume(c, MixVolume(volume));
+}
+
+bool SdlAudio::IsPlaying(VoiceId voice) const { return ChannelOf(voice) >= 0; }
+
+void SdlAudio::SetAppPaused(bool paused) {
+    if (!open) return;
+    if (paused) {
+        for (int c = 0; c < static_cast<int>(channelVoice.size()); ++c)
+            if (Mix_Playing(c) && !Mix_Paused(c)) {
+                Mix_Pause(c);
+                heldByApp.push_back(c);
+            }
+    } else {
+        for (int c : heldByApp) Mix_Resume(c);
+        heldByApp.clear();
+    }
 }
 
 }  // namespace engine

@@ -1,9 +1,11 @@
 #pragma once
-// Sound over SDL2_mixer: clips decoded once (Mix_LoadWAV), each playing source on its own mixer
-// channel. With no sound device the dummy audio driver is used, so everything still works,
-// silently. If even that fails, every call is a harmless no-op (one error line at start).
+// Sound over SDL2_mixer: each clip file decoded once (Mix_LoadWAV); each voice plays on a mixer
+// channel of its own. With no sound device the dummy audio driver is used, so sounds still start,
+// run for their length and end, silently. If even that fails, nothing plays (Play returns
+// kNoVoice) and one error line says why at start.
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/AudioBackend.h"
 
@@ -11,28 +13,42 @@ struct Mix_Chunk;
 
 namespace engine {
 
-class Resources;
-
 class SdlAudio : public AudioBackend {
 public:
-    // resources finds the clip files; not owned, must outlive this.
-    explicit SdlAudio(const Resources& resources);
+    SdlAudio();
     ~SdlAudio() override;
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
 
     // True when the mixer is open (possibly on the dummy driver).
     bool Ready() const { return open; }
+    // The SDL audio driver in use ("pulseaudio", "alsa", "dummy", ...); "" when not open.
     const std::string& DriverName() const { return driver; }
 
-    // The decoded clip of a resource path, loaded on first use; nullptr when missing.
-    Mix_Chunk* Clip(const std::string& path);
+    bool Load(const AudioClip& clip) override;
+    VoiceId Play(const AudioClip& clip, bool loop, float volume) override;
+    void Stop(VoiceId voice) override;
+    void Pause(VoiceId voice) override;
+    void Resume(VoiceId voice) override;
+    void SetVolume(VoiceId voice, float volume) override;
+    bool IsPlaying(VoiceId voice) const override;
+
+    // The app went to the background (true) or came back: every sounding voice is held, and
+    // later resumed (voices paused by their sources stay paused).
+    void SetAppPaused(bool paused);
+
+    int DecodedFiles() const { return static_cast<int>(chunks.size()); }
 
 private:
-    const Resources& resources;
+    int ChannelOf(VoiceId voice) const;  // -1 when the voice has ended or is unknown
+    int FreeChannel();
+
     bool open = false;
     std::string driver;
-    std::map<std::string, Mix_Chunk*> clips;  // nullptr: known missing
+    std::map<std::string, Mix_Chunk*> chunks;  // by file; nullptr: cannot be decoded
+    std::vector<VoiceId> channelVoice;         // the voice each channel plays (or last played)
+    std::vector<int> heldByApp;                // channels paused by SetAppPaused(true)
+    VoiceId nextVoice = 1;
 };
 
 }  // namespace engine

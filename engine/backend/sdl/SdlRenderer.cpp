@@ -19,7 +19,7 @@ bool SameCommand(const DrawCommand& a, const DrawCommand& b) {
            a.rotation == b.rotation && a.flipX == b.flipX && a.cornerRadius == b.cornerRadius &&
            a.outlineColor == b.outlineColor && a.outlineWidth == b.outlineWidth && a.text == b.text &&
            a.fontSize == b.fontSize && a.bold == b.bold && a.hAlign == b.hAlign && a.vAlign == b.vAlign &&
-           a.wrap == b.wrap && a.clipped == b.clipped && (!a.clipped || a.clip == b.clip);
+           a.wrap == b.wrap && a.clipped == b.clipped && (!a.clipped || a.clip == b.clip) && a.uv == b.uv;
 }
 
 bool SameList(const DrawList& a, const DrawList& b) {
@@ -37,8 +37,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* r, const Resources& resources)
 SdlRenderer::~SdlRenderer() = default;
 
 void SdlRenderer::Render(Engine& engine) {
-    frameList.Clear();
-    BuildDrawList(engine, frameList);
+    BuildDrawList(engine, frameList);  // over last-but-one frame's commands, reusing their storage
     texts.EndFrame();
     if (!invalid && hasDrawn && SameList(frameList, drawnList)) {
         ++stats.framesSkipped;
@@ -73,10 +72,20 @@ void SdlRenderer::DrawSprite(const DrawCommand& c) {
     }
     SDL_SetTextureColorMod(tex, Byte(c.color.r), Byte(c.color.g), Byte(c.color.b));
     SDL_SetTextureAlphaMod(tex, Byte(c.color.a));
+    SDL_Rect src;
+    const SDL_Rect* part = nullptr;
+    if (!(c.uv == Rect{0, 0, 1, 1})) {
+        int w = 0, h = 0;
+        SDL_QueryTexture(tex, nullptr, nullptr, &w, &h);
+        src = {static_cast<int>(std::lround(c.uv.x * w)), static_cast<int>(std::lround(c.uv.y * h)),
+               static_cast<int>(std::lround(c.uv.w * w)), static_cast<int>(std::lround(c.uv.h * h))};
+        if (src.w <= 0 || src.h <= 0) return;
+        part = &src;
+    }
     if (c.rotation == 0 && !c.flipX)
-        SDL_RenderCopyF(renderer, tex, nullptr, &dst);
+        SDL_RenderCopyF(renderer, tex, part, &dst);
     else
-        SDL_RenderCopyExF(renderer, tex, nullptr, &dst, c.rotation, nullptr, c.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+        SDL_RenderCopyExF(renderer, tex, part, &dst, c.rotation, nullptr, c.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
 }
 
 void SdlRenderer::Draw(const DrawList& list) {

@@ -144,7 +144,7 @@ TEST_F(SdlRendererTest, ScreenshotHoldsTheDrawnPanelsAndPlaceholders) {
     EXPECT_EQ(log.Count(LogLevel::Error), 1u);
 }
 
-TEST_F(SdlRendererTest, SpritesAreTintedFlippedAndRotatedClockwise) {
+TEST_F(SdlRendererTest, SpritesAreTintedFlippedRotatedClockwiseAndCropped) {
     DrawList list;
     list.clearColor = Color(0, 0, 1);
     list.commands.push_back(SpriteAt({0, 0, 32, 16}, "Images/halves"));
@@ -155,6 +155,9 @@ TEST_F(SdlRendererTest, SpritesAreTintedFlippedAndRotatedClockwise) {
     turned.rotation = 90;  // the red left half ends up on top
     list.commands.push_back(turned);
     list.commands.push_back(SpriteAt({32, 32, 32, 16}, "Images/halves", Color(1, 1, 1, 0.5f)));
+    DrawCommand part = SpriteAt({32, 48, 32, 16}, "Images/halves");
+    part.uv = {0, 0, 0.5f, 1};  // the red half only, stretched over the whole rectangle
+    list.commands.push_back(part);
 
     Png png = Shoot(list);
     ASSERT_TRUE(png.Ok());
@@ -167,6 +170,8 @@ TEST_F(SdlRendererTest, SpritesAreTintedFlippedAndRotatedClockwise) {
     const Rgba half = png.At(36, 40);   // half red over blue
     EXPECT_NEAR(half.r, 128, 2);
     EXPECT_NEAR(half.b, 127, 2);
+    EXPECT_EQ(png.At(33, 56), kRed);
+    EXPECT_EQ(png.At(62, 56), kRed);
 }
 
 TEST_F(SdlRendererTest, TextIsDrawnInsideItsRectangleWithItsAlignment) {
