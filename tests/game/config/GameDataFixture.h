@@ -11,6 +11,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Prefs.h"
+#include "game/config/Achivements.h"
 #include "game/config/Config.h"
 #include "kit/util/XMLManager.h"
 
@@ -20,10 +21,12 @@ class GameDataTest : public ::testing::Test {
 protected:
     void SetUp() override {
         using com::tarnwick::plinth::util::XMLManager;
+        using com::tarnwick::varrow::config::Achivements;
         using com::tarnwick::varrow::config::Config;
         XMLManager::Reset();
         Config::ResetForTests();
         Config::SetClock({});
+        Achivements::ResetForTests();
         std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         for (char& c : name)
             if (c == '/') c = '_';
@@ -37,11 +40,13 @@ protected:
 
     void TearDown() override {
         using com::tarnwick::plinth::util::XMLManager;
+        using com::tarnwick::varrow::config::Achivements;
         using com::tarnwick::varrow::config::Config;
         eng.reset();
         XMLManager::Reset();
         Config::ResetForTests();
         Config::SetClock({});
+        Achivements::ResetForTests();
         std::error_code ec;
         std::filesystem::remove_all(tables, ec);
     }

@@ -1,0 +1,63 @@
+#pragma once
+// The achievement evaluator. Achievements are rows of the table "AchievementData" (an item
+// table): attribute "type" is the group (0 level, 1 classic, 2 timed: the GameMode values; 3
+// general, evaluated after every game), "title" the unique, comma-free name, "allCriteria" the
+// criteria (names of game values, comma-separated) and "condition" four comma-separated fields
+// per criterion: an unread name, the comparison (">", "<", "==", "<=", ">="; anything else
+// never holds), the target (a decimal number) and the fold operator ("+", "-", "*", "/";
+// anything else replaces the running value with the game's value).
+//
+// At the end of each game every achievement of the general group and of the game's mode that is
+// not yet won folds the game's values into its running values (kept by Config), and one whose
+// criteria all hold is won: its title is appended to the won list for good. 32-bit float
+// arithmetic throughout: a division by zero gives an infinity or NaN, and NaN compares false.
+#include <array>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "game/config/GameMode.h"
+#include "kit/util/Singleton.h"
+
+namespace com::tarnwick::varrow::config {
+
+class Achivements : public com::tarnwick::plinth::util::Singleton<Achivements> {
+public:
+    // The resource path of the shipped achievement table.
+    static constexpr const char* TABLE = "AchievementData";
+
+    // The names of the values a game supplies, built by the game controller at its end.
+    static constexpr const char* TIME = "time";
+    static constexpr const char* CORRECT_OBJECT_CLICK = "corrObjectClick";
+    static constexpr const char* POWER_UP = "powerUp";
+    static constexpr const char* GAME_WON = "gameWon";
+
+    // Evaluates the general group, then the group of gameMode, in table order, against the
+    // game's values (name -> value), records the titles won and returns them in the order won.
+    // The won list is read once, so a title in both groups is evaluated twice. Throws (naming the
+    // table, title and criterion) on a criterion the game does not supply, a "condition" with
+    // fewer than four fields for a criterion, or a target that is not a number; running values
+    // stored before the error stay, and nothing is recorded as won by that call.
+    std::vector<std::string> CheckAchievements(const std::map<std::string, float>& generatedValues,
+                                               GameMode gameMode);
+
+    // One criterion: folds changeInValue into the stored running value of (achievementTitle,
+    // conditionTitle), stores it, and compares it with the target. achievementInfo is
+    // {comparison, target, fold operator}. Logs the criterion and the result at info level.
+    // Throws FormatError when the target is not a number (after the running value is stored).
+    bool AchievementUpdateAndResult(const std::string& achievementTitle, const std::string& conditionTitle,
+                                    const std::array<std::string, 3>& achievementInfo, float changeInValue);
+
+    // Config::GetAllAchievements() and Config::GetModeAchievements(gameMode).
+    std::map<std::string, std::vector<std::string>> getAllAchievementTitles();
+    std::vector<std::string> getModeAchievementTitles(const std::string& gameMode);
+
+    // The fold and the comparison on their own.
+    static float Fold(const std::string& op, float stored, float value);
+    static bool Compare(const std::string& comparison, float running, float target);
+    // A decimal number (optional blanks and sign, digits with an optional "." fraction and
+    // exponent); throws FormatError naming what otherwise.
+    static float ParseTarget(const std::string& text, const std::string& what);
+};
+
+}  // namespace com::tarnwick::varrow::config
