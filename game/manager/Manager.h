@@ -1,0 +1,75 @@
+#pragma once
+// The game's application manager: a persistent singleton (Manager::Instance()) that outlives
+// scene loads. It holds the current game settings, the coin wallet and the link to the running
+// game controller, builds the settings of each mode, and paces interstitial adverts.
+//
+// Its scene object carries the kit's companions (Ads, PushNotifications, Analytics,
+// TouchController, DoNotDestroyOnLoad with the id "manager"). Creation, in order: the base's
+// creation hook (companions, popup controller, sound manager, 60 frames a second), the progress
+// store's LoadAllConfig(), and a new wallet loaded with the stored balance. Main thread only.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Object.h"
+#include "game/config/GameInfo.h"
+#include "game/config/IdCountMap.h"
+#include "kit/manager/BaseManager.h"
+#include "kit/manager/BasicCoinSystem.h"
+
+namespace com::tarnwick::varrow::gameplay {
+class GameManagerScript;
+}
+
+namespace com::tarnwick::varrow::manager {
+
+class Manager : public com::tarnwick::plinth::manager::BaseManager<Manager> {
+public:
+    // --- game settings ----------------------------------------------------------------------
+    // Makes a new settings record from these values (in the record's construction order) and
+    // makes it current. Whoever still holds the previous record keeps it unchanged.
+    void SetGameInfo(config::GameMode gameMode, float gameTime, int32_t howManyObjects, float width, float height,
+                     int32_t correctIdCount, std::optional<std::vector<std::string>> correctObjects,
+                     std::optional<config::IdCountMap> createHowMany, int32_t levelID,
+                     std::optional<std::array<int32_t, 3>> starTimes);
+    // Level-mode settings of `level` from the level table. On any failure (no such level, more
+    // counts than ids, a count that is not a whole number, an id paired twice, an unloadable
+    // table) it throws an error naming the table and level, and the current settings stay.
+    void loadGameInfoLevel(int32_t level);
+    // (ClassicMode, 0, 800, 18, 23, 5, none, none, 0, none).
+    void loadGameInfoClassic();
+    // (TimedMode, 15, 600, 18, 23, 5, none, none, 0, none).
+    void LoadGameInfoTimed();
+    // Replaces the target list of the current settings; throws std::logic_error when there are
+    // none (a caller error).
+    void SetGameCorrectObjects(std::vector<std::string> correctObjects);
+
+    // --- adverts ----------------------------------------------------------------------------
+    // Counts a finished game; every third call asks Ads for an interstitial (shown only if one
+    // is ready) and starts the count again, whether or not one was shown.
+    void ShowAdd();
+
+    // The coin wallet; made at creation and kept for the whole run.
+    com::tarnwick::plinth::manager::BasicCoinSystem* CoinSystem() const { return coinSystem.get(); }
+
+    // The current game settings, shared with the game controller; none while the menu is up.
+    std::shared_ptr<config::GameInfo> GameInfo;
+    // The game controller of the loaded gameplay scene; it sets itself when created and clears
+    // itself when destroyed, and a destroyed one reads as none.
+    engine::Ref<gameplay::GameManagerScript> GameManager;
+
+protected:
+    void Awake() override;
+    // Reads the game's sound manager's Instance(), which creates it.
+    void InitSoundManager() override;
+    void PauseMusic(bool /*pause*/) override {}
+
+private:
+    int32_t showAd = 0;  // ShowAdd calls since the last interstitial request
+    std::unique_ptr<com::tarnwick::plinth::manager::BasicCoinSystem> coinSystem;
+};
+
+}  // namespace com::tarnwick::varrow::manager
