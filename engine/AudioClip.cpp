@@ -1,0 +1,21 @@
+#include "engine/AudioClip.h"
+
+#include "engine/Log.h"
+#include "engine/Resources.h"
+
+namespace engine {
+
+std::shared_ptr<AudioClip> AudioClip::FromInfo(const ClipInfo& info) {
+    return std::make_shared<AudioClip>(AudioClip{info.name, info.file, info.length});
+}
+
+std::shared_ptr<AudioClip> AudioClip::Load(const Resources& resources, const std::string& path) {
+    const auto info = resources.LoadClip(path);
+    if (!info) {
+        Log::Error("AudioClip: '" + path + "' is missing or not a WAV file");
+        return nullptr;
+    }
+    return FromInfo(*info);
+}
+
+}  // namespace engine

@@ -1,0 +1,23 @@
+#pragma once
+// A sound: the clip's name, the file a backend decodes, and its length. Shared by the sources and
+// lists that use it (std::shared_ptr); the samples themselves live in the audio backend.
+#include <memory>
+#include <string>
+
+namespace engine {
+
+class Resources;
+struct ClipInfo;
+
+struct AudioClip {
+    std::string name;  // the clip name (file name without extension): sounds are asked for by it
+    std::string file;  // the resolved file path
+    float length = 0;  // seconds
+
+    static std::shared_ptr<AudioClip> FromInfo(const ClipInfo& info);
+    // The clip of a resource path ("Sound/click"); nullptr and one error line naming the path when
+    // the file is missing or is not a WAV.
+    static std::shared_ptr<AudioClip> Load(const Resources& resources, const std::string& path);
+};
+
+}  // namespace engine
