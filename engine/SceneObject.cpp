@@ -6,7 +6,12 @@
 
 namespace engine {
 
-SceneObject::SceneObject(Engine& engine, std::string n) : name(std::move(n)), eng(&engine) {}
+namespace {
+uint64_t nextCreationIndex = 0;  // main thread only, like the rest of the scene
+}  // namespace
+
+SceneObject::SceneObject(Engine& engine, std::string n)
+    : name(std::move(n)), eng(&engine), creationIndex(++nextCreationIndex) {}
 
 SceneObject::~SceneObject() { MarkDestroyed(); }
 

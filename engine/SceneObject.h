@@ -1,6 +1,7 @@
 #pragma once
 // A node of the scene: a name, a tag, an active flag, a transform, children in sibling order,
 // and components. Created and destroyed through the Engine, which owns it.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -33,6 +34,8 @@ public:
     bool ActiveInHierarchy() const;
     void SetActive(bool value);
     bool DestroyPending() const { return destroyPending; }
+    // Rises with every object created in this run: a later object has a higher index.
+    uint64_t CreationIndex() const { return creationIndex; }
 
     SceneObject* Parent() const { return parent; }
     // Re-parents (nullptr: to the scene root). keepWorld keeps the world position.
@@ -87,6 +90,7 @@ private:
     bool activeSelf = true;
     bool persistent = false;
     bool destroyPending = false;
+    uint64_t creationIndex;
 };
 
 template <typename T>
