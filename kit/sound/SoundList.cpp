@@ -1,0 +1,159 @@
+#include "kit/sound/SoundList.h"
+
+#include <pugixml.hpp>
+
+#include <chrono>
+#include <stdexcept>
+#include <string_view>
+
+#include "engine/Engine.h"
+
+namespace com::tarnwick::plinth::sound {
+namespace {
+
+std::string_view Trim(std::string_view s) {
+    const auto first = s.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos) return {};
+    const auto last = s.find_last_not_of(" \t\r\n");
+    return s.substr(first, last - first + 1);
+}
+
+int LineOf(const std::string& text, std::ptrdiff_t offset) {
+    int line = 1;
+    for (std::ptrdiff_t i = 0; i < offset && i < static_cast<std::ptrdiff_t>(text.size()); ++i)
+        if (text[static_cast<size_t>(i)] == '\n') ++line;
+    return line;
+}
+
+void ReadClips(const pugi::xml_node& group, std::vector<std::string>& out, const std::string& path,
+               std::vector<engine::LogEntry>& problems) {
+    for (const pugi::xml_node& child : group.children()) {
+        if (child.type() != pugi::node_element) continue;
+        if (std::string_view(child.name()) != "clip") {
+            problems.push_back({engine::LogLevel::Warning, "Resource '" + path + "': unknown element <" +
+                                                               child.name() + "> in <" + group.name() + "> ignored"});
+            continue;
+        }
+        const std::string_view clip = Trim(child.child_value());
+        if (clip.empty()) {
+            problems.push_back({engine::LogLevel::Warning,
+                                "Resource '" + path + "': an empty <clip> in <" + group.name() + "> ignored"});
+            continue;
+        }
+        out.emplace_back(clip);
+    }
+}
+
+// Reads the paths, collecting warnings instead of logging them (the caller may be off the main
+// thread).
+SoundList::Paths ReadPathsInto(const std::string& text, const std::string& path, std::vector<engine::LogEntry>& problems) {
+    pugi::xml_document doc;
+    const pugi::xml_parse_result result = doc.load_buffer(text.data(), text.size());
+    if (!result)
+        throw std::runtime_error("not well-formed XML at line " + std::to_string(LineOf(text, result.offset)) + ": " +
+                                 result.description());
+    const pugi::xml_node root = doc.document_element();
+    if (std::string_view(root.name()) != "SoundList")
+        throw std::runtime_error("the root element is <" + std::string(root.name()) + ">, not <SoundList>");
+    SoundList::Paths paths;
+    for (const pugi::xml_node& node : root.children()) {
+        if (node.type() != pugi::node_element) continue;
+        const std::string_view name = node.name();
+        if (name == "sfx")
+            ReadClips(node, paths.sfx, path, problems);
+        else if (name == "musics")
+            ReadClips(node, paths.musics, path, problems);
+        else
+            problems.push_back({engine::LogLevel::Warning, "Resource '" + path + "': unknown element <" +
+                                                               std::string(name) + "> ignored"});
+    }
+    return paths;
+}
+
+void ResolveClips(const std::vector<std::string>& clipPaths, std::vector<std::shared_ptr<engine::AudioClip>>& out,
+                  const engine::Resources& resources, const std::string& path,
+                  std::vector<engine::LogEntry>& problems) {
+    for (const std::string& clipPath : clipPaths) {
+        const auto info = resources.LoadClip(clipPath);
+        if (!info) {
+            problems.push_back({engine::LogLevel::Error, "Resource '" + path + "': clip '" + clipPath +
+                                                             "' is missing or not a WAV file; left out"});
+            continue;
+        }
+        out.push_back(engine::AudioClip::FromInfo(*info));
+    }
+}
+
+std::shared_ptr<SoundList> FromPaths(const SoundList::Paths& paths, const engine::Resources& resources,
+                                     const std::string& path, std::vector<engine::LogEntry>& problems) {
+    auto list = std::make_shared<SoundList>();
+    ResolveClips(paths.sfx, list->sfx, resources, path, problems);
+    ResolveClips(paths.musics, list->musics, resources, path, problems);
+    return list;
+}
+
+void LogAll(const std::vector<engine::LogEntry>& entries) {
+    for (const engine::LogEntry& e : entries) engine::Log::Write(e.level, e.text);
+}
+
+}  // namespace
+
+SoundList::Paths SoundList::ReadPaths(const std::string& text, const std::string& path) {
+    std::vector<engine::LogEntry> problems;
+    Paths paths = ReadPathsInto(text, path, problems);
+    LogAll(problems);
+    return paths;
+}
+
+std::shared_ptr<SoundList> SoundList::Parse(const std::string& text, const std::string& path) {
+    std::vector<engine::LogEntry> problems;
+    const Paths paths = ReadPathsInto(text, path, problems);
+    auto list = FromPaths(paths, engine::Engine::Current().resources(), path, problems);
+    LogAll(problems);
+    return list;
+}
+
+SoundList::Load::Outcome SoundList::Read(const engine::Resources& resources, const std::string& path) {
+    Load::Outcome outcome;
+    const auto text = resources.TryLoadText(path);
+    if (!text) {
+        outcome.problems.push_back({engine::LogLevel::Error, "Resource '" + path + "': not found; no sound plays"});
+        return outcome;
+    }
+    try {
+        const Paths paths = ReadPathsInto(*text, path, outcome.problems);
+        outcome.list = FromPaths(paths, resources, path, outcome.problems);
+    } catch (const std::exception& e) {
+        outcome.problems.push_back({engine::LogLevel::Error, "Resource '" + path + "': " + e.what() + "; no sound plays"});
+    }
+    return outcome;
+}
+
+SoundList::Load SoundList::LoadAsync(const engine::Resources& resources, const std::string& path) {
+    // A copy of the roots: the background read never touches the engine's own store.
+    return Load(std::async(std::launch::async, [roots = engine::Resources(resources.Roots()), path] {
+                    return Read(roots, path);
+                }).share());
+}
+
+bool SoundList::Load::IsDone() const {
+    return !future.valid() || future.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+void SoundList::Load::Wait() const {
+    if (future.valid()) future.wait();
+}
+
+void SoundList::Load::await_suspend(engine::Task::Handle h) const {
+    auto f = future;
+    h.promise().ready = [f] { return !f.valid() || f.wait_for(std::chrono::seconds(0)) == std::future_status::ready; };
+}
+
+std::shared_ptr<SoundList> SoundList::Load::await_resume() const {
+    if (!future.valid()) return nullptr;
+    const Outcome& outcome = future.get();
+    LogAll(outcome.problems);
+    return outcome.list;
+}
+
+}  // namespace com::tarnwick::plinth::sound
