@@ -15,6 +15,8 @@
 
 namespace engine {
 namespace {
+// Engines alive, oldest first; the newest is current. Destroying one in the middle keeps the rest.
+std::vector<Engine*> engines;
 Engine* current = nullptr;
 int hookDepth = 0;  // hooks running on the stack; destruction waits until none is
 
@@ -34,7 +36,7 @@ void Guard(Component* c, const char* hook, F&& fn) {
 
 Engine::Engine(EngineConfig cfg) : config(std::move(cfg)), screenWidth(config.screenWidth), screenHeight(config.screenHeight) {
     if (config.persistentDataPath.empty()) config.persistentDataPath = std::filesystem::temp_directory_path().string();
-    previousCurrent = current;
+    engines.push_back(this);
     current = this;
     inputSystem = std::make_unique<Input>();
     physicsWorld = std::make_unique<Physics2D>(*this);
@@ -52,7 +54,8 @@ Engine::~Engine() {
     objects.clear();
     eventSystem.reset();
     physicsWorld.reset();
-    if (current == this) current = previousCurrent;
+    std::erase(engines, this);
+    current = engines.empty() ? nullptr : engines.back();
 }
 
 Engine& Engine::Current() {

@@ -181,7 +181,6 @@ private:
     bool shuttingDown = false;
     int screenWidth;
     int screenHeight;
-    Engine* previousCurrent = nullptr;
 
     std::unique_ptr<Input> inputSystem;
     std::unique_ptr<Physics2D> physicsWorld;

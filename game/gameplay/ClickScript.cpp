@@ -1,0 +1,47 @@
+#include "game/gameplay/ClickScript.h"
+
+#include <algorithm>
+
+#include "engine/Camera.h"
+#include "engine/Engine.h"
+#include "engine/EventSystem.h"
+#include "engine/Physics2D.h"
+#include "game/config/Constants.h"
+#include "game/manager/GameManagerScript.h"
+#include "kit/util/TouchController.h"
+
+namespace com::tarnwick::varrow::gameplay {
+
+using com::tarnwick::plinth::util::TouchController;
+
+void ClickScript::Update() {
+    if (!isClickable || TouchController::touchCount <= 0 || TouchController::touches.empty()) return;
+    const engine::TouchPhase phase = TouchController::phase;
+    const engine::Vec2 position = TouchController::touches.front().position;
+    if (phase == engine::TouchPhase::Began) {
+        firstTouchPosition = position;
+        if (engine::Camera* cam = engine().MainCamera()) firstTouchAsWorldPoint = cam->ScreenToWorldPoint({position.x, position.y, 0}).xy();
+        lastTouchPosition = position;
+    }
+    if (phase == engine::TouchPhase::Moved || phase == engine::TouchPhase::Stationary) lastTouchPosition = position;
+    if (phase != engine::TouchPhase::Ended) return;
+    if ((lastTouchPosition - firstTouchPosition).Length() >= config::Constants::TOUCH_THRESHOLD) return;
+    if (IsPointerOverUIObject()) return;
+    const engine::Vec3 forward = transform().Forward();
+    auto hits = engine().physics().CircleCastAll(firstTouchAsWorldPoint, config::Constants::CIRCLE_CAST_RADIUS,
+                                                 forward.xy());
+    if (!hits.empty() && gameManager) gameManager->ManageClick(hits);
+}
+
+bool ClickScript::IsPointerOverUIObject() const {
+    const auto results = engine().ui().RaycastAll(lastTouchPosition);
+    if (!nonFunctionalUIElements) return !results.empty();
+    for (const auto& r : results) {
+        engine::SceneObject* o = r.sceneObject;
+        if (std::find(nonFunctionalUIElements->begin(), nonFunctionalUIElements->end(), o) == nonFunctionalUIElements->end())
+            return true;
+    }
+    return false;
+}
+
+}  // namespace com::tarnwick::varrow::gameplay

@@ -1,0 +1,24 @@
+#pragma once
+// Shows the coin balance and follows every change of the wallet.
+#include "engine/Component.h"
+#include "engine/ui/Text.h"
+
+namespace com::tarnwick::varrow::gameplay {
+
+class CoinCountScript : public engine::Component {
+public:
+    engine::Text* textComponent = nullptr;  // scene data
+    float coinCount = 0;
+
+    void updateCoinText(float coins);
+
+protected:
+    void OnEnable() override;  // the first enabling subscribes
+    void OnDestroy() override;
+
+private:
+    bool subscribed = false;
+    int listener = 0;
+};
+
+}  // namespace com::tarnwick::varrow::gameplay

@@ -1,0 +1,21 @@
+#include "game/gameplay/FindAmountScript.h"
+
+#include "game/gameplay/GeneralNumber.h"
+
+namespace com::tarnwick::varrow::gameplay {
+
+void FindAmountScript::updateCorrObjAmount(float newCorrObjAmount) {
+    corrObjFindAmount = newCorrObjAmount;
+    if (!textComponent) return;
+    textComponent->values = {FormatGeneral(newCorrObjAmount)};
+    textComponent->SetLanguage();
+}
+
+void FindAmountScript::clearCorrObjAmount() {
+    if (!textComponent) return;
+    textComponent->languaged = false;
+    textComponent->languageTag = "empty";
+    textComponent->SetLanguage();
+}
+
+}  // namespace com::tarnwick::varrow::gameplay

@@ -1,0 +1,39 @@
+#pragma once
+// The component on every object of the field: its kind id, its display name, and the wobble the
+// rotate power-up switches on.
+#include <string>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+
+namespace com::tarnwick::varrow::gameplay {
+
+class ObjectScript : public engine::Component {
+public:
+    const std::string& ID() const { return id; }
+    void SetID(std::string value) { id = std::move(value); }
+    const std::string& NameObject() const { return nameObj; }
+    void SetNameObject(std::string value) { nameObj = std::move(value); }
+
+    void Initialize(std::string anID, std::string aName) {
+        id = std::move(anID);
+        nameObj = std::move(aName);
+    }
+    void StartRotation() { canRotate = true; }
+    void StopRotation() { canRotate = false; }
+
+    // The two ends of the wobble: +20 and -20 degrees about the axis out of the screen.
+    engine::Quat rotation1 = engine::Quat::Euler(0, 0, 20);
+    engine::Quat rotation2 = engine::Quat::Euler(0, 0, -20);
+    // While true the object swings between the two ends once a second.
+    bool canRotate = false;
+
+protected:
+    void Update() override;
+
+private:
+    std::string id;
+    std::string nameObj;
+};
+
+}  // namespace com::tarnwick::varrow::gameplay

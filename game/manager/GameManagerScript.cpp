@@ -1,0 +1,317 @@
+#include "game/manager/GameManagerScript.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <stdexcept>
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/ui/Image.h"
+#include "game/config/Achivements.h"
+#include "game/config/Config.h"
+#include "game/gameplay/ClickScript.h"
+#include "game/gameplay/CorrectObjectDisplay.h"
+#include "game/gameplay/DragCamera.h"
+#include "game/gameplay/FindAmountScript.h"
+#include "game/gameplay/FindPop.h"
+#include "game/gameplay/ObjectGenerator.h"
+#include "game/gameplay/ObjectScript.h"
+#include "game/gameplay/TimerScript.h"
+#include "game/manager/Manager.h"
+#include "game/manager/SoundManager.h"
+#include "game/popup/GameLostPopupScript.h"
+#include "game/popup/GameWonPopupScript.h"
+#include "game/popup/ReturnPopup.h"
+#include "game/popup/StartGamePopupScript.h"
+#include "kit/popup/PopupController.h"
+
+namespace com::tarnwick::varrow::manager {
+
+using config::GameMode;
+using gameplay::ObjectScript;
+using com::tarnwick::plinth::popup::PopupController;
+
+namespace {
+bool OnField(const engine::Ref<ObjectScript>& o) { return o && !o->sceneObject().DestroyPending(); }
+}  // namespace
+
+void GameManagerScript::PlayFX(const std::string& name) {
+    if (auto* sound = SoundManager::Instance()) sound->PlayFX(name, false, 3.0f);
+}
+
+const std::string& GameManagerScript::CurrentTarget() const {
+    return gameInfo->correctObjects->at(static_cast<size_t>(whichCorrectObject));
+}
+
+void GameManagerScript::Awake() {
+    if (tick) tick->SetActive(false);
+    if (auto* m = Manager::Instance()) m->GameManager = this;
+}
+
+void GameManagerScript::OnDestroy() {
+    // The manager may be gone while the application shuts down; nothing to undo then.
+    try {
+        if (auto* m = Manager::Instance(); m && m->GameManager.Get() == this) m->GameManager = nullptr;
+    } catch (...) {
+    }
+}
+
+void GameManagerScript::Start() {
+    auto* m = Manager::Instance();
+    if (!m || !m->GameInfo) throw std::runtime_error("GameManagerScript: no game settings; choose a mode or a level first");
+    gameInfo = m->GameInfo;
+    whichCorrectObject = 0;
+    maxX = gameInfo->width * 0.5f;
+    minX = gameInfo->width * -0.5f;
+    maxY = gameInfo->height * 0.5f;
+    minY = gameInfo->height * -0.5f;
+    timer->SetGameTime(gameInfo->gameTime);
+    objectGenerator->GenerateObjects(gameInfo->width, gameInfo->height, gameInfo->howManyObjects,
+                                     gameInfo->correctObjectCounts);
+    if (gameInfo->gameMode != GameMode::LevelMode) {
+        gameInfo->correctObjectCounts = objectGenerator->SelectRandomIDs(gameInfo->correctIdCount, -1);
+        gameInfo->correctObjects = gameInfo->correctObjectCounts->Keys();
+    }
+    if (!gameInfo->correctObjects || gameInfo->correctObjects->empty())
+        throw std::runtime_error("GameManagerScript: the game has no targets");
+    ShowTarget();
+    OpenStartGamePopup();
+}
+
+void GameManagerScript::ShowTarget() {
+    const std::string& target = CurrentTarget();
+    corrObjDisp->UpdateObjectsImage(target);
+    howManyCorrObjLeft = gameInfo->correctObjectCounts->At(target);
+    howManyCorrectsToFind->updateCorrObjAmount(static_cast<float>(howManyCorrObjLeft));
+}
+
+void GameManagerScript::StartGame() {
+    clickScript->isClickable = true;
+    camera->StartGame(maxX, maxY, minX, minY);
+    if (gameInfo->gameMode == GameMode::ClassicMode) {
+        timer->timeRemaining = 0.0f;
+        timer->isUpTimer = true;
+    }
+    timer->timerRunning = true;
+}
+
+void GameManagerScript::resumeAll() {
+    if (gameInfo->gameMode == GameMode::ClassicMode) timer->isUpTimer = true;
+    timer->timerRunning = true;
+    clickScript->isClickable = true;
+    camera->StartGame(maxX, maxY, minX, minY);
+}
+
+void GameManagerScript::ReturnToMainMenu() {
+    clickScript->isClickable = false;
+    timer->timerRunning = false;
+    camera->gameStarted = false;
+    OpenReturnPopup();
+}
+
+void GameManagerScript::ManageClick(const std::vector<engine::RaycastHit2D>& hits) {
+    const std::string& target = CurrentTarget();
+    ObjectScript* found = nullptr;
+    for (const auto& hit : hits) {
+        auto* object = hit.sceneObject().GetComponent<ObjectScript>();
+        if (!object) return;  // a collider that is not an object: the tap is dropped
+        if (object->ID() == target) {
+            found = object;
+            break;
+        }
+    }
+    if (!found) {
+        PlayFX("Button_9_Pack2");
+        timer->AddExtraTime(gameInfo->gameMode == GameMode::ClassicMode ? 10.0f : -10.0f);
+        return;
+    }
+
+    ++clickedCorrectObjectCount;
+    PlayFX("Button_12_Pack2");
+    // The find disappears with a short pop of its picture.
+    if (auto* sprite = found->GetComponent<engine::SpriteRenderer>()) {
+        engine::SceneObject* pop = engine().CreateObject("FindPop");
+        pop->transform().SetPosition(found->transform().Position());
+        pop->transform().SetLocalScale(found->transform().LossyScale());
+        auto* copy = pop->AddComponent<engine::SpriteRenderer>();
+        copy->picture = sprite->picture;
+        copy->size = sprite->size;
+        copy->sortingOrder = sprite->sortingOrder + 1;
+        pop->AddComponent<gameplay::FindPop>();
+    }
+    engine().Destroy(&found->sceneObject());
+    --howManyCorrObjLeft;
+    howManyCorrectsToFind->updateCorrObjAmount(static_cast<float>(howManyCorrObjLeft));
+    if (howManyCorrObjLeft > 0) return;
+
+    ++whichCorrectObject;
+    if (rotatePowerUpUsed) {
+        if (const auto* copies = objectGenerator->ActiveObjects().Find(rotationID))
+            for (const auto& c : *copies)
+                if (OnField(c)) c->canRotate = false;
+    }
+    rotatePowerUpUsed = false;
+
+    if (whichCorrectObject < static_cast<int>(gameInfo->correctObjects->size())) {
+        ShowTarget();
+        if (gameInfo->gameMode == GameMode::TimedMode) timer->AddExtraTime(5.0f);
+        return;
+    }
+    if (gameInfo->gameMode == GameMode::TimedMode && DrawBatch()) return;
+
+    if (tick) tick->SetActive(true);
+    howManyCorrectsToFind->clearCorrObjAmount();
+    GameWon();
+}
+
+bool GameManagerScript::DrawBatch() {
+    // Running out of kinds that have not been targets yet is the normal end of a timed game.
+    try {
+        auto counts = objectGenerator->SelectRandomIDs(gameInfo->correctIdCount, -1);
+        if (counts.Empty()) return false;
+        gameInfo->correctObjectCounts = std::move(counts);
+        gameInfo->correctObjects = gameInfo->correctObjectCounts->Keys();
+        whichCorrectObject = 0;
+        ShowTarget();
+        return true;
+    } catch (const std::exception& e) {
+        engine::Log::Info(std::string("GameManagerScript: no new batch (") + e.what() + "); the game is won");
+        return false;
+    }
+}
+
+int GameManagerScript::ClassicPayout(float t, float* lerpOut) {
+    if (t >= 300.0f) return 100;
+    if (t <= 60.0f) return 350;
+    const float lerp = (t - 60.0f) / 240.0f;
+    if (lerpOut) *lerpOut = lerp;
+    return static_cast<int>(350.0f + (100.0f - 350.0f) * lerp);
+}
+
+void GameManagerScript::GameWon() {
+    isGameWon = true;
+    int payout = 350;
+    if (gameInfo->gameMode != GameMode::LevelMode) {
+        payout = ClassicPayout(timer->timeRemaining, &scoreLerp);
+        classicScore = payout;
+    }
+    if (auto* m = Manager::Instance(); m && m->CoinSystem()) m->CoinSystem()->AddCoins(payout);
+    if (gameInfo->gameMode == GameMode::LevelMode && gameInfo->starTimes)
+        for (int32_t starTime : *gameInfo->starTimes)
+            if (timer->timeRemaining >= static_cast<float>(starTime)) ++starsEarned;
+    EndGame();
+    OpenWonPopup(payout);
+}
+
+void GameManagerScript::GameLost() {
+    isGameWon = false;
+    EndGame();
+    OpenLostPopup();
+}
+
+void GameManagerScript::EndGame() {
+    const float timeRemaining = timer->timeRemaining;
+    if (auto* config = config::Config::Instance()) {
+        if (gameInfo->gameMode == GameMode::LevelMode)
+            config->SaveLevelData(*gameInfo, timeRemaining, starsEarned, -1, isGameWon ? "true" : "false");
+        else
+            config->SaveLevelData(*gameInfo, timeRemaining, -1, clickedCorrectObjectCount, "false");
+    }
+    const std::map<std::string, float> generatedValues{
+        {"time", gameInfo->gameMode == GameMode::LevelMode ? gameInfo->gameTime - timeRemaining : timeRemaining},
+        {"corrObjectClick", static_cast<float>(clickedCorrectObjectCount)},
+        {"powerUp", (rotatePowerUpUsed || alreadyRemoved != 0) ? 1.0f : 0.0f},
+        {"gameWon", isGameWon ? 1.0f : 0.0f},
+    };
+    // A broken achievement table must not leave a finished game running: the error is logged
+    // and play stops all the same.
+    try {
+        if (auto* achievements = config::Achivements::Instance())
+            achievements->CheckAchievements(generatedValues, gameInfo->gameMode);
+    } catch (const std::exception& e) {
+        engine::Log::Error(std::string("GameManagerScript: achievements not evaluated: ") + e.what());
+    }
+    timer->timerRunning = false;
+    clickScript->isClickable = false;
+    camera->gameStarted = false;
+}
+
+void GameManagerScript::OpenStartGamePopup() {
+    PopupController::Instance()->Open<popup::StartGamePopupScript>(
+        "StartGamePopup", [this](popup::StartGamePopupScript* p) { p->Initialize(successBack); });
+}
+
+void GameManagerScript::OpenReturnPopup() {
+    PlayFX("Button_18_Pack2");
+    PopupController::Instance()->Open<popup::ReturnPopup>("ReturnPopup", [this](popup::ReturnPopup* p) {
+        if (p->background) p->background->picture = returnBack;
+    });
+}
+
+void GameManagerScript::OpenWonPopup(int coins) {
+    PopupController::Instance()->Open<popup::GameWonPopupScript>(
+        "WonPopup", [this, coins](popup::GameWonPopupScript* p) { p->Initialize(starsEarned, coins); });
+}
+
+void GameManagerScript::OpenLostPopup() {
+    PopupController::Instance()->Open<popup::GameLostPopupScript>(
+        "LostPopup", [](popup::GameLostPopupScript* p) { p->Initialize(""); });
+}
+
+// --- power-ups ---------------------------------------------------------------------------------
+
+void GameManagerScript::rotateClick() {
+    PlayFX("Button_5_Pack2");
+    if (rotatePowerUpUsed) return;
+    auto* m = Manager::Instance();
+    if (!m || !m->CoinSystem() || !m->CoinSystem()->SpendCoins(POWER_UP_PRICE)) return;
+    rotatePowerUpUsed = true;
+    rotationID = CurrentTarget();
+    if (const auto* copies = objectGenerator->ActiveObjects().Find(rotationID))
+        for (const auto& c : *copies)
+            if (OnField(c)) c->canRotate = true;
+}
+
+void GameManagerScript::deleteClick() {
+    PlayFX("Button_7_Pack2");
+    const auto& active = objectGenerator->ActiveObjects();
+    std::vector<const gameplay::ActiveObjectMap::List*> candidates;
+    int onField = 0;
+    for (const auto& id : active.Keys()) {
+        const auto& targets = *gameInfo->correctObjects;
+        if (std::find(targets.begin(), targets.end(), id) != targets.end()) continue;
+        const auto* list = active.Find(id);
+        candidates.push_back(list);
+        for (const auto& o : *list) onField += OnField(o);
+    }
+    // Nothing left to remove: no charge (the removal could never finish).
+    if (onField == 0) return;
+    auto* m = Manager::Instance();
+    if (!m || !m->CoinSystem() || !m->CoinSystem()->SpendCoins(POWER_UP_PRICE)) return;
+    const int n = objectGenerator->totalObjectAmount - alreadyRemoved;
+    int count = static_cast<int>(std::floor(static_cast<float>(n) / 10.0f));
+    if (count < 1) count = 1;
+    for (int removed = 0; removed < count && onField > 0;) {
+        const auto* list = candidates[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(candidates.size())))];
+        if (list->empty()) continue;
+        const auto& pick = (*list)[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(list->size())))];
+        if (!OnField(pick)) continue;
+        engine().Destroy(&pick->sceneObject());
+        ++alreadyRemoved;
+        ++removed;
+        --onField;
+    }
+}
+
+bool GameManagerScript::GetExtraTime() {
+    auto* m = Manager::Instance();
+    if (!m || !m->CoinSystem() || !(m->CoinSystem()->Coins() > 500.0f)) return false;
+    m->CoinSystem()->SpendCoins(POWER_UP_PRICE);
+    timer->AddExtraTime(10.0f);
+    return true;
+}
+
+}  // namespace com::tarnwick::varrow::manager

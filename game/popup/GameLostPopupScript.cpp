@@ -1,0 +1,59 @@
+#include "game/popup/GameLostPopupScript.h"
+
+#include "engine/Engine.h"
+#include "game/manager/GameManagerScript.h"
+#include "game/manager/Manager.h"
+#include "game/popup/PopupSound.h"
+#include "kit/popup/PopupController.h"
+
+namespace com::tarnwick::varrow::popup {
+
+void GameLostPopupScript::Initialize(const std::string&) {
+    PlayPopupFX("Button_9_Pack2");
+    engine::SceneObject* holder = engine().FindByName("GameManager");
+    gameManager = holder ? holder->GetComponent<manager::GameManagerScript>() : nullptr;
+    if (!gameManager) throw std::runtime_error("LostPopup: no scene object 'GameManager' with a game controller");
+    allowContinue = false;
+}
+
+void GameLostPopupScript::Start() {
+    auto* m = manager::Manager::Instance();
+    if (!m || !m->Ads) return;
+    rewardListener = m->Ads->onRewarded.Add([this](const std::string& p) { AddExtraTimeWithAd(p); }, this);
+    listening = true;
+}
+
+void GameLostPopupScript::OnDestroy() {
+    if (!listening) return;
+    try {
+        if (auto* m = manager::Manager::Instance(); m && m->Ads) m->Ads->onRewarded.Remove(rewardListener);
+    } catch (...) {
+    }
+}
+
+void GameLostPopupScript::AddExtraTimeWithAd(const std::string& placement) {
+    if (placement != EXTRA_TIME_AD) return;
+    allowContinue = gameManager && gameManager->GetExtraTime();
+    if (auto* controller = com::tarnwick::plinth::popup::PopupController::Instance()) controller->Close();
+}
+
+void GameLostPopupScript::Clicked(int action) {
+    Popup::Clicked(action);
+    if (action == 0) {
+        PlayPopupFX("Button_18_Pack2");
+    } else if (action == 1) {
+        PlayPopupFX("Button_20_Pack2");
+        if (auto* m = manager::Manager::Instance(); m && m->Ads) m->Ads->ShowRewardBasedVideo(EXTRA_TIME_AD);
+    }
+}
+
+void GameLostPopupScript::Closed() {
+    if (allowContinue && gameManager) {
+        gameManager->StartGame();
+        return;
+    }
+    if (auto* m = manager::Manager::Instance()) m->ShowAdd();
+    engine().LoadScene(MENU_SCENE_NAME);
+}
+
+}  // namespace com::tarnwick::varrow::popup

@@ -1,0 +1,35 @@
+#pragma once
+// After a lost game: extra time for watching a rewarded advert, or the menu.
+#include <string>
+
+#include "kit/popup/Popup.h"
+
+namespace com::tarnwick::varrow::manager {
+class GameManagerScript;
+}
+
+namespace com::tarnwick::varrow::popup {
+
+class GameLostPopupScript : public com::tarnwick::plinth::popup::Popup {
+public:
+    static constexpr const char* MENU_SCENE_NAME = "MenuScene";
+    static constexpr const char* EXTRA_TIME_AD = "extraTimeAd";
+
+    manager::GameManagerScript* gameManager = nullptr;
+    bool allowContinue = false;
+
+    void Initialize(const std::string& backgroundImage);
+    void AddExtraTimeWithAd(const std::string& placement);
+    void Clicked(int action) override;
+    void Closed() override;
+
+protected:
+    void Start() override;  // subscribes to the advert reward
+    void OnDestroy() override;
+
+private:
+    int rewardListener = 0;
+    bool listening = false;
+};
+
+}  // namespace com::tarnwick::varrow::popup

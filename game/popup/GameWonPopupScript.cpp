@@ -1,0 +1,70 @@
+#include "game/popup/GameWonPopupScript.h"
+
+#include "engine/Engine.h"
+#include "game/manager/Manager.h"
+#include "game/popup/PopupSound.h"
+
+namespace com::tarnwick::varrow::popup {
+
+using config::GameMode;
+
+void GameWonPopupScript::Initialize(int starsEarned, int coinsEarned) {
+    PlayPopupFX("Button_12_Pack2");
+    if (coinsWon) coinsWon->text = std::to_string(coinsEarned);
+    loadNextLevel = false;
+    const auto info = manager::Manager::Instance()->GameInfo;
+    if (info->gameMode != GameMode::LevelMode) {
+        if (nextLevelButton) nextLevelButton->SetActive(false);
+        for (size_t i = 0; i < 3; ++i) {
+            if (stars[i]) stars[i]->SetActive(false);
+            if (emptyStars[i]) emptyStars[i]->SetActive(false);
+        }
+        return;
+    }
+    // The copy is reused within a scene, so every picture is set, not only the shown ones.
+    for (int i = 0; i < 3; ++i) {
+        if (stars[static_cast<size_t>(i)]) stars[static_cast<size_t>(i)]->SetActive(i < starsEarned);
+        if (emptyStars[static_cast<size_t>(i)]) emptyStars[static_cast<size_t>(i)]->SetActive(i >= starsEarned);
+    }
+}
+
+void GameWonPopupScript::Clicked(int action) {
+    Popup::Clicked(action);
+    const int levelID = manager::Manager::Instance()->GameInfo->levelID;
+    if (action == 1 && levelID <= LAST_LEVEL - 1) {
+        PlayPopupFX("Button_18_Pack2");
+        loadNextLevel = true;
+        Clicked(0);
+    } else if (action == 1) {
+        Clicked(0);
+    } else if (action == 0) {
+        PlayPopupFX("Button_18_Pack2");
+    } else if (action == 3) {
+        PlayPopupFX("Button_18_Pack2");
+        replay = true;
+        Clicked(0);
+    }
+}
+
+void GameWonPopupScript::Closed() {
+    auto* m = manager::Manager::Instance();
+    m->ShowAdd();
+    const auto info = m->GameInfo;
+    if (loadNextLevel) {
+        m->loadGameInfoLevel(info->levelID + 1);
+        engine().LoadScene("GameplayScene");
+        return;
+    }
+    if (!replay) {
+        engine().LoadScene(MENU_SCENE_NAME);
+        return;
+    }
+    switch (info->gameMode) {
+        case GameMode::LevelMode: m->loadGameInfoLevel(info->levelID); break;
+        case GameMode::ClassicMode: m->SetGameInfo(GameMode::ClassicMode, 0.0f, 800, 18.0f, 23.0f, 5, std::nullopt, std::nullopt, 0, std::nullopt); break;
+        case GameMode::TimedMode: m->SetGameInfo(GameMode::TimedMode, 15.0f, 600, 18.0f, 23.0f, 5, std::nullopt, std::nullopt, 0, std::nullopt); break;
+    }
+    engine().LoadScene("GameplayScene");
+}
+
+}  // namespace com::tarnwick::varrow::popup

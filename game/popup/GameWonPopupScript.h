@@ -1,0 +1,30 @@
+#pragma once
+// After a won game: the coins paid, the stars, and next level / replay / menu.
+#include <array>
+
+#include "engine/SceneObject.h"
+#include "engine/ui/Text.h"
+#include "kit/popup/Popup.h"
+
+namespace com::tarnwick::varrow::popup {
+
+class GameWonPopupScript : public com::tarnwick::plinth::popup::Popup {
+public:
+    static constexpr const char* MENU_SCENE_NAME = "MenuScene";
+    static constexpr int LAST_LEVEL = 25;
+
+    // Template data.
+    engine::Text* coinsWon = nullptr;
+    engine::SceneObject* nextLevelButton = nullptr;
+    std::array<engine::SceneObject*, 3> stars{};
+    std::array<engine::SceneObject*, 3> emptyStars{};
+
+    bool loadNextLevel = false;
+    bool replay = false;
+
+    void Initialize(int starsEarned, int coinsEarned);
+    void Clicked(int action) override;
+    void Closed() override;
+};
+
+}  // namespace com::tarnwick::varrow::popup
