@@ -47,6 +47,7 @@ protected:
         if (!eng) {
             engine::EngineConfig cfg;
             cfg.assetRoots = {root.string()};
+            cfg.assetRoots.insert(cfg.assetRoots.end(), extraRoots.begin(), extraRoots.end());
             eng = std::make_unique<engine::Engine>(cfg);
             com::tarnwick::plinth::sound::RegisterSoundTemplates(*eng);
         }
@@ -99,6 +100,7 @@ protected:
     }
 
     engine::Log::Capture log;
+    std::vector<std::string> extraRoots;  // searched after the test's own folder
     std::filesystem::path root;
     std::unique_ptr<engine::Engine> eng;
 };
