@@ -37,6 +37,9 @@ struct DrawCommand {
     bool wrap = false;
     bool clipped = false;     // when true, draw only inside `clip`
     Rect clip;                // pixels, top-left origin
+    // The part of the picture drawn into `dst` (Sprite), as fractions of its size with the
+    // top-left origin; the whole picture by default. Filled images crop through it.
+    Rect uv{0, 0, 1, 1};
 };
 
 struct DrawList {
@@ -49,7 +52,10 @@ struct DrawList {
     }
 };
 
-// Fills `out` with the current frame of `engine`.
+// Fills `out` with the current frame of `engine`: the clear colour of the main camera, the world
+// sprites it sees (by sortingOrder, then creation order), then every root canvas by sortingOrder
+// in hierarchy order. Existing commands are overwritten in place, so a list kept from frame to
+// frame (without Clear()) reuses its strings' storage.
 void BuildDrawList(Engine& engine, DrawList& out);
 
 }  // namespace engine
