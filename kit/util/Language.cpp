@@ -1,0 +1,125 @@
+#include "kit/util/Language.h"
+
+#include <cctype>
+#include <stdexcept>
+#include <typeinfo>
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Prefs.h"
+#include "engine/Resources.h"
+#include "engine/TypeName.h"
+#include "kit/config/TarnUtilsSettings.h"
+#include "kit/ui/LanguageController.h"
+#include "kit/util/KeyNotFoundError.h"
+#include "kit/util/XmlText.h"
+
+namespace com::tarnwick::plinth::util {
+
+namespace {
+std::string LanguageFile(const std::string& code) { return "Language_" + code; }
+}  // namespace
+
+std::string Language::getText(const std::string& text, const std::vector<std::string>& values) {
+    try {
+        createXML();
+        if (text.empty()) return "";
+        const pugi::xml_node element = XmlText::FindElement(*doc, text);
+        if (!element) throw KeyNotFoundError("no element <" + text + "> in '" + LanguageFile(*lang) + "'");
+        const std::string found = XmlText::InnerText(element);
+        if (found.empty()) return text;
+        return FillPlaceholders(found, values);
+    } catch (const std::exception& e) {
+        engine::Log::Info("Language.getText Text Error : " + text + " - " + engine::DottedTypeName(typeid(e)) + ": " +
+                          e.what());
+        return text;
+    }
+}
+
+void Language::SetLanguage(const std::string& code) {
+    bool offered = false;
+    for (const std::string& l : OfferedLanguages())
+        if (l == code) {
+            offered = true;
+            break;
+        }
+    if (!offered) return;
+    LANGUAGE = code;
+    engine::Engine& e = engine::Engine::Current();
+    e.prefs().SetString(LANGUAGE_PREFS, code);
+    // The first of these lookups loads the new file.
+    for (ui::LanguageController* controller : e.FindObjectsOfType<ui::LanguageController>()) controller->SetLanguage();
+    if (languageChanged.HasListeners()) languageChanged.Invoke(code);
+}
+
+void Language::SelectLanguage() {
+    engine::Engine& e = engine::Engine::Current();
+    LANGUAGE = e.prefs().GetString(LANGUAGE_PREFS, "");
+    if (!LANGUAGE.empty()) return;
+    const std::vector<std::string> offered = OfferedLanguages();
+    if (offered.empty())
+        throw std::runtime_error(std::string("no language chosen and '") + config::TarnUtilsSettings::RESOURCE_PATH +
+                                 "' offers none");
+    std::string choice = offered.front();
+    const std::string system = GetSystemLanguage();
+    for (const std::string& l : offered)
+        if (l == system) choice = system;
+    LANGUAGE = choice;
+    e.prefs().SetString(LANGUAGE_PREFS, choice);
+}
+
+void Language::createXML() {
+    SelectLanguage();
+    if (doc && lang == LANGUAGE) return;
+    // Until the new file has loaded, no file counts as loaded: a failed load is retried on the
+    // next lookup, also after switching back to the language that was loaded before.
+    doc = std::make_unique<pugi::xml_document>();
+    lang.reset();
+    const std::string file = LanguageFile(LANGUAGE);
+    const auto text = engine::Engine::Current().resources().TryLoadText(file);
+    if (!text) {
+        doc.reset();
+        throw engine::ResourceError("resource not found: '" + file + "'");
+    }
+    try {
+        XmlText::Parse(*doc, *text, file);
+    } catch (...) {
+        doc.reset();
+        throw;
+    }
+    lang = LANGUAGE;
+}
+
+std::string Language::GetSystemLanguage() {
+    const std::string& system = engine::Engine::Current().SystemLanguage();
+    std::string code = system.substr(0, system.find_first_of("-_"));
+    for (char& c : code) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return code == "tr" ? "tr" : "en";
+}
+
+std::string Language::FillPlaceholders(std::string text, const std::vector<std::string>& values) {
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const std::string placeholder = "[" + std::to_string(i + 1) + "]";
+        std::string out;
+        std::size_t from = 0;
+        for (std::size_t at; (at = text.find(placeholder, from)) != std::string::npos; from = at + placeholder.size())
+            out.append(text, from, at - from).append(values[i]);
+        out.append(text, from, std::string::npos);
+        text = std::move(out);
+    }
+    return text;
+}
+
+void Language::Reset() {
+    LANGUAGE.clear();
+    doc.reset();
+    lang.reset();
+}
+
+std::vector<std::string> Language::OfferedLanguages() {
+    const auto settings = config::TarnUtilsSettings::Instance();
+    // Without the settings asset (its loader has logged why) the defaults of a new asset apply.
+    return settings ? settings->languages : config::TarnUtilsSettings().languages;
+}
+
+}  // namespace com::tarnwick::plinth::util

@@ -1,0 +1,62 @@
+#pragma once
+// Localised texts: the chosen language, its one loaded language file, and lookups by key with
+// numbered placeholders ("[1]", "[2]", ...) filled in by the caller.
+//
+// A language file is the packaged text resource "Language_" + code, one XML document; the text
+// for a key is the inner text of the first element of that name, at any depth. The language is
+// chosen once (stored under "language"): the system language when the kit settings offer it,
+// else the first offered language. Lookups never fail the caller: a missing key or file gives the
+// key itself and one info line "Language.getText Text Error : <key> - <error>".
+//
+// Static state shared by all callers; main thread only.
+#include <memory>
+#include <optional>
+#include <pugixml.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/Event.h"
+
+namespace com::tarnwick::plinth::util {
+
+// Raised after the language has been switched, with the new language code.
+using LanguageChanged = engine::Event<const std::string&>;
+
+class Language {
+public:
+    static constexpr const char* LANGUAGE_PREFS = "language";  // preference key of the choice
+
+    static inline std::string LANGUAGE;  // the chosen language's code, "" before the first lookup
+    static inline LanguageChanged languageChanged;
+
+    // The text for key text in the current language with "[i+1]" replaced by values[i], in
+    // order. "" for an empty key; the key itself when the text is empty, the key is missing or
+    // the file cannot be loaded (the last two logged).
+    static std::string getText(const std::string& text, const std::vector<std::string>& values = {});
+    // Switches to lang if the kit settings offer it (else does nothing), stores it, refreshes
+    // every active LanguageController and raises languageChanged.
+    static void SetLanguage(const std::string& lang);
+    // Makes sure a language is chosen and stored.
+    static void SelectLanguage();
+    // Makes sure the current language's file is loaded. Throws when it is missing or malformed;
+    // the next call tries again.
+    static void createXML();
+    // "tr" when the device's language is Turkish, "en" for every other.
+    static std::string GetSystemLanguage();
+
+    // Replaces every "[i+1]" in text by values[i], for i from 0 up, so a value that holds a later
+    // placeholder has it filled too.
+    static std::string FillPlaceholders(std::string text, const std::vector<std::string>& values);
+
+    // Forgets the choice and the loaded file, as in a fresh process (tests and tools; listeners
+    // stay).
+    static void Reset();
+
+private:
+    static std::vector<std::string> OfferedLanguages();
+
+    static inline std::unique_ptr<pugi::xml_document> doc;
+    static inline std::optional<std::string> lang;  // whose file is in doc; nullopt when none loaded
+};
+
+}  // namespace com::tarnwick::plinth::util
