@@ -1,0 +1,50 @@
+#pragma once
+// A scratch asset root for the fuzz targets: each input is written there as a packaged resource
+// and read back through the engine, as the game reads its tables and language files.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+
+namespace fuzz {
+
+class FuzzAssets {
+public:
+    FuzzAssets() {
+        char pattern[] = "/tmp/varrow-fuzz-XXXXXX";
+        const char* made = ::mkdtemp(pattern);
+        if (!made) std::abort();
+        dir = made;
+        engine::Log::SetQuiet(true);
+        engine::EngineConfig config;
+        config.assetRoots = {dir};
+        engine = std::make_unique<engine::Engine>(config);
+    }
+    ~FuzzAssets() {
+        engine.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+
+    // Writes bytes as the resource file name (with its extension).
+    void Write(const std::string& name, const std::string& bytes) const {
+        FILE* f = std::fopen((dir + "/" + name).c_str(), "wb");
+        if (!f) std::abort();
+        if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) std::abort();
+        std::fclose(f);
+    }
+
+    engine::Engine& Engine() { return *engine; }
+
+private:
+    std::string dir;
+    std::unique_ptr<engine::Engine> engine;
+};
+
+}  // namespace fuzz
