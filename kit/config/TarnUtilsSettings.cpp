@@ -104,6 +104,7 @@ const std::map<std::string, FieldReader, std::less<>>& Readers() {
         {"useTouchController", Bool(&S::useTouchController)},
         {"languages", ReadLanguages},
         {"defaultCoin", [](S& s, const pugi::xml_node& n, const std::string&) { s.defaultCoin = ParseFloat(n); }},
+        {"adsMode", Text(&S::adsMode)},
     };
     return readers;
 }

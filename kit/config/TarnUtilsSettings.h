@@ -60,6 +60,9 @@ public:
     bool useTouchController = false;  // the touch controller enables itself only when true
     std::vector<std::string> languages{"en", "tr"};  // offered languages; the first is the fallback
     float defaultCoin = 100.0f;  // balance of a player who has none stored
+    // The local advertising stand-in's mode, "none", "local" or "instant"; "" leaves it to the
+    // command line (--ads) or the default (local). Used only where no real advertising SDK runs.
+    std::string adsMode;
 
 private:
     static inline std::shared_ptr<TarnUtilsSettings> _instance;

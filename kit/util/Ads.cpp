@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "kit/config/TarnUtilsSettings.h"
+#include "kit/util/AdOverlay.h"
 #include "kit/util/LocalAdService.h"
 
 namespace com::tarnwick::plinth::util {
@@ -10,6 +11,18 @@ namespace {
 Ads::ServiceFactory& Factory() {
     static Ads::ServiceFactory factory;
     return factory;
+}
+
+// The stand-in's mode: the command line's when it gave one, else the settings asset's adsMode,
+// else Local.
+LocalAdService::Mode StandInMode(const config::TarnUtilsSettings* settings) {
+    if (LocalAdService::DefaultModeChosen() || !settings || settings->adsMode.empty())
+        return LocalAdService::DefaultMode();
+    LocalAdService::Mode mode;
+    if (LocalAdService::ParseMode(settings->adsMode, mode)) return mode;
+    engine::Log::Warning("Ads: adsMode '" + settings->adsMode + "' in " + config::TarnUtilsSettings::RESOURCE_PATH +
+                         " is not none, local or instant; using local");
+    return LocalAdService::Mode::Local;
 }
 }  // namespace
 
@@ -19,10 +32,14 @@ void Ads::ResetForTests() { Factory() = nullptr; }
 void Ads::Awake() {
     auto settings = config::TarnUtilsSettings::Instance();
     APP_KEY = settings ? settings->mediationAndroidId : std::string();
-    service = Factory() ? Factory()() : std::make_unique<LocalAdService>();
+    service = Factory() ? Factory()() : std::make_unique<LocalAdService>(StandInMode(settings.get()));
 }
 
-void Ads::Start() { RequestAds(); }
+void Ads::Start() {
+    RequestAds();
+    // The stand-in has no screen of its own; a real SDK draws its adverts itself.
+    if (dynamic_cast<LocalAdService*>(service.get())) AdOverlay::Create(*this);
+}
 
 void Ads::RequestAds() {
     if (!service) return;

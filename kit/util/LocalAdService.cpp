@@ -3,10 +3,19 @@
 namespace com::tarnwick::plinth::util {
 namespace {
 LocalAdService::Mode defaultMode = LocalAdService::Mode::Local;
-}
+bool defaultModeChosen = false;
+}  // namespace
 
-void LocalAdService::SetDefaultMode(Mode m) { defaultMode = m; }
+void LocalAdService::SetDefaultMode(Mode m) {
+    defaultMode = m;
+    defaultModeChosen = true;
+}
 LocalAdService::Mode LocalAdService::DefaultMode() { return defaultMode; }
+bool LocalAdService::DefaultModeChosen() { return defaultModeChosen; }
+void LocalAdService::ResetDefaultMode() {
+    defaultMode = Mode::Local;
+    defaultModeChosen = false;
+}
 
 bool LocalAdService::ParseMode(const std::string& text, Mode& out) {
     if (text == "none") out = Mode::None;

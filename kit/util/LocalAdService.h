@@ -16,9 +16,13 @@ class LocalAdService : public AdService {
 public:
     enum class Mode { None, Local, Instant };
 
-    // The mode new services start in (set from the command line or the settings).
+    // The mode new services start in, Local until set. Setting it (the command line's --ads)
+    // marks it chosen, and a chosen mode wins over the settings asset's adsMode.
     static void SetDefaultMode(Mode mode);
     static Mode DefaultMode();
+    static bool DefaultModeChosen();
+    // For tests: Local and not chosen, as in a fresh process.
+    static void ResetDefaultMode();
     // "none", "local", "instant"; false for anything else.
     static bool ParseMode(const std::string& text, Mode& out);
 
