@@ -3,7 +3,8 @@
 // 540 x 960 and 1080 x 1920, next to an empty frame (clear only) at the same sizes.
 //
 // Each benchmark runs a fixed number of frames and reports the median and 95th percentile frame
-// time as counters (median_ms, p95_ms); the frame is drawn, not presented.
+// time as counters (median_ms, p95_ms); a frame is drawn into the offscreen target (SDL's queued
+// draw calls carried out), not shown.
 //   bench_RenderBench --benchmark_counters_tabular=true
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -159,7 +160,10 @@ void TimeFrames(benchmark::State& state, Fn&& frame) {
 void BM_EmptyFrame(benchmark::State& state) {
     Rig rig(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     DrawList empty;
-    TimeFrames(state, [&] { rig.renderer->Draw(empty); });
+    TimeFrames(state, [&] {
+        rig.renderer->Draw(empty);
+        rig.renderer->Present();  // offscreen: runs SDL's queued draw calls
+    });
 }
 
 // The whole drawing step of a frame: the draw list (culling, UI layout) and its drawing.
@@ -173,6 +177,7 @@ void BM_GameplayFrame(benchmark::State& state) {
     TimeFrames(state, [&] {
         rig.renderer->Invalidate();
         rig.renderer->Render(*rig.engine);
+        rig.renderer->Present();
     });
     state.counters["sprites"] = rig.renderer->GetStats().lastSprites;
     state.counters["commands"] = rig.renderer->GetStats().lastCommands;

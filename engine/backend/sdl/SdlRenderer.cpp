@@ -29,10 +29,20 @@ bool SameList(const DrawList& a, const DrawList& b) {
     return true;
 }
 
+bool IsSoftware(SDL_Renderer* r) {
+    SDL_RendererInfo info;
+    return SDL_GetRendererInfo(r, &info) == 0 && std::string(info.name) == "software";
+}
+
 }  // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* r, const Resources& resources)
-    : renderer(r), textures(r, resources), texts(r, resources), panels(r) {}
+SdlRenderer::SdlRenderer(SDL_Renderer* r, const Resources& resources, Prescale prescale)
+    : renderer(r),
+      prescaled(prescale == Prescale::Always || (prescale == Prescale::Auto && IsSoftware(r))),
+      textures(r, resources, prescaled),
+      sprites(prescaled ? std::make_unique<SdlSpriteCache>(r, textures) : nullptr),
+      texts(r, resources),
+      panels(r) {}
 
 SdlRenderer::~SdlRenderer() = default;
 
@@ -70,6 +80,14 @@ void SdlRenderer::DrawSprite(const DrawCommand& c) {
         SDL_RenderFillRectF(renderer, &dst);
         return;
     }
+    if (sprites)
+        if (const auto ready = sprites->Find(c)) {
+            SDL_SetTextureColorMod(ready->texture, Byte(c.color.r), Byte(c.color.g), Byte(c.color.b));
+            SDL_SetTextureAlphaMod(ready->texture, Byte(c.color.a));
+            const SDL_Rect at{ready->x, ready->y, ready->w, ready->h};
+            SDL_RenderCopy(renderer, ready->texture, nullptr, &at);
+            return;
+        }
     SDL_SetTextureColorMod(tex, Byte(c.color.r), Byte(c.color.g), Byte(c.color.b));
     SDL_SetTextureAlphaMod(tex, Byte(c.color.a));
     SDL_Rect src;
@@ -89,6 +107,13 @@ void SdlRenderer::DrawSprite(const DrawCommand& c) {
 }
 
 void SdlRenderer::Draw(const DrawList& list) {
+    // The pictures this frame meets for the first time, decoded together (a new scene's first
+    // frame shows dozens).
+    missing.clear();
+    for (const DrawCommand& c : list.commands)
+        if (c.kind == DrawCommand::Kind::Sprite && !textures.Has(c.picture)) missing.push_back(c.picture);
+    if (!missing.empty()) textures.Prefetch(missing);
+
     SDL_RenderSetClipRect(renderer, nullptr);
     clipOn = false;
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
@@ -105,6 +130,7 @@ void SdlRenderer::Draw(const DrawList& list) {
     }
     if (clipOn) SDL_RenderSetClipRect(renderer, nullptr);
     clipOn = false;
+    if (sprites) sprites->EndFrame();
     hasDrawn = true;
     needsPresent = true;
     ++stats.framesDrawn;
@@ -115,7 +141,12 @@ void SdlRenderer::Draw(const DrawList& list) {
 void SdlRenderer::Present() {
     if (!needsPresent) return;
     needsPresent = false;
-    if (SDL_GetRenderTarget(renderer)) return;  // offscreen: the frame stays in the target
+    if (SDL_GetRenderTarget(renderer)) {
+        // Offscreen the frame stays in the target; SDL batches draw calls until a present, so
+        // run them now (else the queue would grow by a frame's worth every frame).
+        SDL_RenderFlush(renderer);
+        return;
+    }
     SDL_RenderPresent(renderer);
 }
 

@@ -8,13 +8,15 @@
 // resized). Draw() always draws.
 //
 // When the renderer has a render target set (the headless offscreen target), frames stay in it
-// and Present() does nothing; screenshots read the target.
+// and Present() only carries out SDL's queued draw calls; screenshots read the target.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/DrawList.h"
 #include "engine/RenderBackend.h"
 #include "engine/backend/sdl/SdlPanelPainter.h"
+#include "engine/backend/sdl/SdlSpriteCache.h"
 #include "engine/backend/sdl/SdlTextRenderer.h"
 #include "engine/backend/sdl/SdlTextureCache.h"
 
@@ -33,8 +35,12 @@ public:
         int lastSprites = 0;    // world sprites among them
     };
 
+    // Whether sprites are resampled once into ready textures (SdlSpriteCache) instead of being
+    // scaled and rotated at every draw. Auto: on the software renderer only, where it pays.
+    enum class Prescale { Auto, Always, Never };
+
     // renderer and resources are not owned and must outlive this.
-    SdlRenderer(SDL_Renderer* renderer, const Resources& resources);
+    SdlRenderer(SDL_Renderer* renderer, const Resources& resources, Prescale prescale = Prescale::Auto);
     ~SdlRenderer() override;
 
     // Builds the frame's draw list and draws it unless it equals the last drawn one.
@@ -44,7 +50,8 @@ public:
 
     // Clears to the list's colour and draws every command, in order.
     void Draw(const DrawList& list);
-    // Shows what Draw drew; nothing when there is nothing new or the output is offscreen.
+    // Shows what Draw drew (nothing when there is nothing new). Offscreen it only carries out
+    // the queued draw calls.
     void Present();
     // The next Render draws even if nothing changed.
     void Invalidate() { invalid = true; }
@@ -54,6 +61,7 @@ public:
 
     const Stats& GetStats() const { return stats; }
     SdlTextureCache& Textures() { return textures; }
+    SdlSpriteCache* Sprites() { return sprites.get(); }
     SdlTextRenderer& Texts() { return texts; }
     SDL_Renderer* Raw() const { return renderer; }
 
@@ -62,11 +70,14 @@ private:
     void SetClip(const DrawCommand& c);
 
     SDL_Renderer* renderer;
+    bool prescaled;
     SdlTextureCache textures;
+    std::unique_ptr<SdlSpriteCache> sprites;  // nullptr: not prescaling
     SdlTextRenderer texts;
     SdlPanelPainter panels;
     DrawList frameList;  // built each frame
     DrawList drawnList;  // what the output holds now
+    std::vector<std::string> missing;  // pictures not loaded yet, per frame
     bool hasDrawn = false;
     bool invalid = true;
     bool needsPresent = false;

@@ -3,44 +3,103 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <atomic>
+#include <thread>
+
 #include "engine/Log.h"
 #include "engine/Resources.h"
 
 namespace engine {
 
-SdlTextureCache::SdlTextureCache(SDL_Renderer* r, const Resources& res) : renderer(r), resources(res) {}
+SdlTextureCache::SdlTextureCache(SDL_Renderer* r, const Resources& res, bool keep)
+    : renderer(r), resources(res), keepPixels(keep) {}
 
 SdlTextureCache::~SdlTextureCache() { Clear(); }
 
 void SdlTextureCache::Clear() {
-    for (auto& [path, tex] : textures)
-        if (tex) SDL_DestroyTexture(tex);
-    textures.clear();
+    for (auto& [path, e] : entries) {
+        if (e.texture) SDL_DestroyTexture(e.texture);
+        if (e.pixels) SDL_FreeSurface(e.pixels);
+    }
+    entries.clear();
 }
 
-SDL_Texture* SdlTextureCache::Get(const std::string& picture) {
-    if (auto it = textures.find(picture); it != textures.end()) return it->second;
-    SDL_Texture*& slot = textures[picture];
+SDL_Texture* SdlTextureCache::Get(const std::string& picture) { return Load(picture).texture; }
+
+const SDL_Surface* SdlTextureCache::Pixels(const std::string& picture) { return Load(picture).pixels; }
+
+namespace {
+
+// Decodes a picture file to ARGB8888; nullptr with the reason in error. Safe on any thread.
+SDL_Surface* Decode(const std::string& file, std::string& error) {
+    SDL_Surface* decoded = IMG_Load(file.c_str());
+    SDL_Surface* surface = decoded ? SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+    if (decoded) SDL_FreeSurface(decoded);
+    if (!surface) error = IMG_GetError();
+    return surface;
+}
+
+}  // namespace
+
+const SdlTextureCache::Entry& SdlTextureCache::Load(const std::string& picture) {
+    if (auto it = entries.find(picture); it != entries.end()) return it->second;
     const auto file = resources.Resolve(picture);
-    if (!file) {
+    if (!file) return Store(picture, "", nullptr, "");
+    std::string error;
+    SDL_Surface* surface = Decode(*file, error);
+    return Store(picture, *file, surface, error);
+}
+
+const SdlTextureCache::Entry& SdlTextureCache::Store(const std::string& picture, const std::string& file,
+                                                     SDL_Surface* surface, std::string error) {
+    Entry& e = entries[picture];
+    if (file.empty()) {
         Log::Error("SdlRenderer: picture '" + picture + "' not found");
-        return slot = nullptr;
+        return e;
     }
-    SDL_Surface* surface = IMG_Load(file->c_str());
     if (!surface) {
-        Log::Error("SdlRenderer: picture '" + picture + "' (" + *file + ") cannot be decoded: " + IMG_GetError());
-        return slot = nullptr;
+        Log::Error("SdlRenderer: picture '" + picture + "' (" + file + ") cannot be decoded: " + error);
+        return e;
     }
-    slot = SDL_CreateTextureFromSurface(renderer, surface);
-    SDL_FreeSurface(surface);
-    if (!slot) {
+    e.texture = SDL_CreateTextureFromSurface(renderer, surface);
+    if (!e.texture) {
         Log::Error("SdlRenderer: picture '" + picture + "': no texture: " + SDL_GetError());
-        return nullptr;
+        SDL_FreeSurface(surface);
+        return e;
     }
-    SDL_SetTextureBlendMode(slot, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(slot, SDL_ScaleModeLinear);
+    SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(e.texture, SDL_ScaleModeLinear);
+    if (keepPixels)
+        e.pixels = surface;
+    else
+        SDL_FreeSurface(surface);
     ++loaded;
-    return slot;
+    return e;
+}
+
+void SdlTextureCache::Prefetch(const std::vector<std::string>& pictures) {
+    struct Job {
+        std::string picture, file, error;
+        SDL_Surface* surface = nullptr;
+    };
+    std::vector<Job> jobs;
+    for (const std::string& p : pictures) {
+        if (entries.count(p) || std::any_of(jobs.begin(), jobs.end(), [&](const Job& j) { return j.picture == p; })) continue;
+        jobs.push_back({p, resources.Resolve(p).value_or(""), "", nullptr});
+    }
+    if (jobs.size() < 4) return;  // not worth the threads: Get loads them as they come
+    IMG_Init(IMG_INIT_PNG);       // once, here, so the workers do not race to initialise it
+    const size_t workers = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
+    std::atomic<size_t> next{0};
+    std::vector<std::thread> threads;
+    for (size_t t = 0; t < std::min(workers, jobs.size()); ++t)
+        threads.emplace_back([&] {
+            for (size_t i; (i = next++) < jobs.size();)
+                if (!jobs[i].file.empty()) jobs[i].surface = Decode(jobs[i].file, jobs[i].error);
+        });
+    for (std::thread& t : threads) t.join();
+    for (Job& j : jobs) Store(j.picture, j.file, j.surface, std::move(j.error));
 }
 
 }  // namespace engine

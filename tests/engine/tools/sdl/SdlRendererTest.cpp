@@ -11,6 +11,7 @@
 #include "engine/Resources.h"
 #include "engine/backend/sdl/SdlPlatform.h"
 #include "engine/backend/sdl/SdlRenderer.h"
+#include "engine/backend/sdl/SdlSpriteCache.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -159,19 +160,51 @@ TEST_F(SdlRendererTest, SpritesAreTintedFlippedRotatedClockwiseAndCropped) {
     part.uv = {0, 0, 0.5f, 1};  // the red half only, stretched over the whole rectangle
     list.commands.push_back(part);
 
-    Png png = Shoot(list);
-    ASSERT_TRUE(png.Ok());
-    EXPECT_EQ(png.At(4, 8), kRed);
-    EXPECT_EQ(png.At(28, 8), kGreen);
-    EXPECT_EQ(png.At(36, 8), kGreen);
-    EXPECT_EQ(png.At(60, 8), kRed);
-    EXPECT_EQ(png.At(16, 28), kRed);    // above the centre (16, 40)
-    EXPECT_EQ(png.At(16, 52), kGreen);  // below it
-    const Rgba half = png.At(36, 40);   // half red over blue
-    EXPECT_NEAR(half.r, 128, 2);
-    EXPECT_NEAR(half.b, 127, 2);
-    EXPECT_EQ(png.At(33, 56), kRed);
-    EXPECT_EQ(png.At(62, 56), kRed);
+    // The software renderer draws a sprite directly the first time and from a resampled texture
+    // once it has kept its size for two frames: both must look the same.
+    ASSERT_NE(renderer->Sprites(), nullptr);
+    for (int pass = 0; pass < 3; ++pass) {
+        SCOPED_TRACE("pass " + std::to_string(pass));
+        Png png = Shoot(list);
+        ASSERT_TRUE(png.Ok());
+        EXPECT_EQ(png.At(4, 8), kRed);
+        EXPECT_EQ(png.At(28, 8), kGreen);
+        EXPECT_EQ(png.At(36, 8), kGreen);
+        EXPECT_EQ(png.At(60, 8), kRed);
+        EXPECT_EQ(png.At(16, 28), kRed);    // above the centre (16, 40)
+        EXPECT_EQ(png.At(16, 52), kGreen);  // below it
+        EXPECT_EQ(png.At(4, 40), kBlue);    // beside it: the turned sprite is 16 wide now
+        const Rgba half = png.At(36, 40);   // half red over blue
+        EXPECT_NEAR(half.r, 128, 2);
+        EXPECT_NEAR(half.b, 127, 2);
+        EXPECT_EQ(png.At(33, 56), kRed);
+        EXPECT_EQ(png.At(62, 56), kRed);
+    }
+    EXPECT_EQ(renderer->Sprites()->Built(), 3);  // uncropped sizes and angles; the tint is no part of it
+}
+
+TEST(SdlSpriteCacheTest, ResamplingKeepsTheAverageColourAndSoftensTurnedEdges) {
+    // 4 x 4 white, the left half transparent: shrunk to 2 x 2, then to 1 x 1.
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Rect right{2, 0, 2, 4};
+    SDL_FillRect(s, nullptr, 0x00000000);
+    SDL_FillRect(s, &right, 0xFFFFFFFF);
+    auto pixel = [](SDL_Surface* p, int x, int y) {
+        return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(p->pixels) + y * p->pitch)[x];
+    };
+    SDL_Surface* two = SdlSpriteCache::Resample(s, 2, 2, 0, false);
+    ASSERT_NE(two, nullptr);
+    EXPECT_EQ(pixel(two, 0, 0), 0x00000000u);
+    EXPECT_EQ(pixel(two, 1, 1), 0xFFFFFFFFu);
+    SDL_Surface* one = SdlSpriteCache::Resample(s, 1, 1, 0, false);
+    EXPECT_EQ(pixel(one, 0, 0), 0x80FFFFFFu);  // half covered, still white (premultiplied average)
+    SDL_Surface* flipped = SdlSpriteCache::Resample(s, 2, 2, 0, true);
+    EXPECT_EQ(pixel(flipped, 0, 0), 0xFFFFFFFFu);
+    SDL_Surface* turned = SdlSpriteCache::Resample(s, 4, 4, 45, false);
+    ASSERT_NE(turned, nullptr);
+    EXPECT_EQ(turned->w, 8);  // 4 x sqrt(2), rounded up, plus a pixel of margin each side
+    EXPECT_EQ(pixel(turned, 0, 0) >> 24, 0u);
+    for (SDL_Surface* p : {s, two, one, flipped, turned}) SDL_FreeSurface(p);
 }
 
 TEST_F(SdlRendererTest, TextIsDrawnInsideItsRectangleWithItsAlignment) {
