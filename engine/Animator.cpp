@@ -5,6 +5,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
+#include "engine/ui/CanvasGroup.h"
 
 namespace engine {
 namespace {
@@ -109,7 +110,12 @@ void Animator::Show() {
     shownState = current;
     shownT = t;
     if (s.scale) transform().SetLocalScale(Vec3::Lerp(s.scale->from, s.scale->to, t));
-    if (s.alpha && alphaTarget) alphaTarget(Clamp01(Lerp(s.alpha->from, s.alpha->to, t)));
+    if (!s.alpha) return;
+    const float a = Clamp01(Lerp(s.alpha->from, s.alpha->to, t));
+    if (alphaTarget)
+        alphaTarget(a);
+    else if (auto* group = GetComponent<CanvasGroup>())
+        group->alpha = a;
 }
 
 void Animator::AddPopupStates(Animator& animator) {

@@ -3,8 +3,8 @@
 // of the object's local scale and of an alpha value, with an optional state that follows when the
 // tween has ended. Popups use "Open", "Close" and "Closed" (AddPopupStates).
 //
+//   popup->AddComponent<CanvasGroup>();
 //   auto* anim = popup->AddComponent<Animator>();
-//   anim->alphaTarget = [group](float a) { group->alpha = a; };
 //   Animator::AddPopupStates(*anim);
 //   anim->Play("Close");  // ... a few frames later IsInState("Closed")
 //
@@ -33,14 +33,15 @@ struct AnimatorState {
     float duration = 0;  // seconds; 0 shows the end values at once
     Ease ease = Ease::Linear;
     std::optional<TweenRange<Vec3>> scale;   // the object's local scale; none leaves it alone
-    std::optional<TweenRange<float>> alpha;  // sent to alphaTarget, clamped to [0, 1]
+    std::optional<TweenRange<float>> alpha;  // to alphaTarget or the CanvasGroup, clamped to [0, 1]
     std::string next;  // entered when the tween has ended; "" holds the end values
 };
 
 class Animator : public Component {
 public:
     // Receives the alpha of the current state whenever a state with an alpha range shows a new
-    // value (e.g. a canvas group's alpha). Empty: alpha ranges are ignored.
+    // value. Empty: the alpha goes to the CanvasGroup on this object, if there is one (else it is
+    // ignored).
     std::function<void(float)> alphaTarget;
     // True: advances by the frame's real (unscaled) time, so it also runs at a time scale of 0.
     bool useUnscaledTime = false;

@@ -6,6 +6,7 @@
 #include "engine/Animator.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/ui/CanvasGroup.h"
 
 using namespace engine;
 
@@ -121,6 +122,19 @@ TEST_F(AnimatorFixture, ReenablingEntersTheDefaultStateFromItsStart) {
     EXPECT_TRUE(anim->IsInState("Open"));
     EXPECT_FLOAT_EQ(anim->NormalizedTime(), 0);
     EXPECT_FLOAT_EQ(alpha, 0);
+}
+
+TEST(AnimatorTest, WithoutAHookAlphaGoesToTheObjectsCanvasGroup) {
+    Engine engine;
+    SceneObject* popup = engine.CreateObject("SettingsPopup");
+    auto* group = popup->AddComponent<CanvasGroup>();
+    auto* anim = popup->AddComponent<Animator>();
+    Animator::AddPopupStates(*anim);
+    anim->Play("Close");
+    EXPECT_FLOAT_EQ(group->alpha, 1);
+    for (int i = 0; i < 4; ++i) engine.Tick(0.05f);
+    EXPECT_TRUE(anim->IsInState("Closed"));
+    EXPECT_FLOAT_EQ(group->alpha, 0);
 }
 
 TEST(AnimatorTest, NextStateStartsWithTheTimeLeftOver) {
