@@ -1,0 +1,43 @@
+#include <gtest/gtest.h>
+
+#include "engine/Camera.h"
+#include "engine/Engine.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/Log.h"
+#include "engine/backend/headless/HeadlessRenderer.h"
+
+using namespace engine;
+
+namespace {
+
+TEST(HeadlessRendererTest, CountsFramesCommandsAndCulledWorldSprites) {
+    HeadlessRenderer renderer;
+    Engine engine;
+    engine.SetRenderer(&renderer);
+    SceneObject* cam = engine.CreateObject("Main Camera");
+    cam->tag = "MainCamera";
+    cam->AddComponent<Camera>();
+    auto sprite = [&](Vec3 at) {
+        SceneObject* o = engine.CreateObject("apple");
+        o->transform().SetLocalPosition(at);
+        o->AddComponent<SpriteRenderer>()->picture = "Images/objects/apple";
+    };
+    sprite({0, 0});
+    sprite({1, 1});
+    sprite({500, 0});  // far outside the view: culled
+    for (int i = 0; i < 3; ++i) engine.Tick(1.0f / 60);
+    EXPECT_EQ(renderer.Frames(), 3);
+    EXPECT_EQ(renderer.LastFrame().worldSprites, 2);
+    EXPECT_EQ(renderer.WorldSprites(), 6);
+    EXPECT_GE(renderer.Commands(), renderer.WorldSprites());
+}
+
+TEST(HeadlessRendererTest, ScreenshotIsRefusedWithOneErrorLine) {
+    HeadlessRenderer renderer;
+    Log::Capture log;
+    EXPECT_FALSE(renderer.Screenshot("/tmp/shot.png"));
+    EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+    EXPECT_TRUE(log.Contains("/tmp/shot.png", LogLevel::Error));
+}
+
+}  // namespace
