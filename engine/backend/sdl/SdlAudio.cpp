@@ -61,7 +61,13 @@ SdlAudio::~SdlAudio() {
 bool SdlAudio::Load(const AudioClip& clip) {
     if (!open) return false;
     if (auto it = chunks.find(clip.file); it != chunks.end()) return it->second != nullptr;
-    Mix_Chunk* chunk = Mix_LoadWAV(clip.file.c_str());
+    // The file is opened and closed here: SDL_mixer 2.6 does not close it for a file it does
+    // not recognise.
+    Mix_Chunk* chunk = nullptr;
+    if (SDL_RWops* rw = SDL_RWFromFile(clip.file.c_str(), "rb")) {
+        chunk = Mix_LoadWAV_RW(rw, 0);
+        SDL_RWclose(rw);
+    }
     if (!chunk) Log::Error("SdlAudio: clip '" + clip.name + "' (" + clip.file + ") cannot be decoded: " + Mix_GetError());
     chunks[clip.file] = chunk;
     return chunk != nullptr;
