@@ -6,10 +6,7 @@
 #include "game/config/Config.h"
 #include "game/config/Constants.h"
 #include "game/config/LevelData.h"
-#if __has_include("game/manager/SoundManager.h")
 #include "game/manager/SoundManager.h"
-#define VARROW_HAS_SOUND_MANAGER 1
-#endif
 
 namespace com::tarnwick::varrow::manager {
 
@@ -22,13 +19,7 @@ void Manager::Awake() {
     coinSystem = std::make_unique<com::tarnwick::plinth::manager::BasicCoinSystem>();
 }
 
-void Manager::InitSoundManager() {
-#ifdef VARROW_HAS_SOUND_MANAGER
-    SoundManager::Instance();
-#else
-    // SEAM: the game's SoundManager is not in the tree yet; this becomes SoundManager::Instance().
-#endif
-}
+void Manager::InitSoundManager() { SoundManager::Instance(); }
 
 void Manager::SetGameInfo(GameMode gameMode, float gameTime, int32_t howManyObjects, float width, float height,
                           int32_t correctIdCount, std::optional<std::vector<std::string>> correctObjects,

@@ -20,11 +20,9 @@
 #include "kit/manager/BaseManager.h"
 #include "kit/manager/BasicCoinSystem.h"
 
-namespace com::tarnwick::varrow::gameplay {
-class GameManagerScript;
-}
-
 namespace com::tarnwick::varrow::manager {
+
+class GameManagerScript;
 
 class Manager : public com::tarnwick::plinth::manager::BaseManager<Manager> {
 public:
@@ -59,7 +57,7 @@ public:
     std::shared_ptr<config::GameInfo> GameInfo;
     // The game controller of the loaded gameplay scene; it sets itself when created and clears
     // itself when destroyed, and a destroyed one reads as none.
-    engine::Ref<gameplay::GameManagerScript> GameManager;
+    engine::Ref<GameManagerScript> GameManager;
 
 protected:
     void Awake() override;

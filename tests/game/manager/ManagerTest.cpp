@@ -1,5 +1,7 @@
 #include "game/manager/Manager.h"
 
+#include "game/manager/SoundManager.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -28,6 +30,7 @@ using com::tarnwick::varrow::config::GameInfo;
 using com::tarnwick::varrow::config::GameMode;
 using com::tarnwick::varrow::config::IdCountMap;
 using com::tarnwick::varrow::manager::Manager;
+using com::tarnwick::varrow::manager::SoundManager;
 using ::testing::ElementsAre;
 
 // An advertising service whose interstitial is always ready; counts what is shown.
@@ -43,6 +46,7 @@ class ManagerTest : public varrow_test::GameDataTest {
 protected:
     void SetUp() override {
         Manager::ResetForTests();
+        SoundManager::ResetForTests();
         PopupController::ResetForTests();
         TarnUtilsSettings::ResetForTests();
         TouchController::ResetForTests();
@@ -60,6 +64,7 @@ protected:
     void TearDown() override {
         GameDataTest::TearDown();
         Manager::ResetForTests();
+        SoundManager::ResetForTests();
         PopupController::ResetForTests();
         TarnUtilsSettings::ResetForTests();
         TouchController::ResetForTests();
@@ -83,7 +88,8 @@ TEST_F(ManagerTest, CreationLoadsTheStoreAndTheWallet) {
     EXPECT_EQ(eng->time.targetFrameRate, 60);
     EXPECT_EQ(m.GetComponent<DoNotDestroyOnLoad>()->Id(), "manager");
     EXPECT_EQ(m.Ads, m.GetComponent<Ads>());
-    EXPECT_NE(PopupController::Instance(), nullptr);
+    EXPECT_NE(eng->FindObjectOfType<PopupController>(), nullptr);
+    EXPECT_NE(eng->FindObjectOfType<SoundManager>(), nullptr);  // made by the creation hook
     EXPECT_EQ(Manager::Instance(), &m);
 }
 
