@@ -1,0 +1,376 @@
+#include "game/config/DataChecker.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <pugixml.hpp>
+#include <set>
+
+#include "engine/Resources.h"
+#include "game/config/Achivements.h"
+#include "game/config/LevelData.h"
+#include "game/config/TextList.h"
+#include "game/scripts/XMLReadLevelData.h"
+#include "kit/util/XMLManager.h"
+#include "kit/util/XmlText.h"
+
+namespace com::tarnwick::varrow::config {
+
+namespace {
+
+using com::tarnwick::plinth::util::XMLManager;
+using com::tarnwick::plinth::util::XmlText;
+
+const std::vector<std::string> kGameValues = {Achivements::TIME, Achivements::CORRECT_OBJECT_CLICK,
+                                              Achivements::POWER_UP, Achivements::GAME_WON};
+const std::vector<std::string> kComparisons = {">", "<", "==", "<=", ">="};
+const std::vector<std::string> kFormedKeys = {"empty",       "LevelMode",     "ClassicMode",  "TimedMode",
+                                              "GeneralAch",  "thousandShort", "millionShort", "billionShort"};
+
+bool Contains(const std::vector<std::string>& list, const std::string& s) {
+    return std::find(list.begin(), list.end(), s) != list.end();
+}
+
+std::string Quoted(const std::string& s) { return "'" + s + "'"; }
+
+class Checker {
+public:
+    explicit Checker(const std::vector<std::string>& roots) : resources(roots) {}
+
+    std::vector<std::string> problems;
+
+    void Problem(const std::string& file, const std::string& item, const std::string& what) {
+        problems.push_back(file + ": " + item + ": " + what);
+    }
+
+    // Loads a resource into doc; false (and a problem) when it is missing or not well-formed.
+    // file becomes the file's name, for the problem lines.
+    bool Load(const std::string& resource, pugi::xml_document& doc, std::string& file) {
+        file = resource;
+        const auto path = resources.Resolve(resource);
+        if (!path) {
+            Problem(resource, "file", "missing");
+            return false;
+        }
+        file = std::filesystem::path(*path).filename().string();
+        try {
+            XmlText::Parse(doc, resources.LoadText(resource), resource);
+        } catch (const std::exception& e) {
+            Problem(file, "file", e.what());
+            return false;
+        }
+        return true;
+    }
+
+    // The text of an item's direct child, or nullopt when there is none.
+    static std::optional<std::string> Property(pugi::xml_node item, const char* name) {
+        for (pugi::xml_node child : item.children())
+            if (child.type() == pugi::node_element && std::string(child.name()) == name)
+                return XmlText::InnerText(child);
+        return std::nullopt;
+    }
+
+    std::optional<int32_t> Integer(const std::string& file, const std::string& item, pugi::xml_node node,
+                                   const char* name) {
+        const auto text = Property(node, name);
+        if (!text) {
+            Problem(file, item, "\"" + std::string(name) + "\" is missing");
+            return std::nullopt;
+        }
+        try {
+            return XMLManager::ParseInteger(*text, "\"" + std::string(name) + "\"");
+        } catch (const std::exception& e) {
+            Problem(file, item, e.what());
+            return std::nullopt;
+        }
+    }
+
+    std::optional<int32_t> Attribute(const std::string& file, const std::string& item, pugi::xml_node node,
+                                     const char* name) {
+        const pugi::xml_attribute a = node.attribute(name);
+        if (!a) {
+            Problem(file, item, "attribute \"" + std::string(name) + "\" is missing");
+            return std::nullopt;
+        }
+        try {
+            return XMLManager::ParseInteger(a.value(), "attribute \"" + std::string(name) + "\"");
+        } catch (const std::exception& e) {
+            Problem(file, item, e.what());
+            return std::nullopt;
+        }
+    }
+
+    void CheckLevels() {
+        pugi::xml_document doc;
+        std::string file;
+        if (!Load(LevelData::TABLE, doc, file)) return;
+        const auto items = XmlText::FindElements(doc, "item");
+        if (items.empty()) Problem(file, "table", "holds no levels");
+        std::set<int32_t> ids;
+        int position = 0;
+        for (pugi::xml_node item : items) {
+            ++position;
+            const auto id = Attribute(file, "item " + std::to_string(position), item, "id");
+            if (!id) continue;
+            const std::string where = "level " + std::to_string(*id);
+            if (!ids.insert(*id).second) {
+                Problem(file, where, "the id is used twice (only the first entry is ever read)");
+                continue;
+            }
+            CheckLevel(file, where, item);
+        }
+        int32_t expected = 1;
+        for (int32_t id : ids) {
+            if (id != expected) {
+                Problem(file, "level " + std::to_string(expected),
+                        "missing (level ids run from 1 without gaps; the next id is " + std::to_string(id) + ")");
+                break;
+            }
+            ++expected;
+        }
+    }
+
+    void CheckLevel(const std::string& file, const std::string& where, pugi::xml_node item) {
+        const auto idsText = Property(item, "correctIDs");
+        const auto countsText = Property(item, "howManytoCreate");
+        if (!idsText) Problem(file, where, "\"correctIDs\" is missing");
+        if (!countsText) Problem(file, where, "\"howManytoCreate\" is missing");
+        const auto objectAmount = Integer(file, where, item, "objectAmount");
+        const auto gameTime = Integer(file, where, item, "gameTime");
+        const auto width = Integer(file, where, item, "width");
+        const auto height = Integer(file, where, item, "height");
+        const auto one = Integer(file, where, item, "oneStar");
+        const auto two = Integer(file, where, item, "twoStars");
+        const auto three = Integer(file, where, item, "threeStars");
+
+        if (objectAmount && *objectAmount <= 0) Problem(file, where, "\"objectAmount\" must be above 0");
+        if (gameTime && *gameTime <= 0) Problem(file, where, "\"gameTime\" must be above 0");
+        if (width && *width <= 0) Problem(file, where, "\"width\" must be above 0");
+        if (height && *height <= 0) Problem(file, where, "\"height\" must be above 0");
+        if (one && two && three && gameTime) {
+            if (!(0 <= *one && *one < *two && *two < *three && *three < *gameTime)) {
+                Problem(file, where,
+                        "star times " + std::to_string(*one) + ", " + std::to_string(*two) + ", " +
+                            std::to_string(*three) + " must rise from 0 and stay below \"gameTime\" " +
+                            std::to_string(*gameTime));
+            }
+        }
+        if (!idsText || !countsText) return;
+
+        const std::vector<std::string> ids = SplitList(*idsText);
+        const std::vector<std::string> counts = SplitList(*countsText);
+        if (ids.size() != counts.size()) {
+            Problem(file, where,
+                    std::to_string(ids.size()) + " ids in \"correctIDs\" but " + std::to_string(counts.size()) +
+                        " counts in \"howManytoCreate\"");
+        }
+        std::set<std::string> seen;
+        int64_t copies = 0;
+        for (std::size_t i = 0; i < ids.size(); ++i) {
+            const std::string& id = ids[i];
+            if (id.empty()) {
+                Problem(file, where, "id " + std::to_string(i + 1) + " of \"correctIDs\" is empty");
+                continue;
+            }
+            if (id.find_first_of(" \t\r\n") != std::string::npos) {
+                Problem(file, where, "id " + Quoted(id) + " contains white space (ids are not trimmed)");
+                continue;
+            }
+            if (!seen.insert(id).second) Problem(file, where, "id " + Quoted(id) + " is listed twice");
+            if (!resources.Exists("Images/objects/" + id + ".png"))
+                Problem(file, where, "id " + Quoted(id) + " has no picture Images/objects/" + id + ".png");
+        }
+        for (std::size_t i = 0; i < counts.size(); ++i) {
+            try {
+                const int32_t n = XMLManager::ParseInteger(
+                    counts[i], "count " + std::to_string(i + 1) + " of \"howManytoCreate\"");
+                if (n < 1) Problem(file, where, "count " + std::to_string(i + 1) + " of \"howManytoCreate\" is below 1");
+                copies += n;
+            } catch (const std::exception& e) {
+                Problem(file, where, e.what());
+            }
+        }
+        if (objectAmount && *objectAmount > 0 && copies * 2 > *objectAmount) {
+            Problem(file, where,
+                    "the targets need " + std::to_string(copies) + " copies, more than half of the " +
+                        std::to_string(*objectAmount) + " objects on the field");
+        }
+    }
+
+    // Returns the number of achievement rows (for the language keys).
+    std::size_t CheckAchievements() {
+        pugi::xml_document doc;
+        std::string file;
+        if (!Load(Achivements::TABLE, doc, file)) return 0;
+        const auto items = XmlText::FindElements(doc, "item");
+        if (items.empty()) Problem(file, "table", "holds no achievements");
+        std::map<std::string, std::size_t> titles;
+        for (std::size_t row = 1; row <= items.size(); ++row) {
+            const pugi::xml_node item = items[row - 1];
+            const auto titleText = Property(item, "title");
+            const std::string title = titleText.value_or("");
+            const std::string where = "row " + std::to_string(row) + (title.empty() ? "" : " '" + title + "'");
+
+            if (const auto group = Attribute(file, where, item, "type"); group && (*group < 0 || *group > 3))
+                Problem(file, where, "\"type\" " + std::to_string(*group) + " is not a group (0 to 3)");
+            if (title.empty()) Problem(file, where, "\"title\" is missing or empty");
+            if (title.find(',') != std::string::npos)
+                Problem(file, where, "the title contains a comma (the won list could never match it)");
+            if (!title.empty()) {
+                if (const auto [it, fresh] = titles.emplace(title, row); !fresh)
+                    Problem(file, where, "the title is also used by row " + std::to_string(it->second));
+            }
+            CheckCriteria(file, where, item);
+        }
+        return items.size();
+    }
+
+    void CheckCriteria(const std::string& file, const std::string& where, pugi::xml_node item) {
+        const auto criteriaText = Property(item, "allCriteria");
+        const auto conditionText = Property(item, "condition");
+        if (!criteriaText || criteriaText->empty()) {
+            Problem(file, where, "\"allCriteria\" is missing or empty");
+            return;
+        }
+        const std::vector<std::string> names = SplitList(*criteriaText);
+        const std::vector<std::string> fields = SplitList(conditionText.value_or(""));
+        if (fields.size() != 4 * names.size()) {
+            Problem(file, where,
+                    std::to_string(names.size()) + " criteria need " + std::to_string(4 * names.size()) +
+                        " fields in \"condition\", it has " + std::to_string(conditionText ? fields.size() : 0));
+        }
+        std::set<std::string> seen;
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            const std::string& name = names[i];
+            const std::string criterion = "criterion " + Quoted(name);
+            if (!Contains(kGameValues, name))
+                Problem(file, where, criterion + " is not a value the game supplies (time, corrObjectClick, powerUp, gameWon)");
+            if (!seen.insert(name).second) Problem(file, where, criterion + " is named twice");
+            if (fields.size() < 4 * i + 4) continue;
+            const std::string& label = fields[4 * i];
+            const std::string& comparison = fields[4 * i + 1];
+            const std::string& target = fields[4 * i + 2];
+            const std::string& fold = fields[4 * i + 3];
+            if (label != name)
+                Problem(file, where, criterion + ": its condition fields start with " + Quoted(label) + " (shifted?)");
+            if (!Contains(kComparisons, comparison))
+                Problem(file, where, criterion + ": comparison " + Quoted(comparison) + " never holds");
+            try {
+                Achivements::ParseTarget(target, "target");
+            } catch (const std::exception&) {
+                Problem(file, where, criterion + ": target " + Quoted(target) + " is not a number");
+            }
+            if (fold == "*" || fold == "/")
+                Problem(file, where, criterion + ": fold " + Quoted(fold) + " keeps the running value at 0 (or NaN)");
+            else if (fold != "+" && fold != "-" && fold != "=")
+                Problem(file, where, criterion + ": fold " + Quoted(fold) + " is unknown (it acts as '=')");
+        }
+    }
+
+    void CheckProbeTable() {
+        pugi::xml_document doc;
+        std::string file;
+        if (!Load(XMLReadLevelData::TABLE, doc, file)) return;
+        pugi::xml_node first;
+        for (pugi::xml_node item : XmlText::FindElements(doc, "item")) {
+            const pugi::xml_attribute id = item.attribute("id");
+            try {
+                if (id && XMLManager::ParseInteger(id.value(), "id") == 1) {
+                    first = item;
+                    break;
+                }
+            } catch (const std::exception&) {
+            }
+        }
+        if (!first) {
+            Problem(file, "item 1", "missing");
+            return;
+        }
+        for (const char* list : {"correctIDs", "wrongIDs"})
+            if (!Property(first, list)) Problem(file, "item 1", "\"" + std::string(list) + "\" is missing");
+        Integer(file, "item 1", first, "gameMode");
+    }
+
+    void CheckLanguages(const std::vector<std::string>& languages, std::size_t achievementRows) {
+        std::vector<std::string> required = kFormedKeys;
+        for (std::size_t n = 1; n <= achievementRows; ++n) {
+            required.push_back("AchievementDesc" + std::to_string(n));
+            required.push_back("AchievementExp" + std::to_string(n));
+        }
+        std::map<std::string, std::set<std::string>> keysByLanguage;
+        std::map<std::string, std::string> files;
+        for (const std::string& lang : languages) {
+            pugi::xml_document doc;
+            std::string file;
+            if (!Load("Language_" + lang, doc, file)) continue;
+            files[lang] = file;
+            std::set<std::string>& keys = keysByLanguage[lang];
+            std::map<std::string, std::string> texts;
+            CollectKeys(doc.document_element(), file, keys, texts);
+            for (const std::string& key : required) {
+                const auto it = texts.find(key);
+                if (it == texts.end())
+                    Problem(file, key, "missing (the game asks for it)");
+                else if (it->second.empty())
+                    Problem(file, key, "empty text (the key itself would be shown)");
+            }
+            for (const std::string& key : keys) {
+                for (const char* prefix : {"AchievementDesc", "AchievementExp"}) {
+                    const std::string p = prefix;
+                    if (key.rfind(p, 0) != 0 || key.size() == p.size()) continue;
+                    const std::string number = key.substr(p.size());
+                    if (number.find_first_not_of("0123456789") != std::string::npos) continue;
+                    const unsigned long n = std::stoul(number);
+                    if (n == 0 || n > achievementRows)
+                        Problem(file, key, "no achievement row " + number + " (the table has " +
+                                               std::to_string(achievementRows) + ")");
+                }
+            }
+        }
+        for (const auto& [lang, keys] : keysByLanguage) {
+            for (const auto& [other, otherKeys] : keysByLanguage) {
+                if (other == lang) continue;
+                for (const std::string& key : keys)
+                    if (!otherKeys.count(key) && !Contains(required, key))
+                        Problem(files[other], key, "missing (" + files[lang] + " has it)");
+            }
+        }
+    }
+
+    // Every element below the root is a key; the first in document order gives the text.
+    void CollectKeys(pugi::xml_node root, const std::string& file, std::set<std::string>& keys,
+                     std::map<std::string, std::string>& texts) {
+        std::vector<pugi::xml_node> stack;
+        for (pugi::xml_node c = root.last_child(); c; c = c.previous_sibling())
+            if (c.type() == pugi::node_element) stack.push_back(c);
+        while (!stack.empty()) {
+            pugi::xml_node e = stack.back();
+            stack.pop_back();
+            const std::string key = e.name();
+            if (!keys.insert(key).second)
+                Problem(file, key, "given twice (only the first is used)");
+            else
+                texts[key] = XmlText::InnerText(e);
+            for (pugi::xml_node c = e.last_child(); c; c = c.previous_sibling())
+                if (c.type() == pugi::node_element) stack.push_back(c);
+        }
+    }
+
+private:
+    engine::Resources resources;
+};
+
+}  // namespace
+
+std::vector<std::string> DataChecker::Check(const std::vector<std::string>& assetRoots,
+                                            const std::vector<std::string>& languages) {
+    Checker checker(assetRoots);
+    checker.CheckLevels();
+    const std::size_t rows = checker.CheckAchievements();
+    checker.CheckProbeTable();
+    checker.CheckLanguages(languages, rows);
+    return checker.problems;
+}
+
+}  // namespace com::tarnwick::varrow::config

@@ -1,0 +1,30 @@
+#pragma once
+// Validates the packaged game data the way a level designer needs it, without running the game:
+//  - "LevelData": every level parses; ids run 1, 2, ... without gaps; each level pairs every
+//    target id with a whole count of at least 1, ids are unique, unpadded and have a picture at
+//    Images/objects/<id>.png; the field, time and object amount are positive; the star times are
+//    ordered below the level's time (0 <= oneStar < twoStars < threeStars < gameTime).
+//  - "AchievementData": every row has a group 0..3, a unique, comma-free title, criteria the
+//    game supplies ("time", "corrObjectClick", "powerUp", "gameWon") each named once, and four
+//    condition fields per criterion (its name, a known comparison, a numeric target, a fold
+//    that can move the running value).
+//  - "Levels": item 1 with its lists and an integer "gameMode".
+//  - Language files: every key the game forms (the counter's "empty", the mode labels, the
+//    number suffixes, "AchievementDesc"/"AchievementExp" for every achievement row) exists with
+//    a text in every language, every key of one language exists in the others, no key is given
+//    twice.
+// Reads files only (no engine needed).
+#include <string>
+#include <vector>
+
+namespace com::tarnwick::varrow::config {
+
+class DataChecker {
+public:
+    // The problems found under the asset roots (searched in order, as the game does), one line
+    // each: "<file>: <item>: <problem>". Empty when the data is sound.
+    static std::vector<std::string> Check(const std::vector<std::string>& assetRoots,
+                                          const std::vector<std::string>& languages = {"en", "tr"});
+};
+
+}  // namespace com::tarnwick::varrow::config
