@@ -183,6 +183,21 @@ void BM_GameplayFrame(benchmark::State& state) {
     state.counters["commands"] = rig.renderer->GetStats().lastCommands;
 }
 
+// A frame equal to the last one: built and compared, not drawn (an idle screen).
+void BM_GameplayFrameUnchanged(benchmark::State& state) {
+    Rig rig(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    {
+        Engine::BuildScope scope(*rig.engine);
+        BuildGameplay(*rig.engine);
+    }
+    rig.engine->Tick(1.0f / 60);
+    TimeFrames(state, [&] {
+        rig.renderer->Render(*rig.engine);
+        rig.renderer->Present();
+    });
+    state.counters["drawn"] = rig.renderer->GetStats().framesDrawn;
+}
+
 // The draw list alone, to split the cost above into building and drawing.
 void BM_GameplayDrawList(benchmark::State& state) {
     Rig rig(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
@@ -205,6 +220,7 @@ void Sizes(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_EmptyFrame)->Apply(Sizes);
 BENCHMARK(BM_GameplayFrame)->Apply(Sizes);
+BENCHMARK(BM_GameplayFrameUnchanged)->Apply(Sizes);
 BENCHMARK(BM_GameplayDrawList)->Apply(Sizes);
 
 }  // namespace
