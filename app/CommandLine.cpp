@@ -48,6 +48,8 @@ const std::vector<Option>& Options() {
          [](CommandLine& o, const std::string&) { o.version = true; return std::string(); }},
         {"--headless", nullptr, "run without a window (also the default when there is no display)",
          [](CommandLine& o, const std::string&) { o.headless = true; return std::string(); }},
+        {"--check-data", nullptr, "check the packaged game data, print one line per problem, exit (1 if any)",
+         [](CommandLine& o, const std::string&) { o.checkData = true; return std::string(); }},
         {"--frames", "N", "run N frames, then exit (headless default: 300)",
          [](CommandLine& o, const std::string& v) {
              int n = 0;
@@ -86,6 +88,42 @@ const std::vector<Option>& Options() {
                  return bad + ", each side 1.." + std::to_string(kMaxWindowSide);
              o.windowWidth = w;
              o.windowHeight = h;
+             return std::string();
+         }},
+        {"--autoplay", nullptr, "let the built-in player play, through the real input path",
+         [](CommandLine& o, const std::string&) { o.autoplay = true; return std::string(); }},
+        {"--mode", "MODE", "start a game directly: level, classic or timed",
+         [](CommandLine& o, const std::string& v) {
+             if (v != "level" && v != "classic" && v != "timed") return "'" + v + "' is not level, classic or timed";
+             o.mode = v;
+             return std::string();
+         }},
+        {"--level", "N", "start level N directly (level mode)",
+         [](CommandLine& o, const std::string& v) {
+             int n = 0;
+             std::string err = ParseNumber(v, 1, 100000, n);
+             if (err.empty()) o.level = n;
+             return err;
+         }},
+        {"--miss-rate", "R", "share of the autoplayer's taps that miss on purpose, 0 to 1",
+         [](CommandLine& o, const std::string& v) {
+             float r = 0;
+             auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), r);
+             if (v.empty() || ec != std::errc() || p != v.data() + v.size() || !(r >= 0.0f && r <= 1.0f))
+                 return "'" + v + "' is not a number from 0 to 1";
+             o.missRate = r;
+             return std::string();
+         }},
+        {"--tour", nullptr, "with --autoplay: visit every screen and popup, play level 1, 2, classic and timed",
+         [](CommandLine& o, const std::string&) { o.tour = true; return std::string(); }},
+        {"--print-prefs", nullptr, "print the preference store's keys, types and values, sorted, and exit",
+         [](CommandLine& o, const std::string&) { o.printPrefs = true; return std::string(); }},
+        {"--verbose", nullptr, "print the log's info lines too (warnings and errors always show)",
+         [](CommandLine& o, const std::string&) { o.verbose = true; return std::string(); }},
+        {"--ads", "MODE", "the advert stand-in: none, local (default) or instant",
+         [](CommandLine& o, const std::string& v) {
+             if (v != "none" && v != "local" && v != "instant") return "'" + v + "' is not none, local or instant";
+             o.ads = v;
              return std::string();
          }},
     };

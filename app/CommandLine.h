@@ -14,6 +14,7 @@ struct CommandLine {
     bool help = false;
     bool version = false;
     bool headless = false;               // no window even where there is a display
+    bool checkData = false;              // validate the packaged game data, print problems, exit
     std::optional<int> frames;           // frames to run; unset: until quit (300 headless)
     std::optional<uint32_t> seed;        // seeds engine::Random
     std::string screenshot;              // PNG written after the last frame (or on F12)
@@ -22,6 +23,15 @@ struct CommandLine {
     std::string scene;                   // the first scene ("" = the default)
     int windowWidth = 540;               // window points
     int windowHeight = 960;
+    // The game.
+    bool autoplay = false;               // the built-in player plays (headless or in a window)
+    std::string mode;                    // "level", "classic", "timed": start that game directly
+    std::optional<int> level;            // with level mode (or alone): the level to start
+    float missRate = 0;                  // the autoplayer's share of deliberate misses
+    bool tour = false;                   // the autoplayer tours every screen (from the menu)
+    bool printPrefs = false;             // print the preference store and exit
+    std::string ads;                     // "none", "local", "instant": the advert stand-in's mode
+    bool verbose = false;                // print info lines of the log too
 };
 
 // Parses args (without the program name) into out. Returns "" on success, else one line naming

@@ -5,12 +5,18 @@
 #include <string>
 #include <vector>
 
+#include "app/AutoPlayer.h"
 #include "app/CommandLine.h"
 #include "app/DemoScene.h"
+#include "app/GameStart.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/backend/sdl/SdlApp.h"
+#include "engine/Prefs.h"
+#include "game/config/DataChecker.h"
+#include "kit/util/LocalAdService.h"
+#include "scenes/Scenes.h"
 
 namespace {
 
@@ -37,9 +43,21 @@ std::string PrefsPath(const app::CommandLine& cl, const engine::EngineConfig& co
     return (std::filesystem::path(config.persistentDataPath) / "prefs.sqlite").string();
 }
 
-void RegisterScenes(engine::Engine& engine) { app::RegisterDemoScene(engine); }
+void RegisterScenes(engine::Engine& engine) {
+    app::RegisterDemoScene(engine);
+    scenes::RegisterAll(engine);
+}
 
-const std::string& DefaultScene() { return app::kDemoScene; }
+int PrintPrefs(const engine::EngineConfig& config) {
+    engine::Prefs prefs(config.prefsPath);
+    for (const auto& entry : prefs.All()) {
+        const char* type = entry.type == engine::Prefs::Entry::Type::Int     ? "int"
+                           : entry.type == engine::Prefs::Entry::Type::Float ? "float"
+                                                                             : "string";
+        std::printf("%s\t%s\t%s\n", entry.key.c_str(), type, entry.text.c_str());
+    }
+    return 0;
+}
 
 }  // namespace
 
@@ -54,7 +72,19 @@ int main(int argc, char** argv) {
         std::printf("varrow %s\n", VARROW_VERSION);
         return 0;
     }
+    if (cl.checkData) {
+        const auto problems = com::tarnwick::varrow::config::DataChecker::Check(AssetRoots(cl));
+        for (const std::string& problem : problems) std::printf("%s\n", problem.c_str());
+        std::fprintf(stderr, "varrow: %zu problem(s) in the game data\n", problems.size());
+        return problems.empty() ? 0 : 1;
+    }
+    if (!cl.verbose) engine::Log::SetPrintLevel(engine::LogLevel::Warning);
     if (cl.seed) engine::Random::Seed(*cl.seed);
+    if (!cl.ads.empty()) {
+        com::tarnwick::plinth::util::LocalAdService::Mode mode{};
+        com::tarnwick::plinth::util::LocalAdService::ParseMode(cl.ads, mode);
+        com::tarnwick::plinth::util::LocalAdService::SetDefaultMode(mode);
+    }
 
     engine::SdlAppOptions options;
     options.platform.headless = cl.headless;
@@ -68,17 +98,23 @@ int main(int argc, char** argv) {
     config.assetRoots = AssetRoots(cl);
     sdl.Configure(config);
     config.prefsPath = PrefsPath(cl, config);
+    if (cl.printPrefs) return PrintPrefs(config);
 
     int status = 0;
     {
         engine::Engine engine(config);
         sdl.Attach(engine);
         RegisterScenes(engine);
-        const std::string scene = cl.scene.empty() ? DefaultScene() : cl.scene;
-        if (!engine.HasScene(scene)) return BadCommandLine("--scene: unknown scene '" + scene + "'");
-        engine.LoadScene(scene);
+        // Where there is no display and nothing else was asked for, the player shows the game.
+        app::GamePlan plan = app::PlanFromCommandLine(cl, sdl.Headless());
+        if (!plan.scene.empty() && !engine.HasScene(plan.scene)) return BadCommandLine("--scene: unknown scene '" + plan.scene + "'");
+        if (std::string err = app::StartGame(engine, plan); !err.empty()) {
+            std::fprintf(stderr, "varrow: %s\n", err.c_str());
+            return 1;
+        }
+        const std::string scene = engine.ActiveScene();
         // The option is read here, not at parse time: headless may also come from a missing display.
-        sdl.SetFrameLimit(cl.frames.value_or(sdl.Headless() ? kHeadlessFrames : 0));
+        sdl.SetFrameLimit(cl.frames.value_or(sdl.Headless() && !plan.autoplay ? kHeadlessFrames : 0));
         engine::Log::Info(std::string("varrow ") + VARROW_VERSION + ": " + (sdl.Headless() ? "headless" : "window") + " " +
                           std::to_string(engine.ScreenWidth()) + "x" + std::to_string(engine.ScreenHeight()) + ", " +
                           sdl.Platform().RendererName() + " renderer, scene " + scene);

@@ -8,6 +8,13 @@
 //       co_await Until{[&] { return done; }};
 //   }
 //   StartTask(Blink());
+//
+// With GCC 12, a co_await expression must not create temporaries that own something (a lambda
+// capturing a Ref or a shared_ptr, a std::string): the compiler may destroy them twice. Build
+// such a wait as a named variable first:
+//
+//   Until closed{[animator] { return animator->IsInState("Closed"); }};
+//   co_await closed;
 #include <coroutine>
 #include <exception>
 #include <functional>

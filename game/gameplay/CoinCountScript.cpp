@@ -24,7 +24,7 @@ void CoinCountScript::OnDestroy() {
     if (!subscribed) return;
     // The manager may be gone at shutdown; a failure here is of no consequence.
     try {
-        if (auto* manager = manager::Manager::Instance(); manager && manager->CoinSystem())
+        if (auto* manager = manager::Manager::Existing(); manager && manager->CoinSystem())
             manager->CoinSystem()->coinsUpdated.Remove(listener);
     } catch (...) {
     }

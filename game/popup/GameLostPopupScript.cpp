@@ -26,7 +26,7 @@ void GameLostPopupScript::Start() {
 void GameLostPopupScript::OnDestroy() {
     if (!listening) return;
     try {
-        if (auto* m = manager::Manager::Instance(); m && m->Ads) m->Ads->onRewarded.Remove(rewardListener);
+        if (auto* m = manager::Manager::Existing(); m && m->Ads) m->Ads->onRewarded.Remove(rewardListener);
     } catch (...) {
     }
 }

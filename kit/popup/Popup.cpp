@@ -35,7 +35,9 @@ void Popup::Close() {
 engine::Task Popup::CloseWait() {
     engine::Ref<engine::Animator> animator = GetComponent<engine::Animator>();
     co_await engine::FixedStep{};
-    co_await engine::Until{[animator] { return !animator || animator->CurrentStateName() == "Closed"; }};
+    // A named wait: the captured handle must not be a temporary of the co_await (engine/Task.h).
+    engine::Until closed{[animator] { return !animator || animator->CurrentStateName() == "Closed"; }};
+    co_await closed;
     sceneObject().SetActive(false);
     Closed();
 }

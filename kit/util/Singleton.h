@@ -28,6 +28,9 @@ public:
     // required companions). nullptr, with a warning, once the class is quitting. With more than
     // one T alive it logs an error and returns the first found; it destroys none of them.
     static T* Instance();
+    // The live instance if there is one: no lookup, no creation, no log line. For code on its
+    // way out (destruction hooks) that must not bring a singleton back.
+    static T* Existing() { return _instance.Get(); }
     // Stores value as the instance, without any check.
     static void SetInstance(T* value) { _instance = value; }
     // When true, the next destruction of the instance clears this flag instead of putting the

@@ -1,0 +1,233 @@
+#include "app/AutoPlayer.h"
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+#include "engine/Camera.h"
+#include "engine/Engine.h"
+#include "engine/EventSystem.h"
+#include "engine/Input.h"
+#include "engine/Random.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "game/gameplay/ClickScript.h"
+#include "game/gameplay/ObjectGenerator.h"
+#include "game/gameplay/TimerScript.h"
+#include "game/manager/GameManagerScript.h"
+#include "game/manager/Manager.h"
+#include "kit/popup/PopupController.h"
+#include "kit/util/LocalAdService.h"
+
+namespace app {
+
+using com::tarnwick::plinth::popup::PopupController;
+using com::tarnwick::varrow::config::GameMode;
+using com::tarnwick::varrow::manager::GameManagerScript;
+using com::tarnwick::varrow::manager::Manager;
+using engine::Vec2;
+
+namespace {
+constexpr int FINGER = 0;
+
+const char* ModeName(GameMode m) {
+    switch (m) {
+        case GameMode::LevelMode: return "level";
+        case GameMode::ClassicMode: return "classic";
+        case GameMode::TimedMode: return "timed";
+    }
+    return "?";
+}
+
+engine::Button* FindButton(engine::SceneObject* root, const std::string& name) {
+    if (!root) return nullptr;
+    for (engine::Button* b : root->GetComponentsInChildren<engine::Button>())
+        if (b->sceneObject().name == name) return b;
+    return nullptr;
+}
+}  // namespace
+
+std::string GameSummary::Line() const {
+    char buf[256];
+    std::snprintf(buf, sizeof buf, "game: mode=%s level=%d result=%s clock=%.1f finds=%d coins=%d stars=%d", mode.c_str(),
+                  level, won ? "won" : "lost", clock, finds, coins, stars);
+    return buf;
+}
+
+void AutoPlayer::Tap(Vec2 screen) {
+    engine().input().PressFinger(FINGER, screen);
+    pendingRelease = true;
+    releaseAt = screen;
+    wait = thinkSeconds;
+}
+
+bool AutoPlayer::FreeOfUi(Vec2 screen) const {
+    const engine::Engine& e = engine();
+    if (screen.x < 4 || screen.y < 4 || screen.x > e.ScreenWidth() - 4 || screen.y > e.ScreenHeight() - 4) return false;
+    return const_cast<engine::Engine&>(e).ui().RaycastAll(screen).empty();
+}
+
+bool AutoPlayer::TapButton(const std::string& popupName, const std::string& buttonName) {
+    auto* controller = PopupController::Instance();
+    auto* popup = controller ? controller->GetPopup(popupName) : nullptr;
+    engine::Button* b = popup ? FindButton(&popup->sceneObject(), buttonName) : nullptr;
+    if (!b || !b->sceneObject().ActiveInHierarchy()) return false;
+    const engine::Rect r = b->GetComponent<engine::RectTransform>()->ScreenRect();
+    Tap(r.Center());
+    return true;
+}
+
+void AutoPlayer::Report() {
+    Manager* m = Manager::Instance();
+    GameManagerScript* gm = m ? m->GameManager.Get() : nullptr;
+    if (!gm || !gm->gameInfo) return;
+    GameSummary s;
+    s.mode = ModeName(gm->gameInfo->gameMode);
+    s.level = gm->gameInfo->levelID;
+    s.won = gm->isGameWon;
+    s.clock = gm->timer ? gm->timer->timeRemaining : 0;
+    s.finds = gm->clickedCorrectObjectCount;
+    s.coins = !s.won ? 0 : (gm->gameInfo->gameMode == GameMode::LevelMode ? 350 : gm->classicScore);
+    s.stars = gm->starsEarned;
+    ++gamesFinished;
+    if (onGameEnd) onGameEnd(s);
+}
+
+bool AutoPlayer::HandlePopup() {
+    auto* controller = PopupController::Instance();
+    if (!controller || !controller->IsPopupActive()) {
+        lastPopup.clear();
+        return false;
+    }
+    const std::string name = *controller->ActivePopup();
+    if (name != lastPopup) {
+        lastPopup = name;
+        popupSeen = 0;
+        continueAsked = false;
+        if (name == "WonPopup" || name == "LostPopup") {
+            if (!reported) Report();
+            reported = true;
+        }
+    }
+    popupSeen += engine().time.unscaledDeltaTime;
+    if (popupSeen < 0.6f) return true;  // let the opening animation settle, as a person would
+    if (afterWin == "stay" && (name == "WonPopup" || name == "LostPopup")) return true;
+    if (name == "StartGamePopup") {
+        reported = false;
+        TapButton(name, "Play");
+    } else if (name == "ReturnPopup") {
+        TapButton(name, "Resume");
+    } else if (name == "WonPopup") {
+        const std::string button = afterWin == "next" ? "Next" : afterWin == "replay" ? "Replay" : "Menu";
+        if (!TapButton(name, button)) TapButton(name, "Menu");
+    } else if (name == "LostPopup") {
+        Manager* m = Manager::Instance();
+        const bool canContinue = takeContinue && m && m->CoinSystem() && m->CoinSystem()->Coins() > 500.0f && m->Ads &&
+                                 m->Ads->HasRewardedVideo();
+        if (canContinue && !continueAsked) {
+            continueAsked = true;
+            reported = false;  // the continued game reports again when it ends
+            TapButton(name, "ExtraTime");
+        } else if (!canContinue || popupSeen > 20.0f) {
+            TapButton(name, "Menu");
+        }
+    }
+    return true;
+}
+
+void AutoPlayer::Play() {
+    Manager* m = Manager::Instance();
+    GameManagerScript* gm = m ? m->GameManager.Get() : nullptr;
+    if (!gm || !gm->clickScript || !gm->clickScript->isClickable || !gm->gameInfo || !gm->gameInfo->correctObjects) return;
+    engine::Camera* cam = engine().MainCamera();
+    if (!cam) return;
+    const std::string target = gm->CurrentTarget();
+    const auto* copies = gm->objectGenerator->ActiveObjects().Find(target);
+    if (!copies) return;
+    const Vec2 center = cam->transform().Position().xy();
+    const com::tarnwick::varrow::gameplay::ObjectScript* best = nullptr;
+    float bestDistance = std::numeric_limits<float>::max();
+    for (const auto& c : *copies) {
+        if (!c || c->sceneObject().DestroyPending()) continue;
+        const float d = (c->transform().Position().xy() - center).SqrLength();
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = c.Get();
+        }
+    }
+    if (!best) return;
+
+    if (buyPowerUps && m->CoinSystem() && m->CoinSystem()->Coins() >= 2000.0f && engine::Random::Value() < 0.05f) {
+        const int which = engine::Random::Range(0, 3);
+        if (which == 0) gm->rotateClick();
+        else if (which == 1) gm->deleteClick();
+        else gm->ButtonGetExtraTime();
+    }
+
+    const Vec2 world = best->transform().Position().xy();
+    const engine::Vec3 sp = cam->WorldToScreenPoint({world.x, world.y, 0});
+    const Vec2 screen{sp.x, sp.y};
+    if (FreeOfUi(screen)) {
+        if (missRate > 0 && engine::Random::Value() < missRate) {
+            // A deliberate miss: a visible object of another kind.
+            for (const auto& id : gm->objectGenerator->ActiveObjects().Keys()) {
+                if (id == target) continue;
+                for (const auto& o : *gm->objectGenerator->ActiveObjects().Find(id)) {
+                    if (!o || o->sceneObject().DestroyPending()) continue;
+                    const engine::Vec3 p = cam->WorldToScreenPoint(o->transform().Position());
+                    if (FreeOfUi({p.x, p.y})) {
+                        Tap({p.x, p.y});
+                        return;
+                    }
+                }
+            }
+        }
+        Tap(screen);
+        return;
+    }
+    // Pan: drag the field so the target comes toward the middle of the screen, a bounded step at
+    // a time (the camera drops moves that would pass the field's edge).
+    const engine::Engine& e = engine();
+    const Vec2 mid{e.ScreenWidth() * 0.5f, e.ScreenHeight() * 0.5f};
+    Vec2 delta = Vec2{mid.x - screen.x, mid.y - screen.y};
+    const float maxStep = e.ScreenHeight() * 0.3f;
+    if (delta.Length() > maxStep) delta = delta.Normalized() * maxStep;
+    dragFrom = mid;
+    dragTo = mid + delta;
+    dragFrame = 0;
+    dragFrames = 8;
+    step = Step::Dragging;
+    engine().input().PressFinger(FINGER, dragFrom);
+}
+
+void AutoPlayer::Update() {
+    engine::Input& input = engine().input();
+    if (pendingRelease) {
+        input.ReleaseFinger(FINGER, releaseAt);
+        pendingRelease = false;
+        return;
+    }
+    if (step == Step::Dragging) {
+        ++dragFrame;
+        const float t = static_cast<float>(dragFrame) / static_cast<float>(dragFrames);
+        input.MoveFinger(FINGER, dragFrom + (dragTo - dragFrom) * std::min(t, 1.0f));
+        if (dragFrame >= dragFrames) {
+            input.ReleaseFinger(FINGER, dragTo);
+            step = Step::Idle;
+            wait = 0.1f;
+        }
+        return;
+    }
+    if (wait > 0) {
+        wait -= engine().time.unscaledDeltaTime;
+        return;
+    }
+    // An advert on screen plays out by itself.
+    if (Manager* m = Manager::Instance(); m && m->Ads)
+        if (auto* local = dynamic_cast<com::tarnwick::plinth::util::LocalAdService*>(m->Ads->Service()))
+            if (local->NowShowing() != com::tarnwick::plinth::util::LocalAdService::Showing::Nothing) return;
+    if (HandlePopup()) return;
+    Play();
+}
+
+}  // namespace app

@@ -1,0 +1,63 @@
+#pragma once
+// The built-in player: plays through the real input path, as a person would. It pans the camera
+// with drags until a copy of the current target is on screen, then taps it; it taps the popups'
+// buttons; it misses on purpose at a given rate. Each finished game is reported once.
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+
+namespace app {
+
+struct GameSummary {
+    std::string mode;  // "level", "classic", "timed"
+    int level = 0;
+    bool won = false;
+    float clock = 0;   // seconds on the clock at the end
+    int finds = 0;
+    int coins = 0;     // coins paid for the game
+    int stars = 0;
+    std::string Line() const;
+};
+
+class AutoPlayer : public engine::Component {
+public:
+    float missRate = 0;              // share of taps deliberately off target, 0..1
+    bool buyPowerUps = false;        // rotate / delete / extra time when affordable
+    bool takeContinue = false;       // on the lost popup, watch the advert for extra time
+    float thinkSeconds = 0.35f;      // pause between actions (game-feel, and popups settle)
+    // What to press on the won popup: "menu", "next", "replay", or "stay" (leave the won and lost
+    // popups open: a direct run ends there).
+    std::string afterWin = "menu";
+    // Called once per finished game.
+    std::function<void(const GameSummary&)> onGameEnd;
+    int gamesFinished = 0;
+
+protected:
+    void Update() override;
+
+private:
+    enum class Step { Idle, Released, Dragging };
+    void Tap(engine::Vec2 screen);
+    bool TapButton(const std::string& popupName, const std::string& buttonName);
+    bool HandlePopup();
+    void Play();
+    void Report();
+    bool FreeOfUi(engine::Vec2 screen) const;
+
+    float wait = 0;
+    Step step = Step::Idle;
+    engine::Vec2 dragFrom, dragTo;
+    int dragFrame = 0;
+    int dragFrames = 0;
+    bool pendingRelease = false;
+    engine::Vec2 releaseAt;
+    bool reported = false;
+    float popupSeen = 0;
+    std::string lastPopup;
+    bool continueAsked = false;
+};
+
+}  // namespace app

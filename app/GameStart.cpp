@@ -1,0 +1,86 @@
+#include "app/GameStart.h"
+
+#include <cstdio>
+
+#include "app/AutoPlayer.h"
+#include "app/DemoScene.h"
+#include "engine/Log.h"
+#include "game/manager/Manager.h"
+#include "scenes/GameplayScene.h"
+
+namespace app {
+
+using com::tarnwick::varrow::manager::Manager;
+
+namespace {
+// Ends the run a little after the last game, so its popup is on screen for a screenshot.
+class QuitAfterGames : public engine::Component {
+public:
+    AutoPlayer* player = nullptr;
+    int games = 1;
+    float linger = 1.5f;
+
+protected:
+    void Update() override {
+        if (!player || player->gamesFinished < games) return;
+        linger -= engine().time.unscaledDeltaTime;
+        if (linger <= 0) engine().Quit();
+    }
+};
+}  // namespace
+
+GamePlan PlanFromCommandLine(const CommandLine& cl, bool headless) {
+    GamePlan plan;
+    plan.autoplay = cl.autoplay;
+    plan.tour = cl.tour;
+    plan.missRate = cl.missRate;
+    if (!cl.mode.empty() || cl.level) {
+        plan.mode = cl.mode.empty() ? "level" : cl.mode;
+        plan.level = cl.level.value_or(1);
+    } else if (!cl.scene.empty()) {
+        plan.scene = cl.scene;
+    } else if (headless) {
+        // Nothing asked for and no screen: show the game being played.
+        plan.mode = "level";
+        plan.autoplay = true;
+    } else {
+        plan.scene = kDemoScene;
+    }
+    plan.quitAfterGame = headless && plan.autoplay && !plan.mode.empty();
+    return plan;
+}
+
+std::string StartGame(engine::Engine& engine, const GamePlan& plan) {
+    if (!plan.mode.empty()) {
+        Manager* m = Manager::Instance();
+        if (!m) return "the application manager could not be created";
+        try {
+            if (plan.mode == "level") m->loadGameInfoLevel(plan.level);
+            else if (plan.mode == "classic") m->loadGameInfoClassic();
+            else m->LoadGameInfoTimed();
+        } catch (const std::exception& e) {
+            return "--level " + std::to_string(plan.level) + ": the level data has no usable level " +
+                   std::to_string(plan.level) + " (" + e.what() + ")";
+        }
+        engine.LoadScene(scenes::GAMEPLAY_SCENE);
+    } else {
+        engine.LoadScene(plan.scene);
+    }
+    if (plan.autoplay) {
+        engine::SceneObject* o = engine.CreateObject("AutoPlayer");
+        engine.DontDestroyOnLoad(o);
+        auto* player = o->AddComponent<AutoPlayer>();
+        player->missRate = plan.missRate;
+        player->onGameEnd = [](const GameSummary& s) {
+            std::printf("%s\n", s.Line().c_str());
+            std::fflush(stdout);
+        };
+        if (plan.quitAfterGame) {
+            player->afterWin = "stay";
+            o->AddComponent<QuitAfterGames>()->player = player;
+        }
+    }
+    return "";
+}
+
+}  // namespace app

@@ -1,0 +1,28 @@
+#pragma once
+// What a run starts with: a scene, or a game of a mode or level, with or without the built-in
+// player; and starting it on an engine.
+#include <optional>
+#include <string>
+
+#include "app/CommandLine.h"
+#include "engine/Engine.h"
+
+namespace app {
+
+struct GamePlan {
+    std::string scene;            // a scene to load as it is ("" when a game is started)
+    std::string mode;             // "level", "classic", "timed" ("" with a plain scene)
+    int level = 1;
+    bool autoplay = false;
+    bool tour = false;
+    float missRate = 0;
+    bool quitAfterGame = false;   // a direct game ends the run once it is over
+    int maxFrames = 0;            // headless guard: give up after this many frames (0: none)
+};
+
+GamePlan PlanFromCommandLine(const CommandLine& cl, bool headless);
+// Creates the application manager, builds the game's settings and loads its scene, and adds the
+// player when asked. Returns "" or one line saying what is wrong (e.g. a level the data lacks).
+std::string StartGame(engine::Engine& engine, const GamePlan& plan);
+
+}  // namespace app

@@ -1,0 +1,14 @@
+#include "kit/ui/BackKeyButton.h"
+
+#include "engine/Engine.h"
+#include "engine/Input.h"
+#include "engine/ui/Button.h"
+
+namespace com::tarnwick::plinth::ui {
+
+void BackKeyButton::Update() {
+    if (!engine().input().BackPressed()) return;
+    if (auto* button = GetComponent<engine::Button>(); button && button->IsInteractable()) button->Click();
+}
+
+}  // namespace com::tarnwick::plinth::ui

@@ -1,0 +1,302 @@
+#include "scenes/GameplayScene.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include "engine/BoxCollider2D.h"
+#include "engine/Camera.h"
+#include "engine/Log.h"
+#include "engine/Resources.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "game/gameplay/ClickScript.h"
+#include "game/gameplay/CoinCountScript.h"
+#include "game/gameplay/CorrectObjectDisplay.h"
+#include "game/gameplay/DragCamera.h"
+#include "game/gameplay/FieldBackground.h"
+#include "game/gameplay/FindAmountScript.h"
+#include "game/gameplay/ObjectGenerator.h"
+#include "game/gameplay/ObjectScript.h"
+#include "game/gameplay/TimerScript.h"
+#include "game/manager/GameManagerScript.h"
+#include "game/popup/GameLostPopupScript.h"
+#include "game/popup/GameWonPopupScript.h"
+#include "game/popup/ReturnPopup.h"
+#include "game/popup/StartGamePopupScript.h"
+#include "kit/ui/BackKeyButton.h"
+#include "kit/ui/LanguageController.h"
+#include "scenes/UiBuild.h"
+
+namespace scenes {
+
+using engine::SceneObject;
+using engine::Vec2;
+namespace gp = com::tarnwick::varrow::gameplay;
+namespace pop = com::tarnwick::varrow::popup;
+using com::tarnwick::varrow::manager::GameManagerScript;
+
+namespace {
+constexpr float OBJECT_SIZE = 0.58f;  // world units of an object's longer side (cells are ~0.64)
+
+template <typename P>
+P* PopupOf(SceneObject* root) {
+    return root->GetComponent<P>();
+}
+}  // namespace
+
+std::vector<std::string> ObjectIds(engine::Engine& e) {
+    std::vector<std::string> ids;
+    auto text = e.resources().TryLoadText("Images/objects/index.txt");
+    if (!text) {
+        engine::Log::Error("Scene data: 'Images/objects/index.txt' is missing; the field has no objects");
+        return ids;
+    }
+    std::istringstream in(*text);
+    for (std::string line; std::getline(in, line);) {
+        line.erase(std::remove_if(line.begin(), line.end(), [](char c) { return c == '\r' || c == ' ' || c == '\t'; }), line.end());
+        if (!line.empty() && line[0] != '#') ids.push_back(line);
+    }
+    return ids;
+}
+
+void RegisterObjectTemplates(engine::Engine& e) {
+    for (const std::string& id : ObjectIds(e)) {
+        const std::string picture = "Images/objects/" + id;
+        // The picture's proportions are read once here, not once per copy.
+        Vec2 size{OBJECT_SIZE, OBJECT_SIZE};
+        if (auto info = e.resources().LoadPicture(picture); info && info->width > 0 && info->height > 0) {
+            const float longer = static_cast<float>(std::max(info->width, info->height));
+            size = {OBJECT_SIZE * static_cast<float>(info->width) / longer, OBJECT_SIZE * static_cast<float>(info->height) / longer};
+        } else {
+            engine::Log::Error("Scene data: no picture at '" + picture + "' for object '" + id + "'");
+        }
+        e.RegisterTemplate("Objects/" + id, [id, picture, size](engine::Engine& eng, SceneObject* parent) {
+            SceneObject* o = eng.CreateObject(id, parent);
+            o->AddComponent<gp::ObjectScript>()->Initialize(id, id);
+            auto* sprite = o->AddComponent<engine::SpriteRenderer>();
+            sprite->picture = picture;
+            sprite->size = size;
+            // The collider follows the picture's own proportions, a little inside its edges.
+            o->AddComponent<engine::BoxCollider2D>()->size = {size.x * 0.9f, size.y * 0.9f};
+            return o;
+        });
+    }
+}
+
+// --- popups ------------------------------------------------------------------------------------
+
+namespace {
+
+// Buttons of a popup report their action number to it.
+template <typename P>
+std::function<void()> Act(SceneObject* root, int action) {
+    engine::Ref<SceneObject> r = root;
+    return [r, action] {
+        if (r)
+            if (auto* p = r->GetComponent<P>()) p->Clicked(action);
+    };
+}
+
+SceneObject* StartPopup(engine::Engine& e, SceneObject* parent) {
+    SceneObject* card = nullptr;
+    SceneObject* root = PopupFrame(e, parent, "StartGamePopup", {900, 1180}, &card);
+    auto* p = root->AddComponent<pop::StartGamePopupScript>();
+    p->backImage = Picture(Node(card, "Back", {0.5f, 1}, {0, 90}, {300, 300}), "Images/ui/map");
+    Label(Node(card, "Title", {0.5f, 1}, {0, -230}, {820, 100}), "startTitle", 64, palette::ink, true);
+    // Level mode: one row per star time, 1, 2 and 3 stars.
+    SceneObject* levelInfo = Node(card, "LevelInfo", {0.5f, 1}, {0, -340}, {820, 480});
+    Label(Node(levelInfo, "Goal", {0.5f, 1}, {0, 0}, {820, 110}), "startLevelGoal", 40, palette::ink);
+    int star = 0;
+    for (int row = 0; row < 3; ++row) {
+        SceneObject* line = Node(levelInfo, "Row" + std::to_string(row), {0.5f, 1}, {0, -130.0f - row * 110.0f}, {640, 96});
+        Panel(line, palette::cream, 30, false);
+        for (int s = 0; s <= row; ++s) {
+            SceneObject* pic = Node(line, "Star", {0, 0.5f}, {24.0f + s * 80.0f, 0}, {72, 72});
+            Picture(pic, "Images/ui/star");
+            p->stars[static_cast<size_t>(star++)] = pic;
+        }
+        SceneObject* time = Node(line, "Time", {1, 0.5f}, {-30, 0}, {260, 80});
+        p->starLossWhen[static_cast<size_t>(row)] = Literal(time, "", 48, palette::ink, true);
+        p->starLossWhen[static_cast<size_t>(row)]->hAlign = engine::HAlign::Right;
+    }
+    p->classicInfo = Node(card, "ClassicInfo", {0.5f, 1}, {0, -360}, {800, 420});
+    Panel(p->classicInfo, palette::cream, 40, false);
+    Label(Fill(p->classicInfo, "Text", 40), "classicGoal", 44, palette::ink);
+    p->timedInfo = Node(card, "TimedInfo", {0.5f, 1}, {0, -360}, {800, 420});
+    Panel(p->timedInfo, palette::cream, 40, false);
+    Label(Fill(p->timedInfo, "Text", 40), "timedGoal", 44, palette::ink);
+    TextButton(card, "Play", {0.5f, 0}, {0, 200}, {560, 140}, palette::green, "play", Act<pop::StartGamePopupScript>(root, 0));
+    TextButton(card, "Menu", {0.5f, 0}, {0, 50}, {560, 120}, palette::grey, "menu", Act<pop::StartGamePopupScript>(root, 1));
+    root->SetActive(false);
+    return root;
+}
+
+SceneObject* ReturnPopupTemplate(engine::Engine& e, SceneObject* parent) {
+    SceneObject* card = nullptr;
+    SceneObject* root = PopupFrame(e, parent, "ReturnPopup", {860, 760}, &card);
+    auto* p = root->AddComponent<pop::ReturnPopup>();
+    p->background = Picture(Node(card, "Back", {0.5f, 1}, {0, 80}, {240, 240}), "Images/ui/back");
+    Label(Node(card, "Title", {0.5f, 1}, {0, -190}, {780, 100}), "pausedTitle", 62, palette::ink, true);
+    Label(Node(card, "Question", {0.5f, 1}, {0, -290}, {760, 120}), "leaveQuestion", 40, palette::ink);
+    TextButton(card, "Resume", {0.5f, 0}, {0, 200}, {560, 140}, palette::green, "resume", Act<pop::ReturnPopup>(root, 0));
+    TextButton(card, "Leave", {0.5f, 0}, {0, 50}, {560, 120}, palette::red, "leave", Act<pop::ReturnPopup>(root, 6));
+    root->SetActive(false);
+    return root;
+}
+
+SceneObject* WonPopup(engine::Engine& e, SceneObject* parent) {
+    SceneObject* card = nullptr;
+    SceneObject* root = PopupFrame(e, parent, "WonPopup", {900, 1100}, &card);
+    auto* p = root->AddComponent<pop::GameWonPopupScript>();
+    Label(Node(card, "Title", {0.5f, 1}, {0, -60}, {820, 110}), "wonTitle", 72, palette::ink, true);
+    for (int i = 0; i < 3; ++i) {
+        const float x = (static_cast<float>(i) - 1.0f) * 210.0f;
+        const float y = i == 1 ? -210.0f : -250.0f;
+        const float size = i == 1 ? 200.0f : 170.0f;
+        SceneObject* empty = Node(card, "EmptyStar", {0.5f, 1}, {x, y}, {size, size});
+        Picture(empty, "Images/ui/star_empty");
+        SceneObject* full = Node(card, "Star", {0.5f, 1}, {x, y}, {size, size});
+        Picture(full, "Images/ui/star");
+        p->emptyStars[static_cast<size_t>(i)] = empty;
+        p->stars[static_cast<size_t>(i)] = full;
+    }
+    SceneObject* coins = Node(card, "Coins", {0.5f, 1}, {0, -500}, {520, 120});
+    Panel(coins, palette::cream, 50, false);
+    Picture(Node(coins, "Icon", {0, 0.5f}, {24, 0}, {90, 90}), "Images/ui/coin");
+    p->coinsWon = Literal(Node(coins, "Amount", {0.5f, 0.5f}, {50, 0}, {340, 100}), "0", 64, palette::ink, true);
+    auto* next = TextButton(card, "Next", {0.5f, 0}, {0, 330}, {600, 140}, palette::green, "nextLevel", Act<pop::GameWonPopupScript>(root, 1));
+    p->nextLevelButton = &next->sceneObject();
+    TextButton(card, "Replay", {0.5f, 0}, {-150, 170}, {290, 120}, palette::blue, "replay", Act<pop::GameWonPopupScript>(root, 3));
+    TextButton(card, "Menu", {0.5f, 0}, {150, 170}, {290, 120}, palette::grey, "menu", Act<pop::GameWonPopupScript>(root, 0));
+    root->SetActive(false);
+    return root;
+}
+
+SceneObject* LostPopup(engine::Engine& e, SceneObject* parent) {
+    SceneObject* card = nullptr;
+    SceneObject* root = PopupFrame(e, parent, "LostPopup", {880, 900}, &card);
+    root->AddComponent<pop::GameLostPopupScript>();
+    Picture(Node(card, "Clock", {0.5f, 1}, {0, 90}, {240, 240}), "Images/ui/clock");
+    Label(Node(card, "Title", {0.5f, 1}, {0, -190}, {800, 110}), "lostTitle", 72, palette::ink, true);
+    Label(Node(card, "Offer", {0.5f, 1}, {0, -320}, {760, 180}), "extraTimeOffer", 40, palette::ink);
+    TextButton(card, "ExtraTime", {0.5f, 0}, {0, 200}, {640, 140}, palette::accent, "extraTime", Act<pop::GameLostPopupScript>(root, 1),
+               "Images/ui/extra_time");
+    TextButton(card, "Menu", {0.5f, 0}, {0, 50}, {560, 120}, palette::grey, "menu", Act<pop::GameLostPopupScript>(root, 0));
+    root->SetActive(false);
+    return root;
+}
+
+}  // namespace
+
+void RegisterGamePopups(engine::Engine& e) {
+    e.RegisterTemplate("Popups/StartGamePopup", StartPopup);
+    e.RegisterTemplate("Popups/ReturnPopup", ReturnPopupTemplate);
+    e.RegisterTemplate("Popups/WonPopup", WonPopup);
+    e.RegisterTemplate("Popups/LostPopup", LostPopup);
+}
+
+// --- the scene ---------------------------------------------------------------------------------
+
+void RegisterGameplayScene(engine::Engine& e) {
+    RegisterObjectTemplates(e);
+    RegisterGamePopups(e);
+    const std::vector<std::string> ids = ObjectIds(e);
+    e.RegisterScene(GAMEPLAY_SCENE, [ids](engine::Engine& eng) {
+        SceneObject* cameraObject = eng.CreateObject("Main Camera");
+        cameraObject->tag = "MainCamera";
+        cameraObject->transform().SetPosition({0, 0, -10});
+        auto* cam = cameraObject->AddComponent<engine::Camera>();
+        cam->orthographicSize = 6.5f;
+        cam->backgroundColor = engine::Color::Hex(0x2b2140);
+        auto* drag = cameraObject->AddComponent<gp::DragCamera>();
+
+        SceneObject* field = eng.CreateObject("Field");
+        field->AddComponent<gp::FieldBackground>();
+        SceneObject* objects = eng.CreateObject("Objects");
+
+        auto* generator = eng.CreateObject("ObjectGenerator")->AddComponent<gp::ObjectGenerator>();
+        generator->parent = objects;
+        for (const auto& id : ids) generator->objectTemplates.push_back({"Objects/" + id, id});
+
+        SceneObject* managerObject = eng.CreateObject("GameManager");
+        auto* game = managerObject->AddComponent<GameManagerScript>();
+        auto* click = managerObject->AddComponent<gp::ClickScript>();
+        click->gameManager = game;
+        game->clickScript = click;
+        game->objectGenerator = generator;
+        game->camera = drag;
+        game->successBack = "Images/ui/map";
+        game->returnBack = "Images/ui/back";
+
+        // --- HUD
+        SceneObject* hud = Canvas(eng, "HUD", 0);
+        SceneObject* top = Node(hud, "TopBar", {0.5f, 1}, {0, -24}, {1040, 220});
+        top->GetComponent<engine::RectTransform>()->SetAnchors({0, 1}, {1, 1});
+        top->GetComponent<engine::RectTransform>()->sizeDelta = {-40, 220};
+        Panel(top, palette::bar, 60);
+        auto* back = IconButton(top, "Return", {0, 0.5f}, {30, 0}, 150, palette::red, "Images/ui/back", [game] { game->ReturnToMainMenu(); });
+        back->sceneObject().AddComponent<com::tarnwick::plinth::ui::BackKeyButton>();
+
+        SceneObject* target = Node(top, "Target", {0.5f, 0.5f}, {-40, 0}, {420, 184});
+        Panel(target, palette::cream, 46, true);
+        auto* display = managerObject->AddComponent<gp::CorrectObjectDisplay>();
+        display->image = Picture(Node(target, "Picture", {0, 0.5f}, {18, 0}, {150, 150}), "");
+        game->corrObjDisp = display;
+        SceneObject* countNode = Node(target, "Count", {1, 0.5f}, {-16, 0}, {230, 150});
+        auto* countText = Label(countNode, "findCount", 46, palette::ink, true, {"0"});
+        countText->wrap = true;
+        auto* amount = managerObject->AddComponent<gp::FindAmountScript>();
+        amount->textComponent = countNode->GetComponent<com::tarnwick::plinth::ui::LanguageController>();
+        game->howManyCorrectsToFind = amount;
+
+        SceneObject* right = Node(top, "Right", {1, 0.5f}, {-24, 0}, {290, 184});
+        SceneObject* clock = Node(right, "Clock", {1, 1}, {0, 0}, {290, 88});
+        Panel(clock, engine::Color(0, 0, 0, 0.25f), 30, false);
+        Picture(Node(clock, "Icon", {0, 0.5f}, {10, 0}, {70, 70}), "Images/ui/clock");
+        SceneObject* clockText = Node(clock, "Time", {1, 0.5f}, {-16, 0}, {190, 80});
+        Literal(clockText, "00:00", 52, engine::Color::White(), true);
+        auto* timer = clockText->AddComponent<gp::TimerScript>();
+        timer->gameManager = game;
+        game->timer = timer;
+        SceneObject* coins = Node(right, "Coins", {1, 0}, {0, 0}, {290, 88});
+        Panel(coins, engine::Color(0, 0, 0, 0.25f), 30, false);
+        Picture(Node(coins, "Icon", {0, 0.5f}, {10, 0}, {70, 70}), "Images/ui/coin");
+        SceneObject* coinText = Node(coins, "Amount", {1, 0.5f}, {-16, 0}, {190, 80});
+        auto* coinCount = coinText->AddComponent<gp::CoinCountScript>();
+        coinCount->textComponent = Literal(coinText, "0", 48, palette::gold, true);
+
+        SceneObject* bottom = Node(hud, "PowerUps", {0.5f, 0}, {0, 30}, {1000, 200});
+        Panel(bottom, palette::bar, 60);
+        struct PowerUp {
+            const char* name;
+            const char* icon;
+            std::function<void()> act;
+        };
+        const PowerUp powerUps[] = {
+            {"Rotate", "Images/ui/rotate", [game] { game->rotateClick(); }},
+            {"Delete", "Images/ui/delete", [game] { game->deleteClick(); }},
+            {"ExtraTime", "Images/ui/extra_time", [game] { game->ButtonGetExtraTime(); }},
+        };
+        for (int i = 0; i < 3; ++i) {
+            SceneObject* slot = Node(bottom, powerUps[i].name, {0.5f, 0.5f}, {(static_cast<float>(i) - 1.0f) * 320.0f, 0}, {290, 160});
+            Panel(slot, palette::accent, 50);
+            auto* b = slot->AddComponent<engine::Button>();
+            b->onClick.Add(powerUps[i].act);
+            Picture(Node(slot, "Icon", {0, 0.5f}, {20, 0}, {120, 120}), powerUps[i].icon);
+            SceneObject* price = Node(slot, "Price", {1, 0.5f}, {-14, 0}, {140, 120});
+            Picture(Node(price, "Coin", {0, 0.5f}, {0, 0}, {48, 48}), "Images/ui/coin");
+            Literal(Node(price, "Amount", {1, 0.5f}, {0, 0}, {92, 80}), std::to_string(GameManagerScript::POWER_UP_PRICE), 40,
+                    engine::Color::White(), true);
+        }
+
+        SceneObject* tick = Node(hud, "Tick", {0.5f, 0.5f}, {0, 0}, {420, 420});
+        Picture(tick, "Images/ui/tick");
+        game->tick = tick;
+
+        // --- popups above everything
+        SceneObject* popupCanvas = Canvas(eng, "PopupCanvas", 10);
+        Fill(popupCanvas, "PopupLayer")->tag = "PopupLayer";
+    });
+}
+
+}  // namespace scenes

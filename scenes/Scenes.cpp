@@ -1,0 +1,13 @@
+#include "scenes/Scenes.h"
+
+#include "kit/sound/SoundTemplates.h"
+#include "scenes/GameplayScene.h"
+
+namespace scenes {
+
+void RegisterAll(engine::Engine& e) {
+    com::tarnwick::plinth::sound::RegisterSoundTemplates(e);
+    RegisterGameplayScene(e);
+}
+
+}  // namespace scenes
