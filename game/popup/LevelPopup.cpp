@@ -1,0 +1,54 @@
+#include "game/popup/LevelPopup.h"
+
+#include "engine/Engine.h"
+#include "engine/Prefs.h"
+#include "game/manager/Manager.h"
+#include "game/manager/SoundManager.h"
+
+namespace com::tarnwick::varrow::popup {
+
+using manager::Manager;
+using manager::SoundManager;
+
+namespace {
+constexpr const char* kButtonSound = "Button_18_Pack2";
+
+void Play(float volume) {
+    if (SoundManager* sound = SoundManager::Instance()) sound->PlayFX(kButtonSound, false, volume);
+}
+}  // namespace
+
+std::string LevelPopup::StatusKey(int64_t levelNum) { return "Status_" + std::to_string(levelNum); }
+std::string LevelPopup::StarsKey(int64_t levelNum) { return "Stars_" + std::to_string(levelNum); }
+
+bool LevelPopup::IsLevelOpen(int32_t levelNum) {
+    if (levelNum == 1) return true;
+    const std::string status = engine::Engine::Current().prefs().GetString(StatusKey(int64_t{levelNum} - 1), "");
+    return !status.empty() && status != "false";
+}
+
+void LevelPopup::Initialize(const std::string& /*backgroundImage*/) {
+    if (content) content->anchoredPosition = {0, 0};
+}
+
+void LevelPopup::OpenLevel(int32_t levelNum) {
+    if (!IsLevelOpen(levelNum)) return;
+    // The level start is a little quieter than the other buttons.
+    Play(2.0f);
+    Manager* manager = Manager::Instance();
+    if (!manager) return;  // the application is quitting
+    manager->loadGameInfoLevel(levelNum);
+    // Closed before the load is asked for: inside a frame the load waits for the frame's end
+    // either way, and outside one (a scripted click) it happens at once and takes this popup
+    // with it.
+    engine::Engine& e = engine();
+    Clicked(0);
+    e.LoadScene(GAMEPLAY_SCENE_NAME);
+}
+
+void LevelPopup::Clicked(int action) {
+    Popup::Clicked(action);
+    if (action == 0) Play(3.0f);
+}
+
+}  // namespace com::tarnwick::varrow::popup

@@ -1,0 +1,139 @@
+#include "game/popup/LevelPopup.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/config/GameMode.h"
+#include "game/popup/LevelIconScript.h"
+#include "tests/game/menu/MenuFixture.h"
+
+namespace {
+
+using namespace varrow_test::menu;
+using com::tarnwick::varrow::config::GameMode;
+using engine::LogLevel;
+
+class LevelPopupTest : public varrow_test::MenuTest {
+protected:
+    LevelPopup& Open() {
+        Eng();
+        Menu().StartGame();
+        Tick();  // the icons run for the first time
+        return *Popup<LevelPopup>("LevelPopup");
+    }
+    engine::SceneObject& Icon(int level) {
+        return *Popup<LevelPopup>("LevelPopup")->sceneObject().Find("Scroll/Content/Level" + std::to_string(level));
+    }
+    // What an icon shows: "L" for the padlock, then "*" per earned and "." per missed star.
+    std::string Shows(int level) {
+        engine::SceneObject& icon = Icon(level);
+        std::string out = icon.Find("Lock")->ActiveSelf() ? "L" : "";
+        for (int i = 0; i < 3; ++i)
+            if (icon.Find("Full" + std::to_string(i))->ActiveSelf()) out += "*";
+        for (int i = 0; i < 3; ++i)
+            if (icon.Find("Empty" + std::to_string(i))->ActiveSelf()) out += ".";
+        return out;
+    }
+    void Tap(int level) { Icon(level).GetComponent<engine::Button>()->Click(); }
+};
+
+TEST_F(LevelPopupTest, WithoutProgressOnlyLevelOneIsOpenAndALockedTapDoesNothing) {
+    Open();
+    EXPECT_EQ(Shows(1), "");
+    for (int level = 2; level <= kLevelIcons; ++level) EXPECT_EQ(Shows(level), "L") << level;
+    const int clicks = Plays("Button_18_Pack2");
+    Tap(2);
+    Tick();
+    EXPECT_EQ(Plays("Button_18_Pack2"), clicks);  // silent
+    EXPECT_EQ(Mgr().GameInfo, nullptr);
+    EXPECT_EQ(eng->ActiveScene(), "MenuScene");
+    EXPECT_TRUE(Popups().IsOpen("LevelPopup"));
+}
+
+TEST_F(LevelPopupTest, PadlocksAndStarsFollowTheStoredProgress) {
+    Store("Status_1", "true");
+    Store("Stars_1", "3");
+    Store("Status_2", "true");
+    Store("Stars_2", "2");
+    Store("Status_3", "false");  // played and lost
+    Store("Stars_3", "0");
+    Open();
+    EXPECT_EQ(Shows(1), "***");
+    EXPECT_EQ(Shows(2), "**.");
+    EXPECT_EQ(Shows(3), "");   // open, never won: no star pictures
+    EXPECT_EQ(Shows(4), "L");  // level 3 not won
+    EXPECT_EQ(Shows(5), "L");
+}
+
+TEST_F(LevelPopupTest, StarCountsAsStored) {
+    struct Case {
+        const char* stored;
+        const char* shows;
+    };
+    const Case cases[] = {{"0", "..."}, {"1", "*.."}, {"3", "***"}, {"7", "***"}, {"-2", "..."}, {" 2 ", "**."}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        eng.reset();
+        ResetStatics();
+        Store("Status_1", "true");
+        Store("Stars_1", c.stored);
+        Open();
+        EXPECT_EQ(Shows(1), c.shows);
+        EXPECT_EQ(Shows(2), "");
+    }
+}
+
+TEST_F(LevelPopupTest, AWonLevelWithoutAStarCountShowsNoStarsEarnedAndSaysWhy) {
+    Store("Status_1", "true");
+    Store("Stars_1", "two");
+    Open();
+    EXPECT_EQ(Shows(1), "...");
+    EXPECT_TRUE(log.Contains("\"Stars_1\" holds 'two'", LogLevel::Warning));
+    EXPECT_EQ(Shows(2), "");  // the next level is open all the same
+}
+
+TEST_F(LevelPopupTest, OpeningLevelOneLoadsTheGameWithItsSettings) {
+    Open();
+    const int clicks = Plays("Button_18_Pack2");
+    Tap(1);
+    EXPECT_FALSE(Popups().IsPopupActive());
+    EXPECT_EQ(Plays("Button_18_Pack2"), clicks + 2);  // the start at 2.0 and the close at 3.0
+    Tick();  // the load takes effect at the end of the frame
+    EXPECT_EQ(eng->ActiveScene(), "GameplayScene");
+    ASSERT_NE(Mgr().GameInfo, nullptr);
+    EXPECT_EQ(Mgr().GameInfo->gameMode, GameMode::LevelMode);
+    EXPECT_EQ(Mgr().GameInfo->levelID, 1);
+    EXPECT_TRUE(Mgr().GameInfo->starTimes);
+}
+
+TEST_F(LevelPopupTest, AnOpenLevelStartsInsideAFrameAsAFingerWouldStartIt) {
+    Store("Status_1", "true");
+    Store("Stars_1", "1");
+    Open();
+    engine::SceneObject& icon = Icon(2);
+    // A finger on the icon: down and up over it, one frame each.
+    const engine::Vec2 centre = icon.GetComponent<engine::RectTransform>()->ScreenRect().Center();
+    eng->input().PressFinger(0, centre);
+    Tick();
+    eng->input().ReleaseFinger(0, centre);
+    Tick();
+    EXPECT_EQ(eng->ActiveScene(), "GameplayScene");
+    ASSERT_NE(Mgr().GameInfo, nullptr);
+    EXPECT_EQ(Mgr().GameInfo->levelID, 2);
+}
+
+TEST_F(LevelPopupTest, ReopeningScrollsBackToTheStart) {
+    LevelPopup& popup = Open();
+    popup.content->anchoredPosition = {0, 640};
+    popup.Clicked(0);
+    Tick();
+    EXPECT_FALSE(Popups().IsPopupActive());
+    Menu().StartGame();
+    EXPECT_EQ(popup.content->anchoredPosition.x, 0.0f);
+    EXPECT_EQ(popup.content->anchoredPosition.y, 0.0f);
+    EXPECT_EQ(Popup<LevelPopup>("LevelPopup"), &popup);  // the same copy
+}
+
+}  // namespace
