@@ -1,0 +1,104 @@
+#include "game/popup/SettingsPopup.h"
+
+#include <exception>
+
+#include "engine/Log.h"
+#include "game/manager/SoundManager.h"
+#include "kit/config/TarnUtilsSettings.h"
+#include "kit/util/Language.h"
+
+namespace com::tarnwick::varrow::popup {
+
+using com::tarnwick::plinth::config::TarnUtilsSettings;
+using com::tarnwick::plinth::util::Language;
+using manager::SoundManager;
+
+namespace {
+constexpr const char* kCloseSound = "Button_18_Pack2";
+constexpr const char* kSwitchSound = "Button_22_Pack2";
+}  // namespace
+
+void SettingsPopup::PlayClick(const char* name) {
+    if (SoundManager* s = SoundManager::Instance()) s->PlayFX(name, false, 3.0f);
+}
+
+std::vector<std::string> SettingsPopup::Languages() {
+    const std::shared_ptr<TarnUtilsSettings> settings = TarnUtilsSettings::Instance();
+    return settings ? settings->languages : TarnUtilsSettings{}.languages;
+}
+
+void SettingsPopup::Initialize(const std::string& backgroundImage) {
+    if (SoundManager* s = SoundManager::Instance()) {
+        if (music) music->SetIsOn(s->MUSIC());
+        if (sound) sound->SetIsOn(s->SOUND());
+    }
+    if (crossMusic) crossMusic->SetActive(!(music && music->isOn()));
+    if (crossSound) crossSound->SetActive(!(sound && sound->isOn()));
+
+    if (Language::LANGUAGE.empty()) {
+        // Nothing has been looked up yet this run: make the choice now so the label is right.
+        try {
+            Language::SelectLanguage();
+        } catch (const std::exception& e) {
+            engine::Log::Warning(std::string("SettingsPopup: no language chosen: ") + e.what());
+        }
+    }
+    const bool turkish = Language::LANGUAGE == "tr";
+    languageIndex = turkish ? 1 : 0;
+    if (langText) langText->text = turkish ? "TR" : "EN";
+
+    if (backImage) backImage->picture = backgroundImage;
+}
+
+void SettingsPopup::Start() { length = static_cast<int32_t>(Languages().size()); }
+
+void SettingsPopup::Clicked(int action) {
+    Popup::Clicked(action);
+    SoundManager* s = SoundManager::Instance();
+    switch (action) {
+        case 0:
+            PlayClick(kCloseSound);
+            break;
+        case ACTION_MUSIC:
+            PlayClick(kSwitchSound);
+            if (!s || !music) break;
+            s->SetMUSIC(music->isOn());
+            s->MusicOption();
+            if (crossMusic) crossMusic->SetActive(!s->MUSIC());
+            break;
+        case ACTION_SOUND:
+            // Switched first, so turning effects off is silent and turning them on clicks.
+            if (s && sound) s->SetSOUND(sound->isOn());
+            PlayClick(kSwitchSound);
+            if (s && sound && crossSound) crossSound->SetActive(!s->SOUND());
+            break;
+        case ACTION_PREVIOUS_LANGUAGE:
+            PlayClick(kSwitchSound);
+            StepLanguage(-1);
+            break;
+        case ACTION_NEXT_LANGUAGE:
+            PlayClick(kSwitchSound);
+            StepLanguage(+1);
+            break;
+        default:
+            break;
+    }
+}
+
+void SettingsPopup::StepLanguage(int step) {
+    const std::vector<std::string> languages = Languages();
+    if (length <= 0 || static_cast<size_t>(length) > languages.size()) {
+        engine::Log::Warning("SettingsPopup: " + std::string(TarnUtilsSettings::RESOURCE_PATH) + " offers " +
+                             std::to_string(languages.size()) + " languages (" + std::to_string(length) +
+                             " when the popup opened); the language stays");
+        return;
+    }
+    // The remainder keeps the dividend's sign: stepping back from the first entry wraps to the last.
+    languageIndex = (languageIndex + step) % length;
+    if (languageIndex < 0) languageIndex = length - 1;
+    const std::string& code = languages[static_cast<size_t>(languageIndex)];
+    Language::SetLanguage(code);
+    if (langText) langText->text = code;
+}
+
+}  // namespace com::tarnwick::varrow::popup

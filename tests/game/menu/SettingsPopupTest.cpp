@@ -1,0 +1,131 @@
+#include "game/popup/SettingsPopup.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/game/menu/MenuFixture.h"
+
+namespace {
+
+using namespace varrow_test::menu;
+using engine::LogLevel;
+
+class SettingsPopupTest : public varrow_test::MenuTest {
+protected:
+    SettingsPopup& Open() {
+        Eng();
+        Menu().OpenSettingsPopup();
+        Tick();  // the popup runs for the first time
+        return *Popup<SettingsPopup>("SettingsPopup");
+    }
+    void Press(const std::string& control) {
+        Popup<SettingsPopup>("SettingsPopup")->sceneObject().Find(control)->GetComponent<engine::Button>()->Click();
+    }
+    std::string Title() {
+        return Popup<SettingsPopup>("SettingsPopup")->sceneObject().Find("Title")->GetComponent<engine::Text>()->text;
+    }
+};
+
+TEST_F(SettingsPopupTest, MusicOffShowsOffAndItsCrossAndOneTapTurnsItOn) {
+    StoreInt("music", 0);
+    SettingsPopup& popup = Open();
+    EXPECT_FALSE(popup.music->isOn());
+    EXPECT_EQ(popup.music->GetComponent<engine::Image>()->picture, "Images/ui/switch_off");
+    EXPECT_TRUE(popup.crossMusic->ActiveSelf());
+    EXPECT_TRUE(popup.sound->isOn());
+    EXPECT_FALSE(popup.crossSound->ActiveSelf());
+    EXPECT_TRUE(SoundManager::Instance()->MusicSource()->Mute());
+
+    Press("Music");
+    EXPECT_TRUE(popup.music->isOn());
+    EXPECT_EQ(prefs().GetInt("music", -1), 1);
+    EXPECT_TRUE(SoundManager::Instance()->MUSIC());
+    EXPECT_FALSE(SoundManager::Instance()->MusicSource()->Mute());
+    EXPECT_FALSE(popup.crossMusic->ActiveSelf());
+    EXPECT_EQ(Plays("Button_22_Pack2"), 1);
+
+    Press("Music");
+    EXPECT_EQ(prefs().GetInt("music", -1), 0);
+    EXPECT_TRUE(SoundManager::Instance()->MusicSource()->Mute());
+    EXPECT_TRUE(popup.crossMusic->ActiveSelf());
+}
+
+TEST_F(SettingsPopupTest, SwitchingSoundEffectsOffIsSilentAndOnClicks) {
+    SettingsPopup& popup = Open();
+    const int before = Plays("Button_22_Pack2");
+    Press("Sound");
+    EXPECT_FALSE(SoundManager::Instance()->SOUND());
+    EXPECT_EQ(prefs().GetInt("sound", -1), 0);
+    EXPECT_TRUE(popup.crossSound->ActiveSelf());
+    EXPECT_EQ(Plays("Button_22_Pack2"), before);
+
+    Press("Sound");
+    EXPECT_TRUE(SoundManager::Instance()->SOUND());
+    EXPECT_EQ(prefs().GetInt("sound", -1), 1);
+    EXPECT_FALSE(popup.crossSound->ActiveSelf());
+    EXPECT_EQ(Plays("Button_22_Pack2"), before + 1);
+}
+
+TEST_F(SettingsPopupTest, TheLanguageStepsRoundTheListAndEveryTextFollows) {
+    Store("language", "en");
+    SettingsPopup& popup = Open();
+    EXPECT_EQ(popup.length, 2);
+    EXPECT_EQ(popup.langText->text, "EN");
+    EXPECT_EQ(Title(), "Classic");
+
+    Press("Next");
+    EXPECT_EQ(popup.langText->text, "tr");
+    EXPECT_EQ(Language::LANGUAGE, "tr");
+    EXPECT_EQ(prefs().GetString("language"), "tr");
+    EXPECT_EQ(Title(), "Klasik");
+    EXPECT_EQ(Plays("Button_22_Pack2"), 1);
+
+    Press("Next");
+    EXPECT_EQ(popup.langText->text, "en");
+    EXPECT_EQ(Title(), "Classic");
+
+    Press("Previous");  // from the first entry to the last
+    EXPECT_EQ(popup.langText->text, "tr");
+    EXPECT_EQ(prefs().GetString("language"), "tr");
+}
+
+TEST_F(SettingsPopupTest, OpeningInTurkishReadsTRAndPreviousLeadsToEnglish) {
+    Store("language", "tr");
+    SettingsPopup& popup = Open();
+    EXPECT_EQ(popup.languageIndex, 1);
+    EXPECT_EQ(popup.langText->text, "TR");
+    Press("Previous");
+    EXPECT_EQ(popup.langText->text, "en");
+    EXPECT_EQ(Language::LANGUAGE, "en");
+}
+
+TEST_F(SettingsPopupTest, EveryOpeningResynchronisesWithTheServices) {
+    SettingsPopup& popup = Open();
+    Press("Next");  // now "tr"
+    Press("Close");
+    Tick();
+    // Changed behind the popup's back while it was closed.
+    SoundManager::Instance()->SetMUSIC(false);
+    Language::SetLanguage("en");
+    Menu().OpenSettingsPopup();
+    EXPECT_FALSE(popup.music->isOn());
+    EXPECT_TRUE(popup.crossMusic->ActiveSelf());
+    EXPECT_EQ(popup.langText->text, "EN");
+    EXPECT_EQ(popup.languageIndex, 0);
+}
+
+TEST_F(SettingsPopupTest, WithoutOfferedLanguagesTheChooserStaysPut) {
+    WriteResource("Config/TarnUtilsSettings",
+                  "<TarnUtilsSettings><languages></languages></TarnUtilsSettings>");
+    Store("language", "en");
+    SettingsPopup& popup = Open();
+    EXPECT_EQ(popup.length, 0);
+    Press("Next");
+    Press("Previous");
+    EXPECT_EQ(popup.langText->text, "EN");
+    EXPECT_EQ(Language::LANGUAGE, "en");
+    EXPECT_TRUE(log.Contains("SettingsPopup: Config/TarnUtilsSettings offers 0 languages", LogLevel::Warning));
+}
+
+}  // namespace
