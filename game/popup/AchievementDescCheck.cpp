@@ -1,0 +1,53 @@
+#include "game/popup/AchievementDescCheck.h"
+
+#include "engine/Log.h"
+#include "kit/util/XMLManager.h"
+
+namespace com::tarnwick::varrow::popup {
+
+using com::tarnwick::plinth::ui::LanguageController;
+using com::tarnwick::plinth::util::XMLManager;
+
+std::string AchievementDescCheck::ModeKey(int32_t type) {
+    switch (type) {
+        case 0: return "LevelMode";
+        case 1: return "ClassicMode";
+        case 2: return "TimedMode";
+        case 3: return "GeneralAch";
+        default: return "";
+    }
+}
+
+void AchievementDescCheck::Localise(LanguageController* label, const char* field, const std::string& key) {
+    if (!label) {
+        engine::Log::Warning("AchievementDescCheck: " + sceneObject().name + " has no " + field + " label for \"" +
+                             key + "\"");
+        return;
+    }
+    label->languageTag = key;
+    label->languaged = false;
+    label->SetLanguage();
+}
+
+void AchievementDescCheck::Set(const std::vector<std::string>& wonAchievements, pugi::xml_node achievements,
+                               int32_t x) {
+    Localise(achievementName.Get(), "achievementName", NAME_KEY_PREFIX + std::to_string(x));
+    Localise(achievementExp.Get(), "achievementExp", EXPLANATION_KEY_PREFIX + std::to_string(x));
+
+    const int32_t type = XMLManager::GetNodeAttribute(achievements, "type");
+    const std::string title = XMLManager::GetNodePropertyString(achievements, "title");
+
+    if (const std::string mode = ModeKey(type); !mode.empty())
+        Localise(achievementWonWhere.Get(), "achievementWonWhere", mode);
+
+    if (!lockLogo) return;
+    for (const std::string& won : wonAchievements) {
+        if (won == title) {
+            lockLogo->SetActive(false);
+            return;
+        }
+        lockLogo->SetActive(true);
+    }
+}
+
+}  // namespace com::tarnwick::varrow::popup
