@@ -1,0 +1,135 @@
+#include "game/scripts/MenuUIScript.h"
+
+#include <chrono>
+#include <optional>
+#include <stdexcept>
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "game/config/Config.h"
+#include "game/config/Constants.h"
+#include "game/config/GameMode.h"
+#include "game/manager/Manager.h"
+#include "game/manager/SoundManager.h"
+#include "game/popup/AchievementsPopup.h"
+#include "game/popup/LevelPopup.h"
+#include "game/popup/SettingsPopup.h"
+#include "kit/popup/PopupController.h"
+
+using com::tarnwick::plinth::popup::PopupController;
+using com::tarnwick::varrow::config::Config;
+using com::tarnwick::varrow::config::Constants;
+using com::tarnwick::varrow::config::GameMode;
+using com::tarnwick::varrow::manager::Manager;
+using com::tarnwick::varrow::manager::SoundManager;
+using com::tarnwick::varrow::popup::AchievementsPopup;
+using com::tarnwick::varrow::popup::LevelPopup;
+using com::tarnwick::varrow::popup::SettingsPopup;
+
+namespace {
+constexpr const char* kMenuSound = "Button_18_Pack2";
+constexpr const char* kGiftSound = "Button_1_Pack2";
+
+void Play(const char* name) {
+    if (SoundManager* s = SoundManager::Instance()) s->PlayFX(name, false, 3.0f);
+}
+
+PopupController& Popups() {
+    PopupController* controller = PopupController::Instance();
+    if (!controller) throw std::runtime_error("MenuUIScript: the popup controller is gone (the application is quitting)");
+    return *controller;
+}
+}  // namespace
+
+void MenuUIScript::Awake() { Manager::Instance(); }
+
+void MenuUIScript::Start() {
+    Manager* manager = Manager::Instance();
+    if (!manager) return;
+    manager->GameInfo = nullptr;
+    if (manager->Ads) {
+        rewardSource = manager->Ads;
+        rewardListener =
+            manager->Ads->onRewarded.Add([this](const std::string& placement) { GiveAdRewardMoney(placement); }, this);
+    }
+    if (!moneyRewardAdObject && !reportedNoButton) {
+        reportedNoButton = true;
+        engine::Log::Warning("MenuUIScript: " + sceneObject().name +
+                             " has no coin-gift button (moneyRewardAdObject); the gift is not offered");
+    }
+}
+
+void MenuUIScript::Update() { CheckMoneyRewardApp(); }
+
+void MenuUIScript::OnDestroy() {
+    // At quit the wrapper may be gone before us; the handle then reads as none.
+    if (com::tarnwick::plinth::util::Ads* ads = rewardSource.Get()) ads->onRewarded.Remove(rewardListener);
+    rewardSource = nullptr;
+}
+
+void MenuUIScript::StartGame() {
+    Play(kMenuSound);
+    const std::string background = testBackground;
+    Popups().Open<LevelPopup>("LevelPopup", [background](LevelPopup* p) { p->Initialize(background); });
+}
+
+void MenuUIScript::StartClassicMode() {
+    Play(kMenuSound);
+    Manager* manager = Manager::Instance();
+    if (!manager) return;
+    manager->SetGameInfo(GameMode::ClassicMode, 0.0f, Constants::CLASSIC_OBJECT_AMOUNT,
+                         static_cast<float>(Constants::CLASSIC_WIDTH), static_cast<float>(Constants::CLASSIC_HEIGHT),
+                         Constants::CLASSIC_ID_COUNT, std::nullopt, std::nullopt, 0, std::nullopt);
+    engine().LoadScene(GAMEPLAY_SCENE_NAME);
+}
+
+void MenuUIScript::StartTimedMode() {
+    Play(kMenuSound);
+    Manager* manager = Manager::Instance();
+    if (!manager) return;
+    manager->SetGameInfo(GameMode::TimedMode, Constants::TIMED_GAME_TIME, Constants::TIMED_OBJECT_AMOUNT,
+                         static_cast<float>(Constants::TIMED_WIDTH), static_cast<float>(Constants::TIMED_HEIGHT),
+                         Constants::TIMED_ID_COUNT, std::nullopt, std::nullopt, 0, std::nullopt);
+    engine().LoadScene(GAMEPLAY_SCENE_NAME);
+}
+
+void MenuUIScript::OpenSettingsPopup() {
+    Play(kMenuSound);
+    const std::string background = testBackground;
+    Popups().Open<SettingsPopup>("SettingsPopup", [background](SettingsPopup* p) { p->Initialize(background); });
+}
+
+void MenuUIScript::OpenAchievementsPopup() {
+    Play(kMenuSound);
+    Popups().Open<AchievementsPopup>("AchievementsPopup", [](AchievementsPopup*) {});
+}
+
+void MenuUIScript::MoneyRewardAdButton() {
+    Play(kGiftSound);
+    Manager* manager = Manager::Instance();
+    if (manager && manager->Ads) manager->Ads->ShowRewardBasedVideo(Constants::MONEY_REWARD_AD);
+}
+
+void MenuUIScript::CheckMoneyRewardApp() {
+    if (!moneyRewardAdObject) return;
+    const std::string text = Config::Instance()->GetMoneyRewardAdDateTime();
+    const std::optional<Config::TimePoint> due = Config::ParseDateTime(text);
+    if (!due && !reportedBadTime) {
+        reportedBadTime = true;
+        engine::Log::Warning("MenuUIScript: the coin-gift time '" + text + "' is not a date-time; the gift is offered");
+    }
+    // Not earlier than the moment: the moment itself counts, so a first run, whose moment is the
+    // present second, shows the button even on a whole second.
+    if (!due || Config::Now() >= *due)
+        moneyRewardAdObject->SetActive(true);
+    else if (moneyRewardAdObject->ActiveSelf())
+        moneyRewardAdObject->SetActive(false);
+}
+
+void MenuUIScript::GiveAdRewardMoney(const std::string& placement) {
+    if (placement != Constants::MONEY_REWARD_AD) return;
+    Manager* manager = Manager::Instance();
+    if (!manager || !manager->CoinSystem()) return;
+    manager->CoinSystem()->AddCoins(MONEY_REWARD);
+    Config::Instance()->SetNextMoneyRewardAdDateTime(Config::FormatDateTime(Config::Now() + std::chrono::minutes(1)));
+}
