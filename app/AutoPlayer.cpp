@@ -145,18 +145,23 @@ void AutoPlayer::Play() {
     const auto* copies = gm->objectGenerator->ActiveObjects().Find(target);
     if (!copies) return;
     const Vec2 center = cam->transform().Position().xy();
+    // The nearest copy that is not stuck under the HUD (a copy that stayed out of reach for a
+    // while is passed over).
     const com::tarnwick::varrow::gameplay::ObjectScript* best = nullptr;
     float bestDistance = std::numeric_limits<float>::max();
     for (const auto& c : *copies) {
         if (!c || c->sceneObject().DestroyPending()) continue;
+        if (c.Get() == unreachable && unreachableTries > 6) continue;
         const float d = (c->transform().Position().xy() - center).SqrLength();
         if (d < bestDistance) {
             bestDistance = d;
             best = c.Get();
         }
     }
-    if (!best) return;
-
+    if (!best) {
+        unreachableTries = 0;
+        return;
+    }
     if (buyPowerUps && m->CoinSystem() && m->CoinSystem()->Coins() >= 2000.0f && engine::Random::Value() < 0.05f) {
         const int which = engine::Random::Range(0, 3);
         if (which == 0) gm->rotateClick();
@@ -166,8 +171,16 @@ void AutoPlayer::Play() {
 
     const Vec2 world = best->transform().Position().xy();
     const engine::Vec3 sp = cam->WorldToScreenPoint({world.x, world.y, 0});
-    const Vec2 screen{sp.x, sp.y};
+    Vec2 screen{sp.x, sp.y};
+    // A copy partly under the HUD can still be tapped on its visible part.
+    const float reach = cam->PixelsPerUnit() * 0.22f;
+    for (const Vec2 offset : {Vec2{0, 0}, Vec2{0, -reach}, Vec2{0, reach}, Vec2{-reach, 0}, Vec2{reach, 0}})
+        if (FreeOfUi(screen + offset)) {
+            screen = screen + offset;
+            break;
+        }
     if (FreeOfUi(screen)) {
+        unreachableTries = 0;
         if (missRate > 0 && engine::Random::Value() < missRate) {
             // A deliberate miss: a visible object of another kind.
             for (const auto& id : gm->objectGenerator->ActiveObjects().Keys()) {
@@ -187,6 +200,11 @@ void AutoPlayer::Play() {
     }
     // Pan: drag the field so the target comes toward the middle of the screen, a bounded step at
     // a time (the camera drops moves that would pass the field's edge).
+    if (best == unreachable) ++unreachableTries;
+    else {
+        unreachable = best;
+        unreachableTries = 1;
+    }
     const engine::Engine& e = engine();
     const Vec2 mid{e.ScreenWidth() * 0.5f, e.ScreenHeight() * 0.5f};
     Vec2 delta = Vec2{mid.x - screen.x, mid.y - screen.y};
@@ -201,6 +219,7 @@ void AutoPlayer::Play() {
 }
 
 void AutoPlayer::Update() {
+    if (hold) return;
     engine::Input& input = engine().input();
     if (pendingRelease) {
         input.ReleaseFinger(FINGER, releaseAt);

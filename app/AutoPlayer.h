@@ -27,6 +27,7 @@ public:
     float missRate = 0;              // share of taps deliberately off target, 0..1
     bool buyPowerUps = false;        // rotate / delete / extra time when affordable
     bool takeContinue = false;       // on the lost popup, watch the advert for extra time
+    bool hold = false;               // true: does nothing at all (a tour takes a screenshot)
     float thinkSeconds = 0.35f;      // pause between actions (game-feel, and popups settle)
     // What to press on the won popup: "menu", "next", "replay", or "stay" (leave the won and lost
     // popups open: a direct run ends there).
@@ -58,6 +59,8 @@ private:
     float popupSeen = 0;
     std::string lastPopup;
     bool continueAsked = false;
+    const void* unreachable = nullptr;  // the copy the last pans tried to bring into view
+    int unreachableTries = 0;
 };
 
 }  // namespace app

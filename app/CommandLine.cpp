@@ -75,7 +75,7 @@ const std::vector<Option>& Options() {
              o.assets = v;
              return std::string();
          }},
-        {"--scene", "NAME", "start in scene NAME",
+        {"--scene", "NAME", "start in scene NAME: MenuScene, GameplayScene or Demo",
          [](CommandLine& o, const std::string& v) { return NonEmpty(v, o.scene); }},
         {"--window", "WxH", "window size in points (default 540x960)",
          [](CommandLine& o, const std::string& v) {
@@ -114,10 +114,12 @@ const std::vector<Option>& Options() {
              o.missRate = r;
              return std::string();
          }},
-        {"--tour", nullptr, "with --autoplay: visit every screen and popup, play level 1, 2, classic and timed",
+        {"--tour", nullptr, "the player visits every screen and popup, plays level 1, 2, classic and timed (default headless run)",
          [](CommandLine& o, const std::string&) { o.tour = true; return std::string(); }},
         {"--print-prefs", nullptr, "print the preference store's keys, types and values, sorted, and exit",
          [](CommandLine& o, const std::string&) { o.printPrefs = true; return std::string(); }},
+        {"--shots", "DIR", "with --tour: the folder for a screenshot of each screen (default varrow-shots)",
+         [](CommandLine& o, const std::string& v) { return NonEmpty(v, o.shots); }},
         {"--verbose", nullptr, "print the log's info lines too (warnings and errors always show)",
          [](CommandLine& o, const std::string&) { o.verbose = true; return std::string(); }},
         {"--ads", "MODE", "the advert stand-in: none, local (default) or instant",

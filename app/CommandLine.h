@@ -31,6 +31,7 @@ struct CommandLine {
     bool tour = false;                   // the autoplayer tours every screen (from the menu)
     bool printPrefs = false;             // print the preference store and exit
     std::string ads;                     // "none", "local", "instant": the advert stand-in's mode
+    std::string shots;                   // the tour's screenshot folder
     bool verbose = false;                // print info lines of the log too
 };
 

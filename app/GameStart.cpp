@@ -1,9 +1,12 @@
 #include "app/GameStart.h"
 
 #include <cstdio>
+#include <filesystem>
 
 #include "app/AutoPlayer.h"
 #include "app/DemoScene.h"
+#include "app/Tour.h"
+#include "scenes/MenuScene.h"
 #include "engine/Log.h"
 #include "game/manager/Manager.h"
 #include "scenes/GameplayScene.h"
@@ -34,18 +37,22 @@ GamePlan PlanFromCommandLine(const CommandLine& cl, bool headless) {
     plan.autoplay = cl.autoplay;
     plan.tour = cl.tour;
     plan.missRate = cl.missRate;
-    if (!cl.mode.empty() || cl.level) {
+    if (cl.tour) {
+        plan.tour = true;
+        plan.autoplay = true;
+    } else if (!cl.mode.empty() || cl.level) {
         plan.mode = cl.mode.empty() ? "level" : cl.mode;
         plan.level = cl.level.value_or(1);
     } else if (!cl.scene.empty()) {
         plan.scene = cl.scene;
     } else if (headless) {
-        // Nothing asked for and no screen: show the game being played.
-        plan.mode = "level";
+        // Nothing asked for and no screen: the player tours the whole game.
+        plan.tour = true;
         plan.autoplay = true;
     } else {
-        plan.scene = kDemoScene;
+        plan.scene = scenes::MENU_SCENE;
     }
+    if (!cl.shots.empty()) plan.shotsDir = cl.shots;
     plan.quitAfterGame = headless && plan.autoplay && !plan.mode.empty();
     return plan;
 }
@@ -63,6 +70,8 @@ std::string StartGame(engine::Engine& engine, const GamePlan& plan) {
                    std::to_string(plan.level) + " (" + e.what() + ")";
         }
         engine.LoadScene(scenes::GAMEPLAY_SCENE);
+    } else if (plan.tour) {
+        engine.LoadScene(scenes::MENU_SCENE);
     } else {
         engine.LoadScene(plan.scene);
     }
@@ -75,7 +84,17 @@ std::string StartGame(engine::Engine& engine, const GamePlan& plan) {
             std::printf("%s\n", s.Line().c_str());
             std::fflush(stdout);
         };
-        if (plan.quitAfterGame) {
+        if (plan.tour) {
+            auto* tour = o->AddComponent<Tour>();
+            tour->player = player;
+            std::error_code ec;
+            std::filesystem::create_directories(plan.shotsDir, ec);
+            const std::string dir = plan.shotsDir;
+            auto sink = plan.screenshot;
+            tour->screenshot = [dir, sink](const std::string& name) {
+                if (sink) sink((std::filesystem::path(dir) / ("tour-" + name + ".png")).string());
+            };
+        } else if (plan.quitAfterGame) {
             player->afterWin = "stay";
             o->AddComponent<QuitAfterGames>()->player = player;
         }

@@ -1,6 +1,7 @@
 #pragma once
 // What a run starts with: a scene, or a game of a mode or level, with or without the built-in
 // player; and starting it on an engine.
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -17,7 +18,9 @@ struct GamePlan {
     bool tour = false;
     float missRate = 0;
     bool quitAfterGame = false;   // a direct game ends the run once it is over
-    int maxFrames = 0;            // headless guard: give up after this many frames (0: none)
+    std::string shotsDir = "varrow-shots";  // where the tour writes its screenshots
+    // Writes a PNG of the next drawn frame to the given file (set by the app from its backend).
+    std::function<void(const std::string&)> screenshot;
 };
 
 GamePlan PlanFromCommandLine(const CommandLine& cl, bool headless);

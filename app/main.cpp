@@ -107,6 +107,7 @@ int main(int argc, char** argv) {
         RegisterScenes(engine);
         // Where there is no display and nothing else was asked for, the player shows the game.
         app::GamePlan plan = app::PlanFromCommandLine(cl, sdl.Headless());
+        plan.screenshot = [&sdl](const std::string& file) { sdl.RequestScreenshot(file); };
         if (!plan.scene.empty() && !engine.HasScene(plan.scene)) return BadCommandLine("--scene: unknown scene '" + plan.scene + "'");
         if (std::string err = app::StartGame(engine, plan); !err.empty()) {
             std::fprintf(stderr, "varrow: %s\n", err.c_str());

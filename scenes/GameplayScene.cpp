@@ -216,6 +216,10 @@ void RegisterGameplayScene(engine::Engine& e) {
 
         auto* generator = eng.CreateObject("ObjectGenerator")->AddComponent<gp::ObjectGenerator>();
         generator->parent = objects;
+        // Wider top and bottom margins than the default: the HUD bars cover about 1.7 world units
+        // of the view at each end, and no object may hide under them when the view reaches the
+        // field's edge.
+        generator->yPivot = 2.2f;
         for (const auto& id : ids) generator->objectTemplates.push_back({"Objects/" + id, id});
 
         SceneObject* managerObject = eng.CreateObject("GameManager");

@@ -2,12 +2,14 @@
 
 #include "kit/sound/SoundTemplates.h"
 #include "scenes/GameplayScene.h"
+#include "scenes/MenuScene.h"
 
 namespace scenes {
 
 void RegisterAll(engine::Engine& e) {
     com::tarnwick::plinth::sound::RegisterSoundTemplates(e);
     RegisterGameplayScene(e);
+    RegisterMenuScene(e);
 }
 
 }  // namespace scenes

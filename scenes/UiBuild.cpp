@@ -64,7 +64,7 @@ engine::Text* Label(SceneObject* o, const std::string& key, float fontSize, engi
 
 engine::Button* TextButton(SceneObject* parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size,
                            engine::Color color, const std::string& key, std::function<void()> onClick,
-                           const std::string& icon) {
+                           const std::string& icon, float fontSize) {
     SceneObject* o = Node(parent, name, anchor, pos, size);
     Panel(o, color, size.y * 0.32f);
     auto* b = o->AddComponent<engine::Button>();
@@ -78,7 +78,7 @@ engine::Button* TextButton(SceneObject* parent, const std::string& name, Vec2 an
     if (!key.empty()) {
         SceneObject* label = Fill(o, "Label");
         label->GetComponent<engine::RectTransform>()->Stretch(textLeft, 8, 24, 8);
-        Label(label, key, size.y * 0.40f, engine::Color::White(), true);
+        Label(label, key, fontSize > 0 ? fontSize : size.y * 0.40f, engine::Color::White(), true);
     }
     return b;
 }

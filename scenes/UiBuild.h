@@ -46,9 +46,10 @@ engine::Text* Label(engine::SceneObject* o, const std::string& key, float fontSi
 engine::Text* Literal(engine::SceneObject* o, const std::string& text, float fontSize, engine::Color color,
                       bool bold = false);
 // A rounded button with a localised caption (key "" for none) and an optional icon on its left.
+// fontSize 0: 40% of the button's height.
 engine::Button* TextButton(engine::SceneObject* parent, const std::string& name, engine::Vec2 anchor, engine::Vec2 pos,
                            engine::Vec2 size, engine::Color color, const std::string& key,
-                           std::function<void()> onClick, const std::string& icon = "");
+                           std::function<void()> onClick, const std::string& icon = "", float fontSize = 0);
 // A round icon button.
 engine::Button* IconButton(engine::SceneObject* parent, const std::string& name, engine::Vec2 anchor, engine::Vec2 pos,
                            float size, engine::Color color, const std::string& icon, std::function<void()> onClick);

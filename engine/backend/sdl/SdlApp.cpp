@@ -1,5 +1,7 @@
 #include "engine/backend/sdl/SdlApp.h"
 
+#include <utility>
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -99,6 +101,8 @@ int SdlApp::Run(Engine& engine) {
 
         const bool lastFrame = options.frames > 0 && framesRun >= options.frames;
         if (events.screenshot && !TakeScreenshot(options.screenshot)) status = 1;
+        for (const std::string& shot : std::exchange(requestedShots, {}))
+            if (!TakeScreenshot(shot)) status = 1;
         if (lastFrame && shotAtEnd) {
             if (!TakeScreenshot(options.screenshot)) status = 1;
             shotAtEnd = false;

@@ -7,6 +7,7 @@
 // runs go as fast as they can with a fixed frame delta of 1/60 s, so they repeat exactly.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/backend/sdl/SdlEventPump.h"
 #include "engine/backend/sdl/SdlPlatform.h"
@@ -57,8 +58,12 @@ public:
     SdlAudio* Audio() { return audio.get(); }
     int FramesRun() const { return framesRun; }
 
+    // Writes a PNG of the next frame once it has been drawn (the autoplayer's tour uses it).
+    void RequestScreenshot(std::string file) { requestedShots.push_back(std::move(file)); }
+
 private:
     bool TakeScreenshot(const std::string& file);
+    std::vector<std::string> requestedShots;
     void Pace(Engine& engine, uint64_t& nextFrame);
 
     SdlAppOptions options;

@@ -1,0 +1,209 @@
+#include "app/Tour.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "app/AutoPlayer.h"
+#include "engine/Engine.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "game/manager/Manager.h"
+#include "kit/popup/PopupController.h"
+#include "kit/util/LocalAdService.h"
+
+namespace app {
+
+namespace {
+constexpr int FINGER = 0;
+}
+
+void Tour::Start() { StartTask(Run()); }
+
+void Tour::Shot(const std::string& name) {
+    ++shots;
+    char prefix[16];
+    std::snprintf(prefix, sizeof prefix, "%02d-", shots);
+    if (screenshot) screenshot(prefix + name);
+}
+
+bool Tour::Tap(const std::string& buttonName) {
+    for (engine::Button* b : engine().FindObjectsOfType<engine::Button>()) {
+        if (b->sceneObject().name != buttonName || !b->IsInteractable()) continue;
+        const engine::Vec2 at = b->GetComponent<engine::RectTransform>()->ScreenRect().Center();
+        engine().input().PressFinger(FINGER, at);
+        engine().input().ReleaseFinger(FINGER, at);
+        return true;
+    }
+    engine::Log::Error("Tour: no button '" + buttonName + "' on screen");
+    failed = true;
+    return false;
+}
+
+engine::Task Tour::Settle(float seconds) {
+    engine::RealSeconds wait{seconds};
+    co_await wait;
+}
+
+bool AdvertShowing() {
+    using com::tarnwick::plinth::util::LocalAdService;
+    auto* m = com::tarnwick::varrow::manager::Manager::Instance();
+    if (!m || !m->Ads) return false;
+    auto* local = dynamic_cast<LocalAdService*>(m->Ads->Service());
+    return local && local->NowShowing() != LocalAdService::Showing::Nothing;
+}
+
+engine::Task Tour::WaitForNoAdvert() {
+    // An advert covers the screen and takes every touch until it has played.
+    while (AdvertShowing()) {
+        engine::NextFrame next;
+        co_await next;
+    }
+    engine::RealSeconds settle{0.3f};
+    co_await settle;
+}
+
+engine::Task Tour::WaitForScene(std::string scene) {
+    const float deadline = engine().time.time + timeoutSeconds;
+    while (engine().ActiveScene() != scene && engine().time.time < deadline) {
+        engine::NextFrame next;
+        co_await next;
+    }
+}
+
+engine::Task Tour::WaitForGameEnd(int games) {
+    const float deadline = engine().time.unscaledTime + timeoutSeconds;
+    while (player->gamesFinished < games && engine().time.unscaledTime < deadline) {
+        engine::NextFrame next;
+        co_await next;
+    }
+    if (player->gamesFinished < games) {
+        engine::Log::Error("Tour: game " + std::to_string(games) + " did not end in time");
+        failed = true;
+    }
+}
+
+// Sub-steps are awaited by running them in place: each is a loop over frames.
+#define TOUR_AWAIT(task)                              \
+    for (engine::Task t = (task); !t.Done();) {       \
+        t.Resume();                                   \
+        if (t.Done()) break;                          \
+        engine::Until ready{[&t] { return t.Ready(); }}; \
+        co_await ready;                               \
+    }
+
+engine::Task Tour::Run() {
+    player->afterWin = "stay";
+    TOUR_AWAIT(WaitForScene("MenuScene"));
+    TOUR_AWAIT(Settle(1.0f));
+    Shot("menu");
+
+    // Settings: music and sound off, the language to Turkish.
+    Tap("Settings");
+    TOUR_AWAIT(Settle(0.8f));
+    Shot("settings");
+    Tap("Music");
+    TOUR_AWAIT(Settle(0.3f));
+    Tap("Sound");
+    TOUR_AWAIT(Settle(0.3f));
+    Tap("Next");
+    TOUR_AWAIT(Settle(0.6f));
+    Shot("settings-tr");
+    Tap("Close");
+    TOUR_AWAIT(Settle(0.8f));
+    Shot("menu-tr");
+    Tap("Achievements");
+    TOUR_AWAIT(Settle(0.8f));
+    Shot("achievements-tr");
+    Tap("Close");
+    TOUR_AWAIT(Settle(0.6f));
+    Tap("Levels");
+    TOUR_AWAIT(Settle(0.8f));
+    Shot("levels-tr");
+    Tap("Close");
+    TOUR_AWAIT(Settle(0.6f));
+
+    // Back to English, music and sound on again.
+    Tap("Settings");
+    TOUR_AWAIT(Settle(0.8f));
+    Tap("Next");
+    TOUR_AWAIT(Settle(0.3f));
+    Tap("Music");
+    TOUR_AWAIT(Settle(0.3f));
+    Tap("Sound");
+    TOUR_AWAIT(Settle(0.6f));
+    Shot("settings-en");
+    Tap("Close");
+    TOUR_AWAIT(Settle(0.6f));
+    Tap("Achievements");
+    TOUR_AWAIT(Settle(0.8f));
+    Shot("achievements");
+    Tap("Close");
+    TOUR_AWAIT(Settle(0.6f));
+
+    // Level 1 from the map, won; on to level 2 from the won popup.
+    Tap("Levels");
+    TOUR_AWAIT(Settle(0.8f));
+    Shot("levels");
+    player->hold = true;  // the start popup stays up for its picture
+    Tap("Level1");
+    TOUR_AWAIT(WaitForScene("GameplayScene"));
+    TOUR_AWAIT(Settle(0.8f));
+    Shot("level1-start");
+    player->hold = false;
+    TOUR_AWAIT(Settle(2.5f));
+    Shot("level1-play");
+    TOUR_AWAIT(WaitForGameEnd(1));
+    TOUR_AWAIT(Settle(1.0f));
+    Shot("level1-end");
+    player->afterWin = "next";
+    TOUR_AWAIT(Settle(1.5f));
+    player->afterWin = "stay";
+    TOUR_AWAIT(WaitForGameEnd(2));
+    TOUR_AWAIT(Settle(1.0f));
+    Shot("level2-end");
+    player->afterWin = "menu";
+    TOUR_AWAIT(WaitForScene("MenuScene"));
+    TOUR_AWAIT(Settle(1.0f));
+
+    // A classic and a timed game.
+    player->afterWin = "stay";
+    TOUR_AWAIT(WaitForNoAdvert());
+    Tap("Classic");
+    TOUR_AWAIT(WaitForGameEnd(3));
+    TOUR_AWAIT(Settle(1.0f));
+    Shot("classic-end");
+    player->afterWin = "menu";
+    TOUR_AWAIT(WaitForScene("MenuScene"));
+    TOUR_AWAIT(Settle(1.0f));
+    // Timed games go on while new batches can be drawn; a player who misses now and then ends
+    // one in a minute or two instead of working through every kind on the field.
+    player->afterWin = "stay";
+    const float missRate = player->missRate;
+    player->missRate = std::max(missRate, 0.3f);
+    TOUR_AWAIT(WaitForNoAdvert());
+    Tap("Timed");
+    TOUR_AWAIT(WaitForGameEnd(4));
+    player->missRate = missRate;
+    TOUR_AWAIT(Settle(1.0f));
+    Shot("timed-end");
+    player->afterWin = "menu";
+    TOUR_AWAIT(WaitForScene("MenuScene"));
+    TOUR_AWAIT(Settle(1.0f));
+
+    // The map after some progress.
+    TOUR_AWAIT(WaitForNoAdvert());
+    Tap("Levels");
+    TOUR_AWAIT(Settle(0.8f));
+    Shot("levels-progress");
+    Tap("Close");
+    TOUR_AWAIT(Settle(0.6f));
+    Shot("menu-end");
+    finished = true;
+    engine().Quit();
+}
+
+#undef TOUR_AWAIT
+
+}  // namespace app

@@ -1,0 +1,41 @@
+#pragma once
+// The autoplayer's tour: from the menu, opens and closes every popup, toggles the settings and
+// the language, plays level 1 to a win and goes on to level 2 from the won popup, plays a classic
+// and a timed game, and writes a screenshot of each screen. The games themselves are played by
+// the AutoPlayer; the tour drives the menu and decides what the won and lost popups lead to.
+#include <functional>
+#include <string>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/Task.h"
+
+namespace app {
+
+class AutoPlayer;
+
+class Tour : public engine::Component {
+public:
+    AutoPlayer* player = nullptr;
+    // Writes a screenshot of the next drawn frame under this name ("menu", "settings", ...).
+    std::function<void(const std::string&)> screenshot;
+    float timeoutSeconds = 300;  // game seconds any one step may take before the tour gives up
+    bool failed = false;
+    bool finished = false;
+
+protected:
+    void Start() override;
+
+private:
+    engine::Task Run();
+    engine::Task Settle(float seconds);
+    engine::Task WaitForScene(std::string scene);
+    engine::Task WaitForGameEnd(int games);
+    engine::Task WaitForNoAdvert();
+    bool Tap(const std::string& buttonName);
+    void Shot(const std::string& name);
+
+    int shots = 0;
+};
+
+}  // namespace app

@@ -1,0 +1,253 @@
+#include "scenes/MenuScene.h"
+
+#include <string>
+
+#include "engine/ui/Canvas.h"
+#include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/VerticalLayoutGroup.h"
+#include "game/gameplay/CoinCountScript.h"
+#include "game/popup/AchievementDescCheck.h"
+#include "game/popup/AchievementsPopup.h"
+#include "game/popup/LevelIconScript.h"
+#include "game/popup/LevelPopup.h"
+#include "game/popup/SettingsPopup.h"
+#include "game/scripts/MenuUIScript.h"
+#include "kit/ui/LanguageController.h"
+#include "kit/ui/SwitchButton.h"
+#include "scenes/UiBuild.h"
+
+namespace scenes {
+
+using engine::SceneObject;
+using engine::Vec2;
+namespace pop = com::tarnwick::varrow::popup;
+using com::tarnwick::plinth::ui::LanguageController;
+using com::tarnwick::plinth::ui::SwitchButton;
+
+namespace {
+
+constexpr const char* ROW_TEMPLATE = "Popups/AchievementRow";
+
+template <typename P>
+std::function<void()> Act(SceneObject* root, int action) {
+    engine::Ref<SceneObject> r = root;
+    return [r, action] {
+        if (r)
+            if (auto* p = r->GetComponent<P>()) p->Clicked(action);
+    };
+}
+
+// A card's title and its close button in the top-right corner.
+template <typename P>
+void CardHeader(SceneObject* root, SceneObject* card, const std::string& titleKey) {
+    Label(Node(card, "Title", {0.5f, 1}, {0, -40}, {700, 110}), titleKey, 66, palette::ink, true);
+    IconButton(card, "Close", {1, 1}, {-30, -30}, 120, palette::red, "Images/ui/delete", Act<P>(root, 0));
+}
+
+// A scroll area filling the card below its header; returns the content.
+engine::RectTransform* ScrollList(SceneObject* card, float top, float bottom) {
+    SceneObject* view = Fill(card, "Scroll");
+    view->GetComponent<engine::RectTransform>()->Stretch(40, bottom, 40, top);
+    auto* scroll = view->AddComponent<engine::ScrollRect>();
+    scroll->horizontal = false;
+    SceneObject* content = view->engine().CreateObject("Content", view);
+    auto* rt = content->AddComponent<engine::RectTransform>();
+    rt->SetAnchors({0, 1}, {1, 1});
+    rt->pivot = {0.5f, 1};
+    rt->sizeDelta = {0, 400};
+    scroll->content = rt;
+    return rt;
+}
+
+SceneObject* LevelPopupTemplate(engine::Engine& e, SceneObject* parent) {
+    SceneObject* card = nullptr;
+    SceneObject* root = PopupFrame(e, parent, "LevelPopup", {1000, 1640}, &card);
+    auto* popup = root->AddComponent<pop::LevelPopup>();
+    CardHeader<pop::LevelPopup>(root, card, "levelMapTitle");
+    engine::RectTransform* content = ScrollList(card, 190, 40);
+    popup->content = content;
+    auto* grid = content->sceneObject().AddComponent<engine::GridLayoutGroup>();
+    grid->cellSize = {270, 300};
+    grid->cellSpacing = {30, 30};
+    grid->columns = 3;
+    grid->padding = {15, 15, 20, 20};
+    grid->childAlignment = {0.5f, 1};
+    grid->fitContent = true;
+    for (int n = 1; n <= LEVEL_COUNT; ++n) {
+        SceneObject* cell = Node(&content->sceneObject(), "Level" + std::to_string(n), {0, 1}, {0, 0}, {270, 300});
+        Panel(cell, n % 2 ? palette::blue : palette::green, 60);
+        auto* button = cell->AddComponent<engine::Button>();
+        button->onClick.Add([popup = engine::Ref<pop::LevelPopup>(popup), n] {
+            if (popup) popup->OpenLevel(n);
+        });
+        Literal(Node(cell, "Number", {0.5f, 1}, {0, -30}, {240, 150}), std::to_string(n), 100, engine::Color::White(), true);
+        auto* icon = cell->AddComponent<pop::LevelIconScript>();
+        icon->levelNum = n;
+        for (int s = 0; s < pop::LevelIconScript::STAR_COUNT; ++s) {
+            const Vec2 at{(static_cast<float>(s) - 1.0f) * 76.0f, 26.0f + (s == 1 ? 10.0f : 0.0f)};
+            SceneObject* empty = Node(cell, "Empty" + std::to_string(s), {0.5f, 0}, at, {70, 70});
+            Picture(empty, "Images/ui/star_empty");
+            SceneObject* full = Node(cell, "Full" + std::to_string(s), {0.5f, 0}, at, {70, 70});
+            Picture(full, "Images/ui/star");
+            icon->emptyStars.push_back(empty);
+            icon->fullStars.push_back(full);
+        }
+        // The padlock covers a locked level (the icon hides it once the level is open).
+        SceneObject* lock = Fill(cell, "Lock");
+        Panel(lock, engine::Color(0.16f, 0.13f, 0.24f, 0.92f), 60, false);
+        Picture(Fill(lock, "Padlock", 60), "Images/ui/padlock");
+        icon->lockIcon = lock;
+    }
+    root->SetActive(false);
+    return root;
+}
+
+SceneObject* SettingsPopupTemplate(engine::Engine& e, SceneObject* parent) {
+    SceneObject* card = nullptr;
+    SceneObject* root = PopupFrame(e, parent, "SettingsPopup", {940, 1100}, &card);
+    auto* popup = root->AddComponent<pop::SettingsPopup>();
+    CardHeader<pop::SettingsPopup>(root, card, "settingsTitle");
+    popup->backImage = Picture(Node(card, "Back", {0.5f, 1}, {0, 100}, {200, 200}), "Images/ui/settings");
+
+    auto addSwitch = [&](const std::string& name, const std::string& key, const std::string& icon, float y, int action,
+                         engine::Ref<SceneObject>& cross) {
+        SceneObject* row = Node(card, name + "Row", {0.5f, 1}, {0, y}, {820, 180});
+        Panel(row, palette::cream, 50, false);
+        SceneObject* label = Node(row, "Label", {0, 0.5f}, {40, 0}, {460, 120});
+        auto* text = Label(label, key, 52, palette::ink, true);
+        text->hAlign = engine::HAlign::Left;
+        SceneObject* o = Node(row, name, {1, 0.5f}, {-30, 0}, {150, 150});
+        Panel(o, palette::accent, 75);
+        auto* s = o->AddComponent<SwitchButton>();
+        s->type = SwitchButton::ChangeableButtonType::SceneObject;
+        s->onClick.Add(Act<pop::SettingsPopup>(root, action));
+        Picture(Fill(o, "Icon", 24), icon);
+        SceneObject* x = Fill(o, "Cross", 10);
+        Picture(x, "Images/ui/delete");
+        cross = x;
+        return s;
+    };
+    popup->music = addSwitch("Music", "musicLabel", "Images/ui/music", -200, pop::SettingsPopup::ACTION_MUSIC, popup->crossMusic);
+    popup->sound = addSwitch("Sound", "soundLabel", "Images/ui/sound", -410, pop::SettingsPopup::ACTION_SOUND, popup->crossSound);
+
+    SceneObject* lang = Node(card, "LanguageRow", {0.5f, 1}, {0, -620}, {820, 300});
+    Panel(lang, palette::cream, 50, false);
+    Label(Node(lang, "Label", {0.5f, 1}, {0, -20}, {700, 90}), "languageLabel", 48, palette::ink, true);
+    popup->langText = Literal(Node(lang, "Name", {0.5f, 0}, {0, 40}, {420, 130}), "", 60, palette::ink, true);
+    TextButton(lang, "Previous", {0, 0}, {30, 40}, {150, 130}, palette::blue, "", Act<pop::SettingsPopup>(root, pop::SettingsPopup::ACTION_PREVIOUS_LANGUAGE),
+               "");
+    Literal(Node(lang->Find("Previous"), "Arrow", {0.5f, 0.5f}, {0, 0}, {150, 130}), "<", 80, engine::Color::White(), true);
+    TextButton(lang, "Next", {1, 0}, {-30, 40}, {150, 130}, palette::blue, "", Act<pop::SettingsPopup>(root, pop::SettingsPopup::ACTION_NEXT_LANGUAGE), "");
+    Literal(Node(lang->Find("Next"), "Arrow", {0.5f, 0.5f}, {0, 0}, {150, 130}), ">", 80, engine::Color::White(), true);
+    root->SetActive(false);
+    return root;
+}
+
+SceneObject* AchievementsPopupTemplate(engine::Engine& e, SceneObject* parent) {
+    SceneObject* card = nullptr;
+    SceneObject* root = PopupFrame(e, parent, "AchievementsPopup", {1000, 1680}, &card);
+    auto* popup = root->AddComponent<pop::AchievementsPopup>();
+    popup->achievement = ROW_TEMPLATE;
+    CardHeader<pop::AchievementsPopup>(root, card, "achievementsTitle");
+    Picture(Node(card, "Trophy", {0.5f, 1}, {0, 110}, {200, 200}), "Images/ui/trophy");
+    engine::RectTransform* content = ScrollList(card, 190, 40);
+    popup->content = content;
+    auto* list = content->sceneObject().AddComponent<engine::VerticalLayoutGroup>();
+    list->spacing = 20;
+    list->padding = {10, 10, 10, 20};
+    list->fitContent = true;
+    root->SetActive(false);
+    return root;
+}
+
+SceneObject* AchievementRow(engine::Engine& e, SceneObject* parent) {
+    SceneObject* row = e.CreateObject("AchievementRow", parent);
+    row->AddComponent<engine::RectTransform>()->Pin({0, 1}, {0, 0}, {880, 210});
+    Panel(row, palette::cream, 40, false);
+    auto* check = row->AddComponent<pop::AchievementDescCheck>();
+    Picture(Node(row, "Trophy", {0, 0.5f}, {24, 0}, {130, 130}), "Images/ui/trophy");
+    auto label = [&](const std::string& name, Vec2 pos, Vec2 size, float fontSize, bool bold, engine::Color color) {
+        SceneObject* o = Node(row, name, {0, 1}, pos, size);
+        auto* t = Literal(o, "", fontSize, color, bold);
+        t->hAlign = engine::HAlign::Left;
+        return o->AddComponent<LanguageController>();
+    };
+    check->achievementName = label("Name", {180, -18}, {480, 70}, 46, true, palette::ink);
+    check->achievementWonWhere = label("WonWhere", {660, -22}, {200, 60}, 32, true, palette::accent);
+    check->achievementWonWhere->GetComponent<engine::Text>()->hAlign = engine::HAlign::Right;
+    check->achievementExp = label("Explanation", {180, -92}, {660, 100}, 34, false, palette::ink);
+    // Over the trophy while the achievement is still to be won.
+    SceneObject* lock = Node(row, "Lock", {0, 0.5f}, {24, 0}, {130, 130});
+    Panel(lock, engine::Color(1, 1, 1, 0.7f), 65, false);
+    Picture(Fill(lock, "Padlock", 20), "Images/ui/padlock");
+    check->lockLogo = lock;
+    return row;
+}
+
+}  // namespace
+
+void RegisterMenuPopups(engine::Engine& e) {
+    e.RegisterTemplate("Popups/LevelPopup", LevelPopupTemplate);
+    e.RegisterTemplate("Popups/SettingsPopup", SettingsPopupTemplate);
+    e.RegisterTemplate("Popups/AchievementsPopup", AchievementsPopupTemplate);
+    e.RegisterTemplate(ROW_TEMPLATE, AchievementRow);
+}
+
+void RegisterMenuScene(engine::Engine& e) {
+    RegisterMenuPopups(e);
+    e.RegisterScene(MENU_SCENE, [](engine::Engine& eng) {
+        SceneObject* canvas = Canvas(eng, "MenuCanvas", 0);
+        SceneObject* back = Fill(canvas, "Background");
+        back->GetComponent<engine::RectTransform>()->Stretch(-400, -400, -400, -400);
+        auto* bg = Picture(back, "Images/backgrounds/felt");
+        bg->preserveAspect = false;
+        Panel(Fill(canvas, "Tint"), engine::Color::Hex(0x3b2f5c, 0.62f), 0, false);
+
+        auto* menu = canvas->AddComponent<MenuUIScript>();
+        menu->testBackground = "Images/ui/settings";
+
+        // A few pictures scattered round the title, as a taste of the field.
+        const struct {
+            const char* picture;
+            Vec2 at;
+            float size, angle;
+        } deco[] = {{"Images/objects/apple", {-390, -250}, 150, -14}, {"Images/objects/teddy", {390, -230}, 160, 12},
+                    {"Images/objects/key", {-330, -610}, 110, 20},   {"Images/objects/rocket", {360, -620}, 130, -18},
+                    {"Images/objects/cat", {0, -140}, 120, 0}};
+        for (const auto& d : deco) {
+            SceneObject* o = Node(canvas, "Deco", {0.5f, 1}, d.at, {d.size, d.size});
+            Picture(o, d.picture);
+            o->transform().SetLocalEulerAngles({0, 0, d.angle});
+        }
+        Literal(Node(canvas, "Title", {0.5f, 1}, {0, -300}, {900, 200}), "Varrow", 170, palette::cream, true);
+        Label(Node(canvas, "Subtitle", {0.5f, 1}, {0, -500}, {900, 90}), "menuSubtitle", 52, palette::gold, true);
+
+        SceneObject* coins = Node(canvas, "Coins", {1, 1}, {-30, -30}, {330, 110});
+        Panel(coins, engine::Color(0, 0, 0, 0.35f), 55, false);
+        Picture(Node(coins, "Icon", {0, 0.5f}, {14, 0}, {86, 86}), "Images/ui/coin");
+        SceneObject* coinText = Node(coins, "Amount", {1, 0.5f}, {-24, 0}, {210, 90});
+        coinText->AddComponent<com::tarnwick::varrow::gameplay::CoinCountScript>()->textComponent =
+            Literal(coinText, "0", 56, palette::gold, true);
+
+        const float x = 0;
+        TextButton(canvas, "Levels", {0.5f, 0.5f}, {x, 120}, {800, 190}, palette::green, "LevelMode", [menu] { menu->StartGame(); },
+                   "Images/ui/map", 64);
+        TextButton(canvas, "Classic", {0.5f, 0.5f}, {x, -110}, {800, 190}, palette::blue, "ClassicMode",
+                   [menu] { menu->StartClassicMode(); }, "Images/ui/clock", 64);
+        TextButton(canvas, "Timed", {0.5f, 0.5f}, {x, -340}, {800, 190}, palette::accent, "TimedMode", [menu] { menu->StartTimedMode(); },
+                   "Images/ui/extra_time", 60);
+
+        IconButton(canvas, "Settings", {0.5f, 0}, {-320, 170}, 170, palette::bar, "Images/ui/settings", [menu] { menu->OpenSettingsPopup(); });
+        IconButton(canvas, "Achievements", {0.5f, 0}, {-120, 170}, 170, palette::bar, "Images/ui/trophy",
+                   [menu] { menu->OpenAchievementsPopup(); });
+        auto* gift = TextButton(canvas, "Gift", {0.5f, 0}, {230, 170}, {440, 170}, palette::gold, "menuCoinGift",
+                                [menu] { menu->MoneyRewardAdButton(); }, "Images/ui/gift", 50);
+        menu->moneyRewardAdObject = &gift->sceneObject();
+
+        SceneObject* popupCanvas = Canvas(eng, "PopupCanvas", 10);
+        Fill(popupCanvas, "PopupLayer")->tag = "PopupLayer";
+    });
+}
+
+}  // namespace scenes

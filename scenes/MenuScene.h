@@ -1,0 +1,15 @@
+#pragma once
+// "MenuScene": the title, the three modes, the level map, settings, achievements, the coin
+// balance and the coin gift; plus the popup templates "LevelPopup", "SettingsPopup",
+// "AchievementsPopup" and the achievement row "Popups/AchievementRow".
+#include "engine/Engine.h"
+
+namespace scenes {
+
+constexpr const char* MENU_SCENE = "MenuScene";
+constexpr int LEVEL_COUNT = 25;
+
+void RegisterMenuPopups(engine::Engine& e);
+void RegisterMenuScene(engine::Engine& e);
+
+}  // namespace scenes

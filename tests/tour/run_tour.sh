@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# The whole game, end to end: the headless tour from the menu through every popup, level 1 won,
+# level 2 from the won popup, a classic and a timed game; then the store must hold what was
+# played and the settings as the tour left them.
+set -euo pipefail
+varrow=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+"$varrow" --headless --tour --seed 7 --prefs "$work/prefs.sqlite" --shots "$work/shots" > "$work/out.txt"
+cat "$work/out.txt"
+fail() { echo "tour check failed: $*" >&2; exit 1; }
+grep -q "^game: mode=level level=1 result=won" "$work/out.txt" || fail "level 1 not won"
+grep -q "^game: mode=level level=2 " "$work/out.txt" || fail "level 2 not played"
+grep -q "^game: mode=classic " "$work/out.txt" || fail "no classic game"
+grep -q "^game: mode=timed " "$work/out.txt" || fail "no timed game"
+"$varrow" --print-prefs --prefs "$work/prefs.sqlite" > "$work/prefs.txt"
+stars1=$(grep "^game: mode=level level=1 " "$work/out.txt" | sed 's/.*stars=//')
+value() { awk -F'\t' -v k="$1" '$1 == k { print $3 }' "$work/prefs.txt"; }
+[ "$(value Status_1)" = "true" ] || fail "Status_1 is '$(value Status_1)'"
+[ "$(value Stars_1)" = "$stars1" ] || fail "Stars_1 is '$(value Stars_1)', the game earned $stars1"
+[ -n "$(value Level_2)" ] || fail "level 2 not stored"
+[ -n "$(value Mode_ClassicMode)" ] || fail "classic game not stored"
+[ -n "$(value Mode_TimedMode)" ] || fail "timed game not stored"
+[ -n "$(value playerWonAchievements)" ] || fail "no achievement won"
+[ "$(value language)" = "en" ] || fail "language is '$(value language)' after en -> tr -> en"
+[ "$(value music)" = "1" ] || fail "music is '$(value music)'"
+[ "$(value sound)" = "1" ] || fail "sound is '$(value sound)'"
+shots=$(ls "$work/shots" | wc -l)
+[ "$shots" -ge 15 ] || fail "only $shots screenshots"
+echo "tour check: ok ($shots screenshots)"
