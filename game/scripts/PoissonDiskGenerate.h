@@ -2,9 +2,11 @@
 // Poisson-disk sampling over a rectangle: random points no two closer than a radius, filling the
 // area densely. Points come out lazily, one per request, so a caller can place one object per
 // frame. Coordinates are the rectangle's own: x in [0, width), y in [0, height).
+#include <functional>
 #include <vector>
 
 #include "engine/Math.h"
+#include "engine/Random.h"
 #include "engine/Sequence.h"
 
 class PoissonDiskGenerate {
@@ -19,7 +21,13 @@ public:
 
     static constexpr int k = 30;  // attempts per active point before it is retired
 
-    PoissonDiskGenerate(float width, float height, float radius);
+    // Where the random fractions in [0, 1] come from, one call per draw. The engine's shared
+    // generator unless a caller (a test placing exact candidates) scripts its own.
+    using Fraction = std::function<float()>;
+
+    // Throws std::invalid_argument for a radius that is not a positive number, a side that is
+    // negative or not finite, or an area whose grid would pass a hundred million cells.
+    PoissonDiskGenerate(float width, float height, float radius, Fraction fraction = engine::Random::Value);
 
     // A fresh pass: a new first point (no distance test), then points around the active list,
     // which every pass of this generator shares. A pass cannot be reset.
@@ -38,6 +46,7 @@ private:
     engine::Vec2 AddSample(engine::Vec2 sample);
     engine::Vec2& Cell(int column, int row) { return grid[static_cast<size_t>(column) * rows + row]; }
 
+    Fraction fraction;
     engine::Rect rect;
     float radius2;
     float cellSize;
