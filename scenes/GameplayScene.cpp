@@ -146,7 +146,7 @@ SceneObject* ReturnPopupTemplate(engine::Engine& e, SceneObject* parent) {
 
 SceneObject* WonPopup(engine::Engine& e, SceneObject* parent) {
     SceneObject* card = nullptr;
-    SceneObject* root = PopupFrame(e, parent, "WonPopup", {900, 1100}, &card);
+    SceneObject* root = PopupFrame(e, parent, "WonPopup", {900, 1020}, &card);
     auto* p = root->AddComponent<pop::GameWonPopupScript>();
     Label(Node(card, "Title", {0.5f, 1}, {0, -60}, {820, 110}), "wonTitle", 72, palette::ink, true);
     for (int i = 0; i < 3; ++i) {
@@ -164,10 +164,10 @@ SceneObject* WonPopup(engine::Engine& e, SceneObject* parent) {
     Panel(coins, palette::cream, 50, false);
     Picture(Node(coins, "Icon", {0, 0.5f}, {24, 0}, {90, 90}), "Images/ui/coin");
     p->coinsWon = Literal(Node(coins, "Amount", {0.5f, 0.5f}, {50, 0}, {340, 100}), "0", 64, palette::ink, true);
-    auto* next = TextButton(card, "Next", {0.5f, 0}, {0, 330}, {600, 140}, palette::green, "nextLevel", Act<pop::GameWonPopupScript>(root, 1));
+    auto* next = TextButton(card, "Next", {0.5f, 0}, {0, 220}, {700, 140}, palette::green, "nextLevel", Act<pop::GameWonPopupScript>(root, 1));
     p->nextLevelButton = &next->sceneObject();
-    TextButton(card, "Replay", {0.5f, 0}, {-150, 170}, {290, 120}, palette::blue, "replay", Act<pop::GameWonPopupScript>(root, 3));
-    TextButton(card, "Menu", {0.5f, 0}, {150, 170}, {290, 120}, palette::grey, "menu", Act<pop::GameWonPopupScript>(root, 0));
+    TextButton(card, "Replay", {0.5f, 0}, {-180, 60}, {340, 120}, palette::blue, "replay", Act<pop::GameWonPopupScript>(root, 3), "", 44);
+    TextButton(card, "Menu", {0.5f, 0}, {180, 60}, {340, 120}, palette::grey, "menu", Act<pop::GameWonPopupScript>(root, 0), "", 44);
     root->SetActive(false);
     return root;
 }
