@@ -75,7 +75,7 @@ const std::vector<Option>& Options() {
              o.assets = v;
              return std::string();
          }},
-        {"--scene", "NAME", "start in scene NAME: MenuScene, GameplayScene or Demo",
+        {"--scene", "NAME", "start in scene NAME: MenuScene, GameplayScene, Demo or PopupExampleScene (the popup kit's example)",
          [](CommandLine& o, const std::string& v) { return NonEmpty(v, o.scene); }},
         {"--window", "WxH", "window size in points (default 540x960)",
          [](CommandLine& o, const std::string& v) {

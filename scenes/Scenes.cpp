@@ -3,6 +3,7 @@
 #include "kit/sound/SoundTemplates.h"
 #include "scenes/GameplayScene.h"
 #include "scenes/MenuScene.h"
+#include "scenes/PopupExampleScene.h"
 
 namespace scenes {
 
@@ -10,6 +11,7 @@ void RegisterAll(engine::Engine& e) {
     com::tarnwick::plinth::sound::RegisterSoundTemplates(e);
     RegisterGameplayScene(e);
     RegisterMenuScene(e);
+    RegisterPopupExampleScene(e);
 }
 
 }  // namespace scenes
