@@ -14,6 +14,18 @@ void Task::ResumeHandle(Handle h) {
     }
 }
 
+void NextFrame::await_suspend(Task::Handle h) const {
+    Engine* e = Engine::CurrentOrNull();
+    if (!e) {
+        h.promise().ready = nullptr;
+        return;
+    }
+    // A task started in a Start or Update hook is stepped later in the same frame: it must not
+    // count that step as the next frame.
+    const int frame = e->time.frameCount;
+    h.promise().ready = [e, frame] { return e->time.frameCount > frame; };
+}
+
 void Seconds::await_suspend(Task::Handle h) const {
     Engine& e = Engine::Current();
     const float deadline = e.time.time + seconds;

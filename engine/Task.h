@@ -74,9 +74,10 @@ struct WaitBase {
     void await_resume() const noexcept {}
 };
 
-// Resumes at the next frame's task step.
+// Resumes at the next frame's task step (also when the wait began inside a frame, before that
+// frame's task step).
 struct NextFrame : WaitBase {
-    void await_suspend(Task::Handle h) const { h.promise().ready = nullptr; }
+    void await_suspend(Task::Handle h) const;
 };
 
 // Resumes once this many seconds of game time (scaled) have passed.

@@ -116,6 +116,25 @@ TEST(TaskTest, WaitsForFramesGameTimeAndPredicates) {
     EXPECT_EQ(o->steps.back(), "flag");
 }
 
+TEST(TaskTest, ANextFrameWaitBegunInAHookResumesInTheFollowingFrame) {
+    Engine engine;
+    struct Starter : Component {
+        int steps = 0;
+        Task Run() {
+            for (;;) {
+                ++steps;
+                co_await NextFrame{};
+            }
+        }
+        void Start() override { StartTask(Run()); }
+    };
+    auto* s = engine.CreateObject("s")->AddComponent<Starter>();
+    for (int frame = 1; frame <= 4; ++frame) {
+        engine.Tick(0.1f);
+        EXPECT_EQ(s->steps, frame);
+    }
+}
+
 TEST(TaskTest, GameTimeWaitsStopUnderTimeScaleZero) {
     Engine engine;
     auto* o = engine.CreateObject("o")->AddComponent<TaskOwner>();
