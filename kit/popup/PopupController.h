@@ -101,10 +101,20 @@ void PopupController::OpenTop(const std::string& type, std::function<void(T*)> o
         openedPopups.pop_back();
         throw std::runtime_error("Popup '" + type + "' has no " + engine::TypeNameOf<T>() + " component");
     }
-    popup->Opening();
-    if (opening) opening(popup);
-    copy->SetActive(true);
-    popup->Opened();
+    try {
+        popup->Opening();
+        if (opening) opening(popup);
+        copy->SetActive(true);
+        popup->Opened();
+    } catch (...) {
+        // The failure is the caller's; the open list and the top must still agree.
+        std::erase(openedPopups, type);
+        if (openedPopups.empty())
+            activePopup.reset();
+        else
+            activePopup = openedPopups.back();
+        throw;
+    }
     copy->SetAsLastSibling();
     popups[type] = copy;
     activePopup = type;

@@ -102,6 +102,14 @@ TEST_F(PopupControllerTest, OpeningANameWithoutTemplateThrowsAndLeavesTheTopAlon
     EXPECT_TRUE(controller->IsOpen("A"));
 }
 
+TEST_F(PopupControllerTest, AFailingInitialisationReachesTheCallerAndKeepsTheBookkeeping) {
+    controller->Open<TracePopup>("A");
+    EXPECT_THROW(controller->OpenTop<TracePopup>("B", [](TracePopup*) { throw std::runtime_error("bad"); }),
+                 std::runtime_error);
+    EXPECT_EQ(controller->OpenedPopups(), (std::vector<std::string>{"A"}));
+    EXPECT_TRUE(controller->IsOpen("A"));
+}
+
 TEST_F(PopupControllerTest, AnimatedCloseWaitsForTheClosedState) {
     controller->Open<TracePopup>("Animated");
     trace.clear();
