@@ -9,6 +9,7 @@
 #include "app/CommandLine.h"
 #include "app/DemoScene.h"
 #include "app/GameStart.h"
+#include "app/ObjectTemplateCheck.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -73,7 +74,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (cl.checkData) {
-        const auto problems = com::tarnwick::varrow::config::DataChecker::Check(AssetRoots(cl));
+        auto problems = com::tarnwick::varrow::config::DataChecker::Check(AssetRoots(cl));
+        for (std::string& problem : app::CheckObjectTemplates(AssetRoots(cl))) problems.push_back(std::move(problem));
         for (const std::string& problem : problems) std::printf("%s\n", problem.c_str());
         std::fprintf(stderr, "varrow: %zu problem(s) in the game data\n", problems.size());
         return problems.empty() ? 0 : 1;

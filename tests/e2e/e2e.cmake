@@ -13,3 +13,11 @@ if(e2e_srcs AND TARGET varrow_app)
   gtest_discover_tests(e2e_tests TEST_PREFIX "e2e." DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
 endif()
+
+# `varrow --check-data` names a level's target that has no object template.
+if(TARGET varrow)
+  add_test(NAME e2e.varrow_check_data_names_missing_templates
+    COMMAND varrow --check-data --assets "${CMAKE_CURRENT_LIST_DIR}/../data/game/broken")
+  set_tests_properties(e2e.varrow_check_data_names_missing_templates PROPERTIES
+    PASS_REGULAR_EXPRESSION "LevelData.xml: level 3: id 'unicorn' has no object template Objects/unicorn")
+endif()
