@@ -1,0 +1,242 @@
+#include "game/gameplay/ClickScript.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/game/gameplay/GameplayFixture.h"
+
+namespace {
+
+using namespace varrow_test;
+
+// A level game of two targets on a 9 x 12 field, playing, with the clock held still.
+class ClickScriptTest : public GameplayTest {
+protected:
+    void Begin() {
+        frameDt = 0;
+        SetLevel({{"apple", 2}, {"cat", 2}});
+        LoadGame();
+        Play();
+        ClearSounds();
+    }
+
+    struct Snapshot {
+        int finds;
+        float clock;
+        int left;
+        int targetsOnField;
+        bool operator==(const Snapshot&) const = default;
+    };
+    Snapshot Now() const {
+        return {gm->clickedCorrectObjectCount, timer->timeRemaining, gm->howManyCorrObjLeft, LiveCount("apple")};
+    }
+    // Nothing was judged: no find, no miss, no sound of either.
+    void ExpectNothingJudged(const Snapshot& before) {
+        EXPECT_EQ(Now(), before);
+        EXPECT_EQ(CountSound("Button_12_Pack2"), 0);
+        EXPECT_EQ(CountSound("Button_9_Pack2"), 0);
+    }
+    // The screen centre of a HUD element.
+    engine::Vec2 CentreOf(engine::SceneObject* ui) const {
+        return ui->GetComponent<engine::RectTransform>()->ScreenRect().Center();
+    }
+};
+
+struct TravelCase {
+    engine::Vec2 travel;  // pixels between down and up
+    bool taps;
+};
+
+class TapThresholdTest : public ClickScriptTest, public ::testing::WithParamInterface<TravelCase> {};
+
+TEST_P(TapThresholdTest, ATouchTapsOnlyWhenItTravelsLessThan20Pixels) {
+    Begin();
+    const Snapshot before = Now();
+    TapObject(FirstCopy("apple"), GetParam().travel);
+    if (GetParam().taps) {
+        EXPECT_EQ(gm->clickedCorrectObjectCount, 1);
+        EXPECT_EQ(LiveCount("apple"), before.targetsOnField - 1);
+        EXPECT_EQ(CountSound("Button_12_Pack2"), 1);
+    } else {
+        ExpectNothingJudged(before);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Travels, TapThresholdTest,
+                         ::testing::Values(TravelCase{{0, 0}, true}, TravelCase{{19.9f, 0}, true},
+                                           TravelCase{{0, -19.9f}, true}, TravelCase{{20.0f, 0}, false},
+                                           TravelCase{{12, 16}, false},  // 20.0 diagonally
+                                           TravelCase{{0, 45}, false}));
+
+TEST_F(ClickScriptTest, AMissTakesTenSecondsAndPlaysTheMissSound) {
+    Begin();
+    const float before = timer->timeRemaining;
+    TapObject(NonTarget());
+    EXPECT_FLOAT_EQ(timer->timeRemaining, before - 10.0f);
+    EXPECT_EQ(CountSound("Button_9_Pack2"), 1);
+    EXPECT_EQ(gm->clickedCorrectObjectCount, 0);
+}
+
+TEST_F(ClickScriptTest, ABareSpotOfTheFieldCallsNothing) {
+    Begin();
+    const Snapshot before = Now();
+    TapWorld({8.6f, 0});  // beyond the filled area (x up to 3.5 + a cell) yet inside the field
+    ExpectNothingJudged(before);
+}
+
+TEST_F(ClickScriptTest, AFingerLiftedOverAHudButtonDoesNotTap) {
+    Begin();
+    const Snapshot before = Now();
+    const engine::Vec3 p = FirstCopy("apple")->transform().Position();
+    ShowAt({p.x, p.y}, CentreOf(returnButton));
+    TapScreen(CentreOf(returnButton));
+    ExpectNothingJudged(before);
+}
+
+TEST_F(ClickScriptTest, AFingerLiftedOverANonFunctionalDecorationTaps) {
+    Begin();
+    const engine::Vec3 p = FirstCopy("apple")->transform().Position();
+    ShowAt({p.x, p.y}, CentreOf(decoration));
+    TapScreen(CentreOf(decoration));
+    EXPECT_EQ(gm->clickedCorrectObjectCount, 1);
+}
+
+TEST_F(ClickScriptTest, WithoutTheListEveryUiElementBlocks) {
+    decorationIsNonFunctional = false;
+    Begin();
+    ASSERT_FALSE(click->nonFunctionalUIElements.has_value());
+    const Snapshot before = Now();
+    const engine::Vec3 p = FirstCopy("apple")->transform().Position();
+    ShowAt({p.x, p.y}, CentreOf(decoration));
+    TapScreen(CentreOf(decoration));
+    ExpectNothingJudged(before);
+}
+
+TEST_F(ClickScriptTest, AnEmptyListExemptsNoElement) {
+    Begin();
+    click->nonFunctionalUIElements = std::vector<engine::SceneObject*>{};
+    const engine::Vec3 p = FirstCopy("apple")->transform().Position();
+    ShowAt({p.x, p.y}, CentreOf(decoration));
+    TapScreen(CentreOf(decoration));
+    EXPECT_EQ(gm->clickedCorrectObjectCount, 0);  // the decoration is not listed, so it blocks
+}
+
+TEST_F(ClickScriptTest, TapsBeforeTheStartPopupClosesCallNothing) {
+    frameDt = 0;
+    SetLevel({{"apple", 2}, {"cat", 2}});
+    LoadGame();
+    ClearSounds();
+    const Snapshot before = Now();
+    TapObject(FirstCopy("apple"));
+    ExpectNothingJudged(before);
+    EXPECT_FALSE(click->isClickable);
+}
+
+TEST_F(ClickScriptTest, TapsDuringTheReturnPopupCallNothing) {
+    Begin();
+    InFrame([this] { gm->ReturnToMainMenu(); });
+    ASSERT_TRUE(IsOpen("ReturnPopup"));
+    const Snapshot before = Now();
+    TapObject(FirstCopy("apple"));
+    EXPECT_EQ(Now(), before);
+}
+
+TEST_F(ClickScriptTest, TapsAfterTheGameEndedCallNothing) {
+    Begin();
+    timer->timeRemaining = 0;
+    frameDt = kFrame;
+    Frames(1);  // the time-out
+    ASSERT_TRUE(IsOpen("LostPopup"));
+    frameDt = 0;
+    const Snapshot before = Now();
+    TapObject(FirstCopy("apple"));
+    EXPECT_EQ(Now(), before);
+}
+
+TEST_F(ClickScriptTest, OnlyTheFirstFingerTaps) {
+    Begin();
+    const int apples = LiveCount("apple");
+    // Finger 0 rests on an apple while finger 1 comes and goes far away: finger 0 taps.
+    const engine::Vec3 p = FirstCopy("apple")->transform().Position();
+    ShowAt({p.x, p.y}, ScreenCentre());
+    eng->input().PressFinger(0, ScreenCentre());
+    eng->input().PressFinger(1, {100, 300});
+    Frames(1);
+    eng->input().MoveFinger(1, {400, 700});
+    Frames(1);
+    eng->input().ReleaseFinger(1);
+    Frames(1);
+    eng->input().ReleaseFinger(0);
+    Frames(2);
+    EXPECT_EQ(gm->clickedCorrectObjectCount, 1);
+
+    // Finger 1 taps the other apple while finger 0 drags: neither is a tap.
+    const engine::Vec3 q = FirstCopy("apple")->transform().Position();
+    ShowAt({q.x, q.y}, ScreenCentre());
+    eng->input().PressFinger(0, {100, 300});
+    Frames(1);
+    eng->input().PressFinger(1, ScreenCentre());
+    Frames(1);
+    eng->input().ReleaseFinger(1);
+    Frames(1);
+    eng->input().MoveFinger(0, {100, 360});
+    Frames(1);
+    eng->input().ReleaseFinger(0);
+    Frames(2);
+    EXPECT_EQ(gm->clickedCorrectObjectCount, 1);
+    EXPECT_EQ(LiveCount("apple"), apples - 1);
+}
+
+TEST_F(ClickScriptTest, ACancelledTouchNeverTaps) {
+    Begin();
+    const Snapshot before = Now();
+    const engine::Vec3 p = FirstCopy("apple")->transform().Position();
+    ShowAt({p.x, p.y}, ScreenCentre());
+    eng->input().PressFinger(0, ScreenCentre());
+    Frames(1);
+    eng->input().CancelFinger(0);
+    Frames(3);
+    ExpectNothingJudged(before);
+}
+
+TEST_F(ClickScriptTest, WithoutTheTouchControllerNoTapIsEverMade) {
+    WriteAsset("Config/TarnUtilsSettings.xml",
+               "<TarnUtilsSettings><useTouchController>false</useTouchController>"
+               "<languages><string>en</string></languages></TarnUtilsSettings>");
+    Begin();
+    const Snapshot before = Now();
+    TapObject(FirstCopy("apple"));
+    ExpectNothingJudged(before);
+    EXPECT_EQ(kit_util::TouchController::touchCount, 0);
+}
+
+TEST_F(ClickScriptTest, TwoCopiesUnderOneTapCountOneFind) {
+    Begin();
+    auto copies = LiveCopies("apple");
+    ASSERT_GE(copies.size(), 2u);
+    const int apples = LiveCount("apple");
+    const engine::Vec3 p = copies[0]->transform().Position();
+    copies[1]->transform().SetPosition({p.x + 0.05f, p.y, 0});
+    TapWorld({p.x, p.y});
+    EXPECT_EQ(gm->clickedCorrectObjectCount, 1);
+    EXPECT_EQ(LiveCount("apple"), apples - 1);
+    EXPECT_EQ(gm->howManyCorrObjLeft, 1);
+}
+
+TEST_F(ClickScriptTest, AColliderWithoutObjectDropsTheTapWhenItComesFirst) {
+    Begin();
+    const engine::Vec3 p = FirstCopy("apple")->transform().Position();
+    engine::SceneObject* marker = eng->CreateObject("Marker");
+    marker->transform().SetPosition(p);
+    marker->AddComponent<engine::SpriteRenderer>()->sortingOrder = 5;  // drawn over the objects
+    marker->AddComponent<engine::CircleCollider2D>()->radius = 0.1f;
+    const Snapshot before = Now();
+    TapWorld({p.x, p.y});
+    ExpectNothingJudged(before);
+
+    // Below the objects it comes after the find, which counts.
+    marker->GetComponent<engine::SpriteRenderer>()->sortingOrder = -5;
+    TapWorld({p.x, p.y});
+    EXPECT_EQ(gm->clickedCorrectObjectCount, 1);
+}
+
+}  // namespace

@@ -1,0 +1,113 @@
+#include "game/gameplay/DragCamera.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/game/gameplay/GameplayFixture.h"
+
+namespace {
+
+using namespace varrow_test;
+
+// A level field of 9 x 12 (bounds +-4.5, +-6) under a view of 5.625 x 10 world units (96 pixels
+// a unit on 540 x 960).
+class DragCameraTest : public GameplayTest {
+protected:
+    void Load(float width = 9, float height = 12) {
+        frameDt = 0;
+        SetLevel({{"apple", 2}}, 120, 50, width, height);
+        LoadGame();
+    }
+    void Begin(float width = 9, float height = 12) {
+        Load(width, height);
+        Play();
+    }
+    void PutCamera(float x, float y) { camera->transform().SetPosition({x, y, -10}); }
+    engine::Vec3 CameraAt() const { return camera->transform().Position(); }
+    // A finger down at the screen centre, moved through the given offsets (one a frame), lifted.
+    void Drag(std::vector<engine::Vec2> offsets) {
+        const engine::Vec2 c = ScreenCentre();
+        eng->input().PressFinger(0, c);
+        Frames(1);
+        for (const engine::Vec2& o : offsets) {
+            eng->input().MoveFinger(0, c + o);
+            Frames(1);
+        }
+        eng->input().ReleaseFinger(0);
+        Frames(2);
+    }
+};
+
+TEST_F(DragCameraTest, TheGrabbedPointStaysUnderTheFinger) {
+    Begin();
+    ASSERT_FLOAT_EQ(camera->PixelsPerUnit(), 96.0f);
+    Drag({{-48, 0}, {-144, 0}, {-144, 24}});
+    EXPECT_FLOAT_EQ(CameraAt().x, 1.5f);
+    EXPECT_FLOAT_EQ(CameraAt().y, -0.25f);
+    EXPECT_EQ(CameraAt().z, -10.0f);
+    EXPECT_EQ(dragCamera->move.z, 0.0f);
+}
+
+TEST_F(DragCameraTest, NearTheRightEdgeTheHorizontalPartIsDroppedAndTheVerticalStillApplies) {
+    Begin();
+    PutCamera(4.5f - 2.8125f - 0.25f, 0);  // the view's right edge a quarter unit from the field's
+    Drag({{-48, -48}});                   // half a unit right and up
+    EXPECT_FLOAT_EQ(CameraAt().x, 1.4375f);
+    EXPECT_FLOAT_EQ(CameraAt().y, 0.5f);
+    Drag({{12, 0}});  // back left is allowed
+    EXPECT_FLOAT_EQ(CameraAt().x, 1.3125f);
+}
+
+TEST_F(DragCameraTest, AMoveThatWouldReachAnEdgeExactlyIsDropped) {
+    Begin();
+    PutCamera(0, 6.0f - 5.0f - 0.5f);  // the view's top half a unit below the field's
+    Drag({{0, -48}});                   // exactly onto the edge
+    EXPECT_FLOAT_EQ(CameraAt().y, 0.5f);
+    Drag({{0, -24}});
+    EXPECT_FLOAT_EQ(CameraAt().y, 0.75f);
+}
+
+TEST_F(DragCameraTest, ARestingFingerMovesNothing) {
+    Begin();
+    PutCamera(0.5f, -0.5f);
+    eng->input().PressFinger(0, {200, 300});
+    Frames(5);  // stationary
+    eng->input().ReleaseFinger(0);
+    Frames(2);
+    EXPECT_EQ(CameraAt().x, 0.5f);
+    EXPECT_EQ(CameraAt().y, -0.5f);
+}
+
+TEST_F(DragCameraTest, AViewWiderThanTheFieldNeverMovesSideways) {
+    Begin(5, 12);
+    Drag({{-30, 0}, {40, -20}, {60, -40}});
+    EXPECT_EQ(CameraAt().x, 0.0f);
+    EXPECT_NE(CameraAt().y, 0.0f);
+}
+
+TEST_F(DragCameraTest, DragsBeforeThePopupClosesAndAfterTheEndMoveNothing) {
+    Load();
+    Drag({{-48, -48}});
+    EXPECT_EQ(CameraAt().x, 0.0f);
+    EXPECT_EQ(CameraAt().y, 0.0f);
+    Play();
+    timer->timeRemaining = 0;
+    frameDt = kFrame;
+    Frames(1);
+    ASSERT_TRUE(IsOpen("LostPopup"));
+    frameDt = 0;
+    Drag({{-48, -48}});
+    EXPECT_EQ(CameraAt().x, 0.0f);
+    EXPECT_EQ(CameraAt().y, 0.0f);
+}
+
+TEST_F(DragCameraTest, EndGameSwitchesPanningOff) {
+    Begin();
+    dragCamera->EndGame();
+    Drag({{-48, 0}});
+    EXPECT_EQ(CameraAt().x, 0.0f);
+    dragCamera->StartGame(4.5f, 6, -4.5f, -6);
+    Drag({{-48, 0}});
+    EXPECT_FLOAT_EQ(CameraAt().x, 0.5f);
+}
+
+}  // namespace
