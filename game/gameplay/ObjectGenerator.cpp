@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <stdexcept>
 
 #include "engine/Engine.h"
@@ -39,7 +40,17 @@ ObjectScript* ObjectGenerator::CreateCopy(const ObjectTemplate& t, engine::Vec3 
 
 void ObjectGenerator::GenerateObjects(float width, float height, int totalObjectCount,
                                       const std::optional<config::IdCountMap>& correctObjects) {
-    const int rows = static_cast<int>(std::floor(std::sqrt(static_cast<float>(totalObjectCount) * height / width)));
+    const float rowCount = std::floor(std::sqrt(static_cast<float>(totalObjectCount) * height / width));
+    // A field of no width or a negative count (a damaged level table) gives no row count at all
+    // (NaN or infinity), whose conversion to int is undefined: nothing is placed then.
+    const bool usable = std::isfinite(rowCount) && rowCount < 2147483648.0f;
+    if (!usable) {
+        char field[64];
+        std::snprintf(field, sizeof field, "%g x %g", static_cast<double>(width), static_cast<double>(height));
+        engine::Log::Error("ObjectGenerator: no rows for " + std::to_string(totalObjectCount) + " objects on a field of " +
+                           field + "; nothing placed");
+    }
+    const int rows = usable ? static_cast<int>(rowCount) : 0;
     if (rows > 0) {
         const int columns = totalObjectCount / rows;
         const float W = width - 2.0f * xPivot;

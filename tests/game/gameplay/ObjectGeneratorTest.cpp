@@ -107,6 +107,25 @@ TEST_F(ObjectGeneratorTest, TooFewObjectsForOneRowPlaceNothing) {
     EXPECT_EQ(generator->ActiveObjects().Count(), 0u);
 }
 
+struct BadField {
+    float width, height;
+    int count;
+};
+
+class BadFieldTest : public ObjectGeneratorTest, public ::testing::WithParamInterface<BadField> {};
+
+TEST_P(BadFieldTest, AFieldWithoutAUsableRowCountPlacesNothingAndSaysWhy) {
+    const BadField f = GetParam();
+    Generator().GenerateObjects(f.width, f.height, f.count, std::nullopt);
+    EXPECT_EQ(generator->totalObjectAmount, 0);
+    EXPECT_TRUE(FieldObjects().empty());
+    EXPECT_TRUE(log.Contains("ObjectGenerator: no rows", engine::LogLevel::Error));
+}
+
+INSTANTIATE_TEST_SUITE_P(Damaged, BadFieldTest,
+                         ::testing::Values(BadField{0, 23, 800}, BadField{-18, 23, 800}, BadField{18, 23, -5},
+                                           BadField{0, 0, 800}));
+
 TEST_F(ObjectGeneratorTest, NoTemplatesFailsAtTheFirstPick) {
     Generator().objectTemplates.clear();
     EXPECT_THROW(generator->GenerateObjects(9, 12, 100, std::nullopt), std::exception);
