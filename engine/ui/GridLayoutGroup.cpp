@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/SceneObject.h"
+
 namespace engine {
 
 void GridLayoutGroup::Rebuild() {
