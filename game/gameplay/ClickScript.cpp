@@ -15,6 +15,7 @@ namespace com::tarnwick::varrow::gameplay {
 using com::tarnwick::plinth::util::TouchController;
 
 void ClickScript::Update() {
+    if (!isClickable) following = false;
     if (!isClickable || TouchController::touchCount <= 0 || TouchController::touches.empty()) return;
     const engine::TouchPhase phase = TouchController::phase;
     const engine::Vec2 position = TouchController::touches.front().position;
@@ -22,9 +23,12 @@ void ClickScript::Update() {
         firstTouchPosition = position;
         if (engine::Camera* cam = engine().MainCamera()) firstTouchAsWorldPoint = cam->ScreenToWorldPoint({position.x, position.y, 0}).xy();
         lastTouchPosition = position;
+        following = true;
     }
     if (phase == engine::TouchPhase::Moved || phase == engine::TouchPhase::Stationary) lastTouchPosition = position;
-    if (phase != engine::TouchPhase::Ended) return;
+    if (phase == engine::TouchPhase::Canceled) following = false;
+    if (phase != engine::TouchPhase::Ended || !following) return;
+    following = false;
     if ((lastTouchPosition - firstTouchPosition).Length() >= config::Constants::TOUCH_THRESHOLD) return;
     if (IsPointerOverUIObject()) return;
     const engine::Vec3 forward = transform().Forward();

@@ -32,6 +32,11 @@ public:
 
 protected:
     void Update() override;
+
+private:
+    // A release counts only for a touch whose start this script saw while taps were on (a touch
+    // that began under a popup must not tap the field when it ends).
+    bool following = false;
 };
 
 }  // namespace com::tarnwick::varrow::gameplay

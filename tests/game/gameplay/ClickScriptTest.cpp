@@ -240,3 +240,23 @@ TEST_F(ClickScriptTest, AColliderWithoutObjectDropsTheTapWhenItComesFirst) {
 }
 
 }  // namespace
+
+namespace {
+
+// A finger that went down while taps were off (under a popup) and is lifted after they came back
+// on taps nothing: the release belongs to a touch the field never saw begin.
+TEST_F(ClickScriptTest, AReleaseWithoutASeenStartTapsNothing) {
+    Begin();
+    const Snapshot before = Now();
+    const auto* apple = FirstCopy("apple");
+    ShowAt({apple->transform().Position().x, apple->transform().Position().y}, ScreenCentre());
+    gm->clickScript->isClickable = false;
+    eng->input().PressFinger(0, ScreenCentre());
+    Frames(2);
+    gm->clickScript->isClickable = true;
+    eng->input().ReleaseFinger(0);
+    Frames(2);
+    ExpectNothingJudged(before);
+}
+
+}  // namespace
