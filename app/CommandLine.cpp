@@ -75,6 +75,8 @@ const std::vector<Option>& Options() {
              o.assets = v;
              return std::string();
          }},
+        {"--assets-only", nullptr, "with --assets: DIR replaces the packaged assets (a file left out of DIR is missing)",
+         [](CommandLine& o, const std::string&) { o.assetsOnly = true; return std::string(); }},
         {"--scene", "NAME", "start in scene NAME: MenuScene, GameplayScene, Demo or PopupExampleScene (the popup kit's example)",
          [](CommandLine& o, const std::string& v) { return NonEmpty(v, o.scene); }},
         {"--window", "WxH", "window size in points (default 540x960)",
@@ -163,6 +165,7 @@ std::string ParseCommandLine(const std::vector<std::string>& args, CommandLine& 
         }
         if (std::string err = option->apply(out, value); !err.empty()) return name + ": " + err;
     }
+    if (out.assetsOnly && out.assets.empty()) return "--assets-only: needs --assets DIR";
     return "";
 }
 

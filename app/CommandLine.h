@@ -20,6 +20,7 @@ struct CommandLine {
     std::string screenshot;              // PNG written after the last frame (or on F12)
     std::string prefs;                   // the preference store's file
     std::string assets;                  // an asset root searched before the packaged one
+    bool assetsOnly = false;             // with assets: that root replaces the packaged one
     std::string scene;                   // the first scene ("" = the default)
     int windowWidth = 540;               // window points
     int windowHeight = 960;

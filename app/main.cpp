@@ -28,11 +28,12 @@ int BadCommandLine(const std::string& error) {
     return 2;
 }
 
-// Packaged assets first (or --assets before them), then the ones generated at build time.
+// Packaged assets first (or --assets before them, or instead of them with --assets-only), then
+// the ones generated at build time.
 std::vector<std::string> AssetRoots(const app::CommandLine& cl) {
     std::vector<std::string> roots;
     if (!cl.assets.empty()) roots.push_back(cl.assets);
-    roots.push_back(VARROW_ASSETS_DIR);
+    if (!cl.assetsOnly) roots.push_back(VARROW_ASSETS_DIR);
     roots.push_back(VARROW_GENERATED_ASSETS_DIR);
     return roots;
 }
