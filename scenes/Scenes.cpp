@@ -4,6 +4,7 @@
 #include "scenes/GameplayScene.h"
 #include "scenes/MenuScene.h"
 #include "scenes/PopupExampleScene.h"
+#include "scenes/PrototypeScene.h"
 
 namespace scenes {
 
@@ -12,6 +13,7 @@ void RegisterAll(engine::Engine& e) {
     RegisterGameplayScene(e);
     RegisterMenuScene(e);
     RegisterPopupExampleScene(e);
+    RegisterPrototypeScene(e);
 }
 
 }  // namespace scenes
