@@ -87,15 +87,6 @@ void RegisterObjectTemplates(engine::Engine& e) {
 
 namespace {
 
-// Buttons of a popup report their action number to it.
-template <typename P>
-std::function<void()> Act(SceneObject* root, int action) {
-    engine::Ref<SceneObject> r = root;
-    return [r, action] {
-        if (r)
-            if (auto* p = r->GetComponent<P>()) p->Clicked(action);
-    };
-}
 
 SceneObject* StartPopup(engine::Engine& e, SceneObject* parent) {
     SceneObject* card = nullptr;
@@ -125,8 +116,8 @@ SceneObject* StartPopup(engine::Engine& e, SceneObject* parent) {
     p->timedInfo = Node(card, "TimedInfo", {0.5f, 1}, {0, -360}, {800, 420});
     Panel(p->timedInfo, palette::cream, 40, false);
     Label(Fill(p->timedInfo, "Text", 40), "timedGoal", 44, palette::ink);
-    TextButton(card, "Play", {0.5f, 0}, {0, 200}, {560, 140}, palette::green, "play", Act<pop::StartGamePopupScript>(root, 0));
-    TextButton(card, "Menu", {0.5f, 0}, {0, 50}, {560, 120}, palette::grey, "menu", Act<pop::StartGamePopupScript>(root, 1));
+    TextButton(card, "Play", {0.5f, 0}, {0, 200}, {560, 140}, palette::green, "play", PopupAction<pop::StartGamePopupScript>(root, 0));
+    TextButton(card, "Menu", {0.5f, 0}, {0, 50}, {560, 120}, palette::grey, "menu", PopupAction<pop::StartGamePopupScript>(root, 1));
     root->SetActive(false);
     return root;
 }
@@ -138,8 +129,8 @@ SceneObject* ReturnPopupTemplate(engine::Engine& e, SceneObject* parent) {
     p->background = Picture(Node(card, "Back", {0.5f, 1}, {0, 80}, {240, 240}), "Images/ui/back");
     Label(Node(card, "Title", {0.5f, 1}, {0, -190}, {780, 100}), "pausedTitle", 62, palette::ink, true);
     Label(Node(card, "Question", {0.5f, 1}, {0, -290}, {760, 120}), "leaveQuestion", 40, palette::ink);
-    TextButton(card, "Resume", {0.5f, 0}, {0, 200}, {560, 140}, palette::green, "resume", Act<pop::ReturnPopup>(root, 0));
-    TextButton(card, "Leave", {0.5f, 0}, {0, 50}, {560, 120}, palette::red, "leave", Act<pop::ReturnPopup>(root, 6));
+    TextButton(card, "Resume", {0.5f, 0}, {0, 200}, {560, 140}, palette::green, "resume", PopupAction<pop::ReturnPopup>(root, 0));
+    TextButton(card, "Leave", {0.5f, 0}, {0, 50}, {560, 120}, palette::red, "leave", PopupAction<pop::ReturnPopup>(root, 6));
     root->SetActive(false);
     return root;
 }
@@ -164,10 +155,10 @@ SceneObject* WonPopup(engine::Engine& e, SceneObject* parent) {
     Panel(coins, palette::cream, 50, false);
     Picture(Node(coins, "Icon", {0, 0.5f}, {24, 0}, {90, 90}), "Images/ui/coin");
     p->coinsWon = Literal(Node(coins, "Amount", {0.5f, 0.5f}, {50, 0}, {340, 100}), "0", 64, palette::ink, true);
-    auto* next = TextButton(card, "Next", {0.5f, 0}, {0, 220}, {700, 140}, palette::green, "nextLevel", Act<pop::GameWonPopupScript>(root, 1));
+    auto* next = TextButton(card, "Next", {0.5f, 0}, {0, 220}, {700, 140}, palette::green, "nextLevel", PopupAction<pop::GameWonPopupScript>(root, 1));
     p->nextLevelButton = &next->sceneObject();
-    TextButton(card, "Replay", {0.5f, 0}, {-180, 60}, {340, 120}, palette::blue, "replay", Act<pop::GameWonPopupScript>(root, 3), "", 44);
-    TextButton(card, "Menu", {0.5f, 0}, {180, 60}, {340, 120}, palette::grey, "menu", Act<pop::GameWonPopupScript>(root, 0), "", 44);
+    TextButton(card, "Replay", {0.5f, 0}, {-180, 60}, {340, 120}, palette::blue, "replay", PopupAction<pop::GameWonPopupScript>(root, 3), "", 44);
+    TextButton(card, "Menu", {0.5f, 0}, {180, 60}, {340, 120}, palette::grey, "menu", PopupAction<pop::GameWonPopupScript>(root, 0), "", 44);
     root->SetActive(false);
     return root;
 }
@@ -179,9 +170,9 @@ SceneObject* LostPopup(engine::Engine& e, SceneObject* parent) {
     Picture(Node(card, "Clock", {0.5f, 1}, {0, 90}, {240, 240}), "Images/ui/clock");
     Label(Node(card, "Title", {0.5f, 1}, {0, -190}, {800, 110}), "lostTitle", 72, palette::ink, true);
     Label(Node(card, "Offer", {0.5f, 1}, {0, -320}, {760, 180}), "extraTimeOffer", 40, palette::ink);
-    TextButton(card, "ExtraTime", {0.5f, 0}, {0, 200}, {640, 140}, palette::accent, "extraTime", Act<pop::GameLostPopupScript>(root, 1),
+    TextButton(card, "ExtraTime", {0.5f, 0}, {0, 200}, {640, 140}, palette::accent, "extraTime", PopupAction<pop::GameLostPopupScript>(root, 1),
                "Images/ui/extra_time");
-    TextButton(card, "Menu", {0.5f, 0}, {0, 50}, {560, 120}, palette::grey, "menu", Act<pop::GameLostPopupScript>(root, 0));
+    TextButton(card, "Menu", {0.5f, 0}, {0, 50}, {560, 120}, palette::grey, "menu", PopupAction<pop::GameLostPopupScript>(root, 0));
     root->SetActive(false);
     return root;
 }

@@ -29,20 +29,12 @@ namespace {
 
 constexpr const char* ROW_TEMPLATE = "Popups/AchievementRow";
 
-template <typename P>
-std::function<void()> Act(SceneObject* root, int action) {
-    engine::Ref<SceneObject> r = root;
-    return [r, action] {
-        if (r)
-            if (auto* p = r->GetComponent<P>()) p->Clicked(action);
-    };
-}
 
 // A card's title and its close button in the top-right corner.
 template <typename P>
 void CardHeader(SceneObject* root, SceneObject* card, const std::string& titleKey) {
     Label(Node(card, "Title", {0.5f, 1}, {0, -40}, {700, 110}), titleKey, 66, palette::ink, true);
-    IconButton(card, "Close", {1, 1}, {-30, -30}, 120, palette::red, "Images/ui/delete", Act<P>(root, 0));
+    IconButton(card, "Close", {1, 1}, {-30, -30}, 120, palette::red, "Images/ui/delete", PopupAction<P>(root, 0));
 }
 
 // A scroll area filling the card below its header; returns the content.
@@ -121,7 +113,7 @@ SceneObject* SettingsPopupTemplate(engine::Engine& e, SceneObject* parent) {
         Panel(o, palette::accent, 75);
         auto* s = o->AddComponent<SwitchButton>();
         s->type = SwitchButton::ChangeableButtonType::SceneObject;
-        s->onClick.Add(Act<pop::SettingsPopup>(root, action));
+        s->onClick.Add(PopupAction<pop::SettingsPopup>(root, action));
         Picture(Fill(o, "Icon", 24), icon);
         SceneObject* x = Fill(o, "Cross", 10);
         Picture(x, "Images/ui/delete");
@@ -135,10 +127,10 @@ SceneObject* SettingsPopupTemplate(engine::Engine& e, SceneObject* parent) {
     Panel(lang, palette::cream, 50, false);
     Label(Node(lang, "Label", {0.5f, 1}, {0, -20}, {700, 90}), "languageLabel", 48, palette::ink, true);
     popup->langText = Literal(Node(lang, "Name", {0.5f, 0}, {0, 40}, {420, 130}), "", 60, palette::ink, true);
-    TextButton(lang, "Previous", {0, 0}, {30, 40}, {150, 130}, palette::blue, "", Act<pop::SettingsPopup>(root, pop::SettingsPopup::ACTION_PREVIOUS_LANGUAGE),
+    TextButton(lang, "Previous", {0, 0}, {30, 40}, {150, 130}, palette::blue, "", PopupAction<pop::SettingsPopup>(root, pop::SettingsPopup::ACTION_PREVIOUS_LANGUAGE),
                "");
     Literal(Node(lang->Find("Previous"), "Arrow", {0.5f, 0.5f}, {0, 0}, {150, 130}), "<", 80, engine::Color::White(), true);
-    TextButton(lang, "Next", {1, 0}, {-30, 40}, {150, 130}, palette::blue, "", Act<pop::SettingsPopup>(root, pop::SettingsPopup::ACTION_NEXT_LANGUAGE), "");
+    TextButton(lang, "Next", {1, 0}, {-30, 40}, {150, 130}, palette::blue, "", PopupAction<pop::SettingsPopup>(root, pop::SettingsPopup::ACTION_NEXT_LANGUAGE), "");
     Literal(Node(lang->Find("Next"), "Arrow", {0.5f, 0.5f}, {0, 0}, {150, 130}), ">", 80, engine::Color::White(), true);
     root->SetActive(false);
     return root;
