@@ -1,9 +1,11 @@
 #include "app/AutoPlayer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
 
+#include "engine/BoxCollider2D.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/EventSystem.h"
@@ -172,9 +174,14 @@ void AutoPlayer::Play() {
     const Vec2 world = best->transform().Position().xy();
     const engine::Vec3 sp = cam->WorldToScreenPoint({world.x, world.y, 0});
     Vec2 screen{sp.x, sp.y};
-    // A copy partly under the HUD can still be tapped on its visible part.
-    const float reach = cam->PixelsPerUnit() * 0.22f;
-    for (const Vec2 offset : {Vec2{0, 0}, Vec2{0, -reach}, Vec2{0, reach}, Vec2{-reach, 0}, Vec2{reach, 0}})
+    // A copy partly under the HUD can still be tapped on its visible part, which must stay
+    // inside its collider: a flat picture's is lower than the usual reach.
+    Vec2 reach{cam->PixelsPerUnit() * 0.22f, cam->PixelsPerUnit() * 0.22f};
+    if (const auto* box = best->GetComponent<engine::BoxCollider2D>()) {
+        reach.x = std::min(reach.x, cam->PixelsPerUnit() * box->size.x * 0.4f);
+        reach.y = std::min(reach.y, cam->PixelsPerUnit() * box->size.y * 0.4f);
+    }
+    for (const Vec2 offset : {Vec2{0, 0}, Vec2{0, -reach.y}, Vec2{0, reach.y}, Vec2{-reach.x, 0}, Vec2{reach.x, 0}})
         if (FreeOfUi(screen + offset)) {
             screen = screen + offset;
             break;
