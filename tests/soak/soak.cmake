@@ -1,0 +1,14 @@
+# The soak: many whole games in one process (tests/soak/Soak.cpp). 50 of them belong to the
+# default suite; longer runs take a count: `build/asan/tests/soak/soak 1000`.
+if(TARGET varrow_app)
+  add_executable(soak "${CMAKE_CURRENT_LIST_DIR}/Soak.cpp")
+  target_link_libraries(soak PRIVATE varrow_app)
+  target_compile_definitions(soak PRIVATE VARROW_ASSETS_DIR="${VARROW_ASSETS_DIR}"
+    VARROW_GENERATED_ASSETS_DIR="${CMAKE_BINARY_DIR}/generated-assets")
+  set_target_properties(soak PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}/soak")
+  if(TARGET varrow_sounds)
+    add_dependencies(soak varrow_sounds)
+  endif()
+  add_test(NAME soak COMMAND soak 50)
+  set_tests_properties(soak PROPERTIES TIMEOUT 300 LABELS soak)
+endif()
