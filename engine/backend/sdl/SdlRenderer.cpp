@@ -84,6 +84,10 @@ void SdlRenderer::DrawSprite(const DrawCommand& c) {
         if (const auto ready = sprites->Find(c)) {
             SDL_SetTextureColorMod(ready->texture, Byte(c.color.r), Byte(c.color.g), Byte(c.color.b));
             SDL_SetTextureAlphaMod(ready->texture, Byte(c.color.a));
+            // An opaque picture at full alpha (the field's background tiles) needs no blending: a
+            // copy, several times cheaper per pixel on the software renderer.
+            SDL_SetTextureBlendMode(ready->texture,
+                                    ready->opaque && Byte(c.color.a) == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             const SDL_Rect at{ready->x, ready->y, ready->w, ready->h};
             SDL_RenderCopy(renderer, ready->texture, nullptr, &at);
             return;

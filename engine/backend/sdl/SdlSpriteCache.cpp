@@ -16,6 +16,16 @@ constexpr int64_t kForgetAfterFrames = 180;
 constexpr int kMaxBuildsPerFrame = 48;  // a fast pan spreads its new sprites over a few frames
 constexpr int kMaxSide = 1024;          // larger sprites are rare: drawn directly
 
+// True when every pixel of an ARGB8888 surface has full alpha.
+bool Opaque(const SDL_Surface* s) {
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            if ((row[x] >> 24) != 0xFF) return false;
+    }
+    return true;
+}
+
 struct Px {
     float r = 0, g = 0, b = 0, a = 0;  // premultiplied, 0..1
 };
@@ -147,6 +157,7 @@ std::optional<SdlSpriteCache::Ready> SdlSpriteCache::Find(const DrawCommand& c) 
             e.texture = SDL_CreateTextureFromSurface(renderer, surface);
             e.w = surface->w;
             e.h = surface->h;
+            e.opaque = Opaque(surface);
             SDL_FreeSurface(surface);
         }
         ++builtThisFrame;
@@ -157,7 +168,7 @@ std::optional<SdlSpriteCache::Ready> SdlSpriteCache::Find(const DrawCommand& c) 
     e.lastUsed = frame;
     const float cx = c.dst.x + c.dst.w / 2, cy = c.dst.y + c.dst.h / 2;
     return Ready{e.texture, static_cast<int>(std::lround(cx - e.w / 2.0f)), static_cast<int>(std::lround(cy - e.h / 2.0f)),
-                 e.w, e.h};
+                 e.w, e.h, e.opaque};
 }
 
 void SdlSpriteCache::EndFrame() {

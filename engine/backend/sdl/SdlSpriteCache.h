@@ -29,6 +29,7 @@ public:
     struct Ready {
         SDL_Texture* texture;  // owned by the cache, valid until the next EndFrame
         int x, y, w, h;        // where to copy it, 1:1, pixels from the top left
+        bool opaque;           // every pixel fully opaque: at full alpha a plain copy draws it
     };
 
     // renderer and pictures are not owned and must outlive this; pictures must keep pixels.
@@ -63,6 +64,7 @@ private:
     struct Entry {
         SDL_Texture* texture = nullptr;  // nullptr: seen, not built yet
         int w = 0, h = 0;                // the texture's size
+        bool opaque = false;             // no pixel below full alpha
         int64_t lastUsed = 0;
     };
 
