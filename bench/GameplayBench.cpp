@@ -6,7 +6,8 @@
 //    objects, HUD, clock running), logic only (no renderer), idle or while a finger pans.
 //  - BM_GameplayFrameDrawn: the same frame drawn at 540 x 960 on SDL's software renderer into
 //    the offscreen target (dummy video driver); idle frames are forced to draw (an unchanged
-//    frame would be skipped), panned frames change anyway.
+//    frame would be skipped), panned frames change anyway; BM_GameplayFrameDrawnFullHd at
+//    1080 x 1920.
 //  - BM_ManageClick: one tap's judgement by the game controller for a hit list from the tap's
 //    circle cast: a miss (sound, clock), a find (sound, counter, the copy removed); /cast adds
 //    the circle cast itself.
@@ -235,6 +236,13 @@ void BM_GameplayFrameDrawn(benchmark::State& state) {
     TimeGameFrames(state, rig, state.range(0) != 0);
 }
 BENCHMARK(BM_GameplayFrameDrawn)->ArgName("pan")->Arg(0)->Arg(1)->Iterations(kFrames)->Unit(benchmark::kMillisecond);
+
+// The same at 1080 x 1920 (a phone's full-HD portrait screen).
+void BM_GameplayFrameDrawnFullHd(benchmark::State& state) {
+    GameRig rig(state, true, 1080, 1920);
+    TimeGameFrames(state, rig, state.range(0) != 0);
+}
+BENCHMARK(BM_GameplayFrameDrawnFullHd)->ArgName("pan")->Arg(0)->Arg(1)->Iterations(kFrames)->Unit(benchmark::kMillisecond);
 
 // --- one tap's judgement ----------------------------------------------------------------------
 
