@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <typeinfo>
 #include <utility>
 
 #include "engine/Camera.h"
@@ -83,8 +84,10 @@ void AddWorldSprites(Engine& engine, Writer& out, DrawList& list) {
         const SceneObject& o = *owned;
         if (o.DestroyPending()) continue;
         for (const auto& c : o.Components()) {
-            const auto* sprite = dynamic_cast<const SpriteRenderer*>(c.get());
-            if (!sprite || !sprite->IsActiveAndEnabled()) continue;
+            const Component& component = *c;
+            if (typeid(component) != typeid(SpriteRenderer)) continue;  // the class is final
+            const auto* sprite = static_cast<const SpriteRenderer*>(c.get());
+            if (!sprite->IsActiveAndEnabled()) continue;
             const Rect bounds = sprite->WorldBounds();
             const Quat q = o.transform().Rotation();
             float rotation = 0;

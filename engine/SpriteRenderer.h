@@ -7,7 +7,9 @@
 
 namespace engine {
 
-class SpriteRenderer : public Component {
+// Final: the draw list picks sprites out of every object's components by exact type, which is far
+// cheaper than a dynamic_cast that fails on most of them.
+class SpriteRenderer final : public Component {
 public:
     std::string picture;      // resource path, e.g. "Images/objects/apple"
     Color color = Color::White();
