@@ -3,6 +3,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -105,19 +106,26 @@ std::optional<PictureInfo> Resources::LoadPicture(const std::string& path) const
 std::optional<ClipInfo> Resources::LoadClip(const std::string& path) const {
     auto file = Resolve(path);
     if (!file) return std::nullopt;
-    auto bytes = ReadFile(*file);
-    if (!bytes || bytes->size() < 12) return std::nullopt;
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes->data());
-    if (bytes->compare(0, 4, "RIFF") != 0 || bytes->compare(8, 4, "WAVE") != 0) return std::nullopt;
+    // Only the chunk headers are read: a music track is megabytes of samples, and its length is
+    // all that is wanted here.
+    std::ifstream in(*file, std::ios::binary);
+    unsigned char riff[12] = {};
+    if (!in.read(reinterpret_cast<char*>(riff), sizeof riff)) return std::nullopt;
+    if (std::memcmp(riff, "RIFF", 4) != 0 || std::memcmp(riff + 8, "WAVE", 4) != 0) return std::nullopt;
     uint32_t byteRate = 0;
     uint32_t dataSize = 0;
-    size_t pos = 12;
-    while (pos + 8 <= bytes->size()) {
-        const std::string id = bytes->substr(pos, 4);
-        const uint32_t size = LittleEndian32(p + pos + 4);
-        if (id == "fmt " && pos + 20 <= bytes->size()) byteRate = LittleEndian32(p + pos + 16);
-        if (id == "data") dataSize = size;
-        pos += 8 + size + (size & 1);
+    unsigned char chunk[8];
+    while (in.read(reinterpret_cast<char*>(chunk), sizeof chunk)) {
+        const uint32_t size = LittleEndian32(chunk + 4);
+        std::streamoff skip = static_cast<std::streamoff>(size) + (size & 1);
+        if (std::memcmp(chunk, "fmt ", 4) == 0) {
+            unsigned char fmt[12];
+            if (size < sizeof fmt || !in.read(reinterpret_cast<char*>(fmt), sizeof fmt)) break;
+            byteRate = LittleEndian32(fmt + 8);
+            skip -= static_cast<std::streamoff>(sizeof fmt);
+        }
+        if (std::memcmp(chunk, "data", 4) == 0) dataSize = size;
+        if (!in.seekg(skip, std::ios::cur)) break;
     }
     if (byteRate == 0) return std::nullopt;
     return ClipInfo{fs::path(*file).stem().string(), *file, static_cast<float>(dataSize) / static_cast<float>(byteRate)};
