@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "engine/Log.h"
 
@@ -17,7 +18,11 @@ constexpr int kMaxChannels = 256;
 
 bool OpenMixer() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0) return true;
+    // Without a sound device SDL's dummy driver sleeps one buffer's length per mix, and closing
+    // the device waits that sleep out: a short buffer there keeps the exit quick (no one hears it).
+    const char* driver = SDL_GetCurrentAudioDriver();
+    const int samples = driver && std::strcmp(driver, "dummy") == 0 ? 256 : 1024;
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, samples) == 0) return true;
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
 }
