@@ -56,6 +56,16 @@ bool ReadChar(const std::string& text, std::size_t& pos, char c) {
     return true;
 }
 
+// The clock counts nanoseconds in 64 bits, so it reaches only from about 1677 to 2262: a moment
+// outside that span (a hand-edited "9999-12-31") cannot be converted and is no usable date-time.
+std::optional<Config::TimePoint> OnClock(std::chrono::sys_seconds when) {
+    using namespace std::chrono;
+    constexpr auto lo = ceil<seconds>(system_clock::duration::min());
+    constexpr auto hi = floor<seconds>(system_clock::duration::max());
+    if (when.time_since_epoch() < lo || when.time_since_epoch() > hi) return std::nullopt;
+    return time_point_cast<system_clock::duration>(when);
+}
+
 }  // namespace
 
 void Config::LoadAllConfig() {
@@ -190,7 +200,7 @@ std::optional<Config::TimePoint> Config::ParseDateTime(const std::string& text) 
         local.tm_isdst = -1;
         const std::time_t t = std::mktime(&local);
         if (t == static_cast<std::time_t>(-1)) return std::nullopt;
-        return system_clock::from_time_t(t);
+        return OnClock(sys_seconds{seconds{t}});
     }
 
     int oh = 0, om = 0;
@@ -200,7 +210,7 @@ std::optional<Config::TimePoint> Config::ParseDateTime(const std::string& text) 
         return std::nullopt;
     const seconds offset = hours{oh} + minutes{om};
     const sys_seconds utc = sys_days{date} + hours{h} + minutes{mi} + seconds{s} - (west ? -offset : offset);
-    return time_point_cast<system_clock::duration>(utc);
+    return OnClock(utc);
 }
 
 Config::TimePoint Config::Now() {
