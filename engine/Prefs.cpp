@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 
 // The one table of a store. Never edit this text: the open check compares a file's schema with
 // it character for character, so a change needs a migration (and a new user_version).
-// The CHECK keeps every row readable by its type; PRAGMA quick_check verifies it at open.
+// The CHECK keeps every row readable by its type; PRAGMA integrity_check verifies it at open.
 constexpr const char* SCHEMA_SQL =
     "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value NOT NULL, "
     "CHECK ((type = 'int' AND typeof(value) = 'integer' AND value BETWEEN -2147483648 AND 2147483647)"
@@ -238,10 +238,12 @@ std::string Prefs::Open(const std::string& file, bool& corrupt) {
         return rc;
     };
 
-    // Full page walk, constraint check included; "ok" as the only row means healthy.
+    // Full page walk, constraint check included; "ok" as the only row means healthy. Not
+    // quick_check: it misses keys out of order, and a lookup (and the upsert's conflict test)
+    // would then miss a key that is there. Both take about 0.3 ms on a store of 500 keys.
     {
         Statement check;
-        int rc = prepare("PRAGMA quick_check", check);
+        int rc = prepare("PRAGMA integrity_check", check);
         if (rc != SQLITE_OK) return failure(rc);
         std::string problem;
         while ((rc = sqlite3_step(check.get())) == SQLITE_ROW) {

@@ -1,0 +1,54 @@
+// A store whose key index is out of order (one byte of a key changed on disk) is refused at open
+// like any other damaged store: a lookup would otherwise miss a key that a full listing shows,
+// and the next write of that key would add it a second time.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "engine/Log.h"
+#include "engine/Prefs.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(PrefsKeyOrderTest, AStoreWithAKeyOutOfOrderIsMovedAside) {
+    const fs::path dir = fs::temp_directory_path() / ("varrow-prefs-order-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string file = (dir / "prefs.db").string();
+    {
+        engine::Prefs prefs(file);
+        prefs.SetString("Stars_1", "3");
+        prefs.SetString("Status_1", "true");
+        prefs.SetInt("version", 1);
+    }
+    // "Stars_1" becomes "Stbrs_1": it now sorts after "Status_1" but still sits before it.
+    std::string bytes;
+    {
+        std::ifstream in(file, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const size_t at = bytes.find("Stars_1");
+    ASSERT_NE(at, std::string::npos);
+    bytes[at + 2] = 'b';
+    {
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+
+    engine::Log::Capture log;
+    engine::Prefs prefs(file);
+    EXPECT_TRUE(prefs.MovedAside());
+    EXPECT_FALSE(prefs.InMemory());
+    EXPECT_TRUE(log.Contains("integrity check", engine::LogLevel::Error));
+    EXPECT_TRUE(prefs.All().empty());
+    EXPECT_TRUE(fs::exists(prefs.MovedAsidePath()));  // kept, never deleted
+    fs::remove_all(dir);
+}
+
+}  // namespace
