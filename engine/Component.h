@@ -69,3 +69,8 @@ private:
 };
 
 }  // namespace engine
+
+// GetComponent<T> needs the scene object's definition; bringing it in here means every user of
+// a component can call it (without this, a file that sees only this header links in a debug
+// build and fails in a release build).
+#include "engine/SceneObject.h"
