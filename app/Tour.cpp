@@ -200,6 +200,8 @@ engine::Task Tour::Run() {
     Tap("Close");
     TOUR_AWAIT(Settle(0.6f));
     Shot("menu-end");
+    std::printf("tour: %s, %d screenshots\n", failed ? "finished with errors (see above)" : "every screen visited", shots);
+    std::fflush(stdout);
     finished = true;
     engine().Quit();
 }

@@ -9,6 +9,7 @@
 #include "app/CommandLine.h"
 #include "app/DemoScene.h"
 #include "app/GameStart.h"
+#include "app/Tour.h"
 #include "app/ObjectTemplateCheck.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -123,6 +124,9 @@ int main(int argc, char** argv) {
                           std::to_string(engine.ScreenWidth()) + "x" + std::to_string(engine.ScreenHeight()) + ", " +
                           sdl.Platform().RendererName() + " renderer, scene " + scene);
         status = sdl.Run(engine);
+        // A tour that could not visit every screen is a failed run.
+        if (auto* tour = engine.FindObjectOfType<app::Tour>(true); tour && (tour->failed || !tour->finished) && status == 0)
+            status = 1;
         if (sdl.Headless())
             engine::Log::Info("varrow: " + std::to_string(sdl.FramesRun()) + " frames" +
                               (cl.screenshot.empty() ? "" : ", screenshot " + cl.screenshot));
