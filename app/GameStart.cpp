@@ -8,6 +8,8 @@
 #include "app/Tour.h"
 #include "scenes/MenuScene.h"
 #include "engine/Log.h"
+#include "engine/Resources.h"
+#include "kit/config/TarnUtilsSettings.h"
 #include "game/manager/Manager.h"
 #include "scenes/GameplayScene.h"
 
@@ -16,6 +18,27 @@ namespace app {
 using com::tarnwick::varrow::manager::Manager;
 
 namespace {
+// The kit settings are part of every build: without them the touch controller stays off and no
+// game could be played, so a run without a usable settings asset stops at start, naming it. The
+// check parses quietly; the settings' own load on first use reports anything else once.
+std::string SettingsProblem(engine::Engine& engine) {
+    using com::tarnwick::plinth::config::TarnUtilsSettings;
+    const std::string path = TarnUtilsSettings::RESOURCE_PATH;
+    const std::string consequence = "; the game cannot start without its kit settings";
+    const auto text = engine.resources().TryLoadText(path);
+    if (!text) return path + ": not found" + consequence;
+    const bool wasQuiet = engine::Log::Quiet();
+    engine::Log::SetQuiet(true);
+    std::string problem;
+    try {
+        TarnUtilsSettings::Parse(*text, path);
+    } catch (const std::exception& e) {
+        problem = path + ": " + e.what() + consequence;
+    }
+    engine::Log::SetQuiet(wasQuiet);
+    return problem;
+}
+
 // Ends the run a little after the last game, so its popup is on screen for a screenshot.
 class QuitAfterGames : public engine::Component {
 public:
@@ -58,6 +81,7 @@ GamePlan PlanFromCommandLine(const CommandLine& cl, bool headless) {
 }
 
 std::string StartGame(engine::Engine& engine, const GamePlan& plan) {
+    if (std::string problem = SettingsProblem(engine); !problem.empty()) return problem;
     if (!plan.mode.empty()) {
         Manager* m = Manager::Instance();
         if (!m) return "the application manager could not be created";

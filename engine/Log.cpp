@@ -31,6 +31,7 @@ void Log::Write(LogLevel level, std::string_view text) {
 
 void Log::SetPrintLevel(LogLevel level) { printLevel = level; }
 void Log::SetQuiet(bool q) { quiet = q; }
+bool Log::Quiet() { return quiet; }
 
 Log::Capture::Capture() : previous(activeCapture) { activeCapture = this; }
 Log::Capture::~Capture() { activeCapture = previous; }

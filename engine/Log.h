@@ -24,6 +24,7 @@ public:
     // Messages below this level are not printed to stderr (they still reach the capture).
     static void SetPrintLevel(LogLevel level);
     static void SetQuiet(bool quiet);  // true: nothing goes to stderr
+    static bool Quiet();
 
     // Everything logged while a capture is alive is kept in it, oldest first.
     class Capture {
