@@ -7,18 +7,29 @@
 #include <pugixml.hpp>
 #include <set>
 
+#include <cmath>
+
 #include "engine/Resources.h"
 #include "game/config/Achivements.h"
 #include "game/config/LevelData.h"
 #include "game/config/TextList.h"
+#include "game/manager/SoundManager.h"
 #include "game/scripts/XMLReadLevelData.h"
+#include "kit/config/TarnUtilsSettings.h"
+#include "kit/manager/BasicXpSystem.h"
+#include "kit/sound/SoundList.h"
 #include "kit/util/XMLManager.h"
+#include "kit/util/XmlSerializer.h"
 #include "kit/util/XmlText.h"
 
 namespace com::tarnwick::varrow::config {
 
 namespace {
 
+using com::tarnwick::plinth::config::TarnUtilsSettings;
+using com::tarnwick::plinth::manager::BasicXpSystem;
+using com::tarnwick::plinth::sound::SoundList;
+using com::tarnwick::plinth::util::XmlSerializer;
 using com::tarnwick::plinth::util::XMLManager;
 using com::tarnwick::plinth::util::XmlText;
 
@@ -198,11 +209,12 @@ public:
         }
     }
 
-    // Returns the number of achievement rows (for the language keys).
-    std::size_t CheckAchievements() {
+    // Returns the number of achievement rows (for the language keys); nullopt when the table
+    // cannot be read (its problem is reported, and the language keys are not held against it).
+    std::optional<std::size_t> CheckAchievements() {
         pugi::xml_document doc;
         std::string file;
-        if (!Load(Achivements::TABLE, doc, file)) return 0;
+        if (!Load(Achivements::TABLE, doc, file)) return std::nullopt;
         const auto items = XmlText::FindElements(doc, "item");
         if (items.empty()) Problem(file, "table", "holds no achievements");
         std::map<std::string, std::size_t> titles;
@@ -292,8 +304,9 @@ public:
         Integer(file, "item 1", first, "gameMode");
     }
 
-    void CheckLanguages(const std::vector<std::string>& languages, std::size_t achievementRows) {
+    void CheckLanguages(const std::vector<std::string>& languages, std::optional<std::size_t> rows) {
         std::vector<std::string> required = kFormedKeys;
+        const std::size_t achievementRows = rows.value_or(0);
         for (std::size_t n = 1; n <= achievementRows; ++n) {
             required.push_back("AchievementDesc" + std::to_string(n));
             required.push_back("AchievementExp" + std::to_string(n));
@@ -321,8 +334,8 @@ public:
                     if (key.rfind(p, 0) != 0 || key.size() == p.size()) continue;
                     const std::string number = key.substr(p.size());
                     if (number.find_first_not_of("0123456789") != std::string::npos) continue;
-                    const unsigned long n = std::stoul(number);
-                    if (n == 0 || n > achievementRows)
+                    const unsigned long n = number.size() > 9 ? 0 : std::stoul(number);
+                    if (rows && (n == 0 || n > achievementRows))
                         Problem(file, key, "no achievement row " + number + " (the table has " +
                                                std::to_string(achievementRows) + ")");
                 }
@@ -336,6 +349,79 @@ public:
                         Problem(files[other], key, "missing (" + files[lang] + " has it)");
             }
         }
+    }
+
+    // "Level": the experience thresholds, each a finite number above the one before.
+    void CheckExperienceTable() {
+        pugi::xml_document doc;
+        std::string file;
+        if (!Load(BasicXpSystem::LEVEL_RESOURCE, doc, file)) return;
+        std::vector<float> levels;
+        try {
+            levels = XmlSerializer<std::vector<float>>::Read(doc.document_element(), file);
+        } catch (const std::exception& e) {
+            Problem(file, "file", e.what());
+            return;
+        }
+        if (levels.empty()) Problem(file, "table", "holds no thresholds");
+        for (std::size_t i = 0; i < levels.size(); ++i) {
+            const std::string where = "entry " + std::to_string(i + 1);
+            if (!std::isfinite(levels[i]))
+                Problem(file, where, "is not a finite number");
+            else if (i > 0 && !(levels[i] > levels[i - 1]))
+                Problem(file, where, "does not rise above the entry before it");
+        }
+    }
+
+    // The kit settings asset: it parses, offers a language, and lets taps through.
+    void CheckSettings() {
+        std::string file;
+        const auto text = Text(TarnUtilsSettings::RESOURCE_PATH, file);
+        if (!text) return;
+        std::shared_ptr<TarnUtilsSettings> settings;
+        try {
+            settings = TarnUtilsSettings::Parse(*text, TarnUtilsSettings::RESOURCE_PATH);
+        } catch (const std::exception& e) {
+            Problem(file, "file", e.what());
+            return;
+        }
+        if (settings->languages.empty()) Problem(file, "languages", "lists no language");
+        if (!settings->useTouchController)
+            Problem(file, "useTouchController", "is false, so the touch controller stays off and no tap reaches a game");
+    }
+
+    // The sound list: it parses, every clip it names is a WAV file, and it has the game's tracks.
+    void CheckSoundList() {
+        std::string file;
+        const auto text = Text(SoundList::RESOURCE_PATH, file);
+        if (!text) return;
+        SoundList::Paths paths;
+        try {
+            paths = SoundList::ReadPaths(*text, SoundList::RESOURCE_PATH);
+        } catch (const std::exception& e) {
+            Problem(file, "file", e.what());
+            return;
+        }
+        for (const auto* list : {&paths.sfx, &paths.musics})
+            for (const std::string& clip : *list)
+                if (!resources.LoadClip(clip)) Problem(file, "clip " + Quoted(clip), "missing or not a WAV file");
+        using manager::SoundManager;
+        const std::size_t tracks = std::max({SoundManager::TIMED_TRACK, SoundManager::LEVEL_TRACK, SoundManager::CLASSIC_TRACK}) + 1;
+        if (paths.musics.size() < tracks)
+            Problem(file, "musics", "has " + std::to_string(paths.musics.size()) + " tracks; the game modes play tracks 1 to " +
+                                        std::to_string(tracks - 1) + " (the others go silent)");
+    }
+
+    // The text of a resource; nullopt (and a problem) when it is missing. file becomes its name.
+    std::optional<std::string> Text(const std::string& resource, std::string& file) {
+        file = resource;
+        const auto path = resources.Resolve(resource);
+        if (!path) {
+            Problem(resource, "file", "missing");
+            return std::nullopt;
+        }
+        file = std::filesystem::path(*path).filename().string();
+        return resources.TryLoadText(resource);
     }
 
     // Every element below the root is a key; the first in document order gives the text.
@@ -367,9 +453,12 @@ std::vector<std::string> DataChecker::Check(const std::vector<std::string>& asse
                                             const std::vector<std::string>& languages) {
     Checker checker(assetRoots);
     checker.CheckLevels();
-    const std::size_t rows = checker.CheckAchievements();
+    const std::optional<std::size_t> rows = checker.CheckAchievements();
     checker.CheckProbeTable();
     checker.CheckLanguages(languages, rows);
+    checker.CheckExperienceTable();
+    checker.CheckSettings();
+    checker.CheckSoundList();
     return checker.problems;
 }
 

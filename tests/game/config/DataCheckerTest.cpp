@@ -9,14 +9,15 @@ using com::tarnwick::varrow::config::DataChecker;
 using ::testing::IsEmpty;
 using ::testing::UnorderedElementsAreArray;
 
+// The sound clips are made at build time, so their folder follows the packaged one, as in the game.
 TEST(DataCheckerTest, TheShippedDataIsSound) {
-    EXPECT_THAT(DataChecker::Check({VARROW_ASSETS_DIR}), IsEmpty());
+    EXPECT_THAT(DataChecker::Check({VARROW_ASSETS_DIR, VARROW_GENERATED_ASSETS_DIR}), IsEmpty());
 }
 
 // The broken copy shadows the shipped tables; pictures still come from the shipped assets.
 TEST(DataCheckerTest, ABrokenCopyIsReportedItemByItem) {
     const std::vector<std::string> problems =
-        DataChecker::Check({VARROW_TEST_DATA_DIR "/game/broken", VARROW_ASSETS_DIR});
+        DataChecker::Check({VARROW_TEST_DATA_DIR "/game/broken", VARROW_ASSETS_DIR, VARROW_GENERATED_ASSETS_DIR});
     const std::vector<std::string> expected = {
         "LevelData.xml: level 2: id ' fish' contains white space (ids are not trimmed)",
         "LevelData.xml: level 2: 'x' is not a whole number (count 2 of \"howManytoCreate\")",
@@ -53,7 +54,8 @@ TEST(DataCheckerTest, MissingFilesAreNamed) {
     const std::vector<std::string> problems = DataChecker::Check({VARROW_TEST_DATA_DIR "/game/no-such-folder"});
     EXPECT_THAT(problems, UnorderedElementsAreArray(std::vector<std::string>{
                               "LevelData: file: missing", "AchievementData: file: missing", "Levels: file: missing",
-                              "Language_en: file: missing", "Language_tr: file: missing"}));
+                              "Language_en: file: missing", "Language_tr: file: missing", "Level: file: missing",
+                              "Config/TarnUtilsSettings: file: missing", "sound/SoundList: file: missing"}));
 }
 
 }  // namespace
