@@ -1,0 +1,22 @@
+#pragma once
+// One game's summary line as `varrow` prints it at the end of a headless game:
+//   game: mode=level level=1 result=won clock=118.7 finds=4 coins=350 stars=3
+#include <optional>
+#include <string>
+
+namespace hardening {
+
+struct PrintedGame {
+    std::string mode;  // "level", "classic", "timed"
+    int level = 0;
+    bool won = false;
+    float clock = 0;   // one decimal, as printed
+    int finds = 0;
+    int coins = 0;
+    int stars = 0;
+
+    // nullopt when line is not a summary line.
+    static std::optional<PrintedGame> Parse(const std::string& line);
+};
+
+}  // namespace hardening
