@@ -7,7 +7,8 @@
 //
 // At the end it checks: no error was logged, the store agrees with the summaries of the games
 // played (every level's "Stars_", "Status_" and "Level_", "LastLevel", the modes' results, the
-// coin balance), the store reads back the same from its file, and resident memory stays flat.
+// coin balance), the store reads back the same from its file, and resident memory stays flat
+// (checked after the first 100 games, which fill the caches).
 //
 //   soak [GAMES] [--seed N] [--verbose] [--no-draw] [--max-growth-kb KB]
 // GAMES defaults to $VARROW_SOAK_GAMES, else 50. Exit status 0 when every check holds.
@@ -38,6 +39,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "game/config/Config.h"
+#include "game/gameplay/ClickScript.h"
+#include "game/gameplay/TimerScript.h"
+#include "game/manager/GameManagerScript.h"
 #include "game/manager/Manager.h"
 #include "kit/popup/PopupController.h"
 #include "kit/util/Ads.h"
@@ -57,12 +61,22 @@ constexpr float kFrame = 1 / 60.f;
 constexpr int kFinger = 0;
 constexpr float kGameTimeout = 900;  // game seconds one game may take before the run gives up
 
+// Under AddressSanitizer freed memory sits in its quarantine and resident memory keeps creeping
+// for reasons of its own, so there the growth is reported but only checked when a limit is given.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+constexpr bool kSanitized = __has_feature(address_sanitizer);
+#else
+constexpr bool kSanitized = false;
+#endif
+
 struct Options {
     int games = 50;
     unsigned seed = 7;
     bool verbose = false;
     bool draw = true;
-    long maxGrowthKb = 8192;  // resident growth allowed per 100 games, after the first 100
+    long maxGrowthKb = kSanitized ? 0 : 1024;  // resident growth allowed per 100 games after the first 100 (0: none checked)
 };
 
 long ResidentKb() {
@@ -184,6 +198,10 @@ private:
     void OnGameEnd(const app::GameSummary& s) {
         summaries.push_back(s);
         sessionOf.push_back(sessions);
+        if (Manager* m = Manager::Existing(); m && m->GameManager) {
+            rotateGames += m->GameManager->rotatePowerUpUsed ? 1 : 0;
+            deleteGames += m->GameManager->alreadyRemoved > 0 ? 1 : 0;
+        }
         if (options.verbose) std::printf("%4zu %s\n", summaries.size(), s.Line().c_str());
         if (s.stars < 0 || s.stars > 3 || (!s.won && s.stars != 0))
             Fail("game " + std::to_string(summaries.size()) + " ends with " + std::to_string(s.stars) + " stars: " + s.Line());
@@ -347,12 +365,27 @@ private:
         float pauseAt = Chance(0.2) ? Uniform(2, 20) : -1;
         float played = 0;
         const float limit = kGameTimeout;
+        std::string seen = PopupOnTop() + "@" + eng->ActiveScene();
+        if (options.verbose)
+            std::printf("soak: session %d: kind %d, miss rate %.2f, continue %d, back at %.1f, pause at %.1f\n", sessions, kind,
+                        static_cast<double>(player->missRate), player->takeContinue ? 1 : 0, static_cast<double>(backAt),
+                        static_cast<double>(pauseAt));
         while (played < limit) {
-            if (summaries.size() > before && eng->ActiveScene() == scenes::MENU_SCENE) break;
+            if (eng->ActiveScene() == scenes::MENU_SCENE) {
+                // A tap already on its way when the return popup opened can land on its Leave
+                // button: the game is left without an end, which is the game's rule.
+                if (summaries.size() == before) ++leftEarly;
+                break;
+            }
             Tick();
             played += kFrame;
+            if (options.verbose && PopupOnTop() + "@" + eng->ActiveScene() != seen) {
+                seen = PopupOnTop() + "@" + eng->ActiveScene();
+                std::printf("soak:   %.2f s: %s\n", static_cast<double>(played), seen.c_str());
+            }
             if (backAt > 0 && played >= backAt && PopupOnTop().empty()) {
                 eng->input().PressBack();  // the return popup; the player resumes
+                if (options.verbose) std::printf("soak:   %.2f s: back\n", static_cast<double>(played));
                 backAt = -1;
             }
             if (pauseAt > 0 && played >= pauseAt) {
@@ -364,10 +397,27 @@ private:
         }
         player->hold = true;
         if (played >= limit) {
-            Fail("a game did not end within " + std::to_string(static_cast<int>(limit)) + " s (scene " +
-                 eng->ActiveScene() + ", popup '" + PopupOnTop() + "')");
+            Fail("game " + std::to_string(summaries.size() + 1) + " did not end within " +
+                 std::to_string(static_cast<int>(limit)) + " s: " + GameState());
             stopped = true;
         }
+    }
+
+    // What a stuck game looks like, for the failure line.
+    std::string GameState() {
+        std::string state = "scene " + eng->ActiveScene() + ", popup '" + PopupOnTop() + "'";
+        Manager* m = Manager::Existing();
+        auto* gm = m ? m->GameManager.Get() : nullptr;
+        if (!gm || !gm->timer || !gm->clickScript || !gm->gameInfo) return state + ", no game controller";
+        char buf[256];
+        std::snprintf(buf, sizeof buf,
+                      ", mode %d level %d, clock %.1f %s%s%s, clickable %d, target '%s', finds %d, won %d, paused %d",
+                      static_cast<int>(gm->gameInfo->gameMode), gm->gameInfo->levelID, gm->timer->timeRemaining,
+                      gm->timer->timerRunning ? "running" : "stopped", gm->timer->isUpTimer ? " up" : "",
+                      gm->timer->isTimerFinished ? " finished" : "", gm->clickScript->isClickable ? 1 : 0,
+                      gm->CurrentTarget().c_str(), gm->clickedCorrectObjectCount, gm->isGameWon ? 1 : 0,
+                      eng->Paused() ? 1 : 0);
+        return state + buf;
     }
 
     void SampleMemory() {
@@ -411,7 +461,6 @@ private:
             const std::string key = mode == "classic" ? "Mode_ClassicMode" : "Mode_TimedMode";
             Expect(prefs, key, std::to_string(s.finds) + ";" + Config::FloatText(s.clock));
         }
-        powerUps = static_cast<int>(prefs.GetFloat("Power Player_powerUp_PlayerStatus", 0));
         Manager* m = Manager::Existing();
         const float coins = m && m->CoinSystem() ? m->CoinSystem()->Coins() : -1;
         const float stored = prefs.GetFloat("coins", -1);
@@ -457,8 +506,10 @@ private:
             if (!summaries[i].won && sessionOf[i + 1] == sessionOf[i]) ++continued;
         std::printf("soak: %zu games (seed %u): ", summaries.size(), options.seed);
         for (const auto& [mode, n] : played) std::printf("%s %d (%d won) ", mode.c_str(), n, won[mode]);
-        std::printf("; %d sessions, %d losses continued, %d games with power-ups; %d levels played; %.0f s of game time in %lld frames\n",
-                    sessions, continued, powerUps, static_cast<int>(levels.size()), static_cast<double>(frames) * kFrame, frames);
+        std::printf("; %d sessions (%d left from the return popup), %d losses continued, the delete power-up used in %d games, the rotate one on at %d ends; %d levels played; "
+                    "%.0f s of game time in %lld frames\n",
+                    sessions, leftEarly, continued, deleteGames, rotateGames, static_cast<int>(levels.size()),
+                    static_cast<double>(frames) * kFrame, frames);
         std::printf("soak: %d errors, %d warnings logged\n", errorCount, warningCount);
 
         // Resident memory: the first 100 games (or the first sample) fill caches; the rest must be flat.
@@ -474,7 +525,7 @@ private:
             const double per100 = static_cast<double>(last.kb - base->kb) * 100.0 / (last.games - base->games);
             std::printf("soak: resident growth from game %d to %d: %+ld KB, %+.0f KB per 100 games\n", base->games,
                         last.games, last.kb - base->kb, per100);
-            if (options.games >= 300 && per100 > static_cast<double>(options.maxGrowthKb))
+            if (options.games >= 300 && options.maxGrowthKb > 0 && per100 > static_cast<double>(options.maxGrowthKb))
                 Fail("resident memory grows " + std::to_string(static_cast<long>(per100)) + " KB per 100 games");
         }
         if (static_cast<int>(summaries.size()) < options.games)
@@ -501,7 +552,9 @@ private:
     std::vector<std::string> failures;
     std::vector<int> sessionOf;  // the session of each summary
     int sessions = 0;
-    int powerUps = 0;  // the store's running count of power-ups used
+    int leftEarly = 0;    // sessions left from the return popup before any end
+    int deleteGames = 0;  // game ends with the delete power-up used in the game
+    int rotateGames = 0;  // game ends with the rotate power-up still on (it ends with its target)
     long long frames = 0;
     int errorCount = 0;
     int warningCount = 0;
