@@ -112,6 +112,13 @@ std::string FloatText(float value) {
     return std::string(buf, result.ptr);
 }
 
+// True when 16 MB can be had right now: the machine is not out of memory.
+bool MemoryToSpare() {
+    void* probe = sqlite3_malloc64(16u << 20);
+    sqlite3_free(probe);
+    return probe != nullptr;
+}
+
 // Executes SQL that returns no rows we need; returns "" or the error.
 std::string Exec(sqlite3* db, const char* sql) {
     char* error = nullptr;
@@ -250,7 +257,16 @@ std::string Prefs::Open(const std::string& file, bool& corrupt) {
             const std::string line = ColumnString(check.get(), 0);
             if (line != "ok" && problem.empty()) problem = line;
         }
-        if (rc != SQLITE_DONE) return failure(rc);
+        if (rc != SQLITE_DONE) {
+            // A damaged file can make the check ask for absurd amounts of memory (a store of a
+            // few KB needs next to none). When memory is plainly there, the file is at fault and
+            // is moved aside; otherwise it is kept, as after any other lack of memory.
+            if ((rc & 0xff) == SQLITE_NOMEM && MemoryToSpare()) {
+                corrupt = true;
+                return "integrity check ran out of memory on the file's content";
+            }
+            return failure(rc);
+        }
         if (!problem.empty()) {
             corrupt = true;
             return "integrity check: " + problem;

@@ -1,6 +1,4 @@
-// A store whose key index is out of order (one byte of a key changed on disk) is refused at open
-// like any other damaged store: a lookup would otherwise miss a key that a full listing shows,
-// and the next write of that key would add it a second time.
+// Damaged store files that once slipped through the open check.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -16,7 +14,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(PrefsKeyOrderTest, AStoreWithAKeyOutOfOrderIsMovedAside) {
+// A store whose key index is out of order (one byte of a key changed on disk) is refused at open
+// like any other damaged store: a lookup would otherwise miss a key that a full listing shows,
+// and the next write of that key would add it a second time.
+TEST(PrefsDamagedFileTest, AStoreWithAKeyOutOfOrderIsMovedAside) {
     const fs::path dir = fs::temp_directory_path() / ("varrow-prefs-order-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
@@ -48,6 +49,33 @@ TEST(PrefsKeyOrderTest, AStoreWithAKeyOutOfOrderIsMovedAside) {
     EXPECT_TRUE(log.Contains("integrity check", engine::LogLevel::Error));
     EXPECT_TRUE(prefs.All().empty());
     EXPECT_TRUE(fs::exists(prefs.MovedAsidePath()));  // kept, never deleted
+    fs::remove_all(dir);
+}
+
+}  // namespace
+
+namespace {
+
+// A damaged file (found by fuzzing) on which SQLite's integrity check runs out of memory: with
+// memory plainly to spare the file is at fault, so it is moved aside like any damaged store
+// instead of leaving the game on a store that saves nothing, on every start.
+TEST(PrefsDamagedFileTest, AFileWhoseCheckRunsOutOfMemoryIsMovedAside) {
+    const fs::path dir = fs::temp_directory_path() / ("varrow-prefs-nomem-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string file = (dir / "prefs.db").string();
+    fs::copy_file(VARROW_TEST_DATA_DIR "/engine/store-check-out-of-memory.sqlite", file);
+
+    engine::Log::Capture log;
+    {
+        engine::Prefs prefs(file);
+        EXPECT_TRUE(prefs.MovedAside());
+        EXPECT_FALSE(prefs.InMemory());
+        prefs.SetString("Stars_1", "2");
+    }
+    EXPECT_TRUE(log.Contains("out of memory on the file's content", engine::LogLevel::Error));
+    engine::Prefs again(file);
+    EXPECT_EQ(again.GetString("Stars_1"), "2");  // the fresh store keeps what is written
     fs::remove_all(dir);
 }
 
