@@ -272,6 +272,13 @@ std::string Prefs::Open(const std::string& file, bool& corrupt) {
             return "integrity check: " + problem;
         }
     }
+    // The check has read the file's header, which can make a writable file read-only: a format
+    // version above any SQLite writes (a damaged byte, in practice). Every write would then fail
+    // on every start, so such a file counts as damaged.
+    if (sqlite3_db_readonly(handle, "main") == 1) {
+        corrupt = true;
+        return "its header names an unknown file format version, which SQLite only reads";
+    }
 
     // A fresh file gets the schema; anything else must be exactly our table at our version.
     {

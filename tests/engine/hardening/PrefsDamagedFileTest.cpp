@@ -80,3 +80,32 @@ TEST(PrefsDamagedFileTest, AFileWhoseCheckRunsOutOfMemoryIsMovedAside) {
 }
 
 }  // namespace
+
+namespace {
+
+// One byte of the header (the file format's write version) raised above 2: SQLite then opens the
+// file read-only although the file itself is writable, so every save would fail on every start.
+TEST(PrefsDamagedFileTest, AHeaderThatMakesTheStoreReadOnlyIsMovedAside) {
+    const fs::path dir = fs::temp_directory_path() / ("varrow-prefs-readonly-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string file = (dir / "prefs.db").string();
+    { engine::Prefs(file).SetString("Stars_1", "3"); }
+    {
+        std::fstream f(file, std::ios::binary | std::ios::in | std::ios::out);
+        f.seekp(18);
+        f.put('\x42');
+    }
+
+    engine::Log::Capture log;
+    engine::Prefs prefs(file);
+    EXPECT_TRUE(prefs.MovedAside());
+    EXPECT_FALSE(prefs.InMemory());
+    EXPECT_TRUE(log.Contains("unknown file format version", engine::LogLevel::Error));
+    prefs.SetString("Stars_1", "1");
+    EXPECT_EQ(prefs.GetString("Stars_1"), "1");
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 1u);  // the move only; the write works
+    fs::remove_all(dir);
+}
+
+}  // namespace
