@@ -21,8 +21,11 @@ namespace fuzz {
 class FuzzEngine {
 public:
     FuzzEngine() {
-        char pattern[] = "/tmp/varrow-fuzz-XXXXXX";
-        const char* made = ::mkdtemp(pattern);
+        // In memory where the system has it: the store target syncs files on every close.
+        std::error_code ec;
+        std::string pattern = std::filesystem::is_directory("/dev/shm", ec) ? "/dev/shm/varrow-fuzz-XXXXXX"
+                                                                             : "/tmp/varrow-fuzz-XXXXXX";
+        const char* made = ::mkdtemp(pattern.data());
         if (!made) std::abort();
         dir = made;
         engine::Log::SetQuiet(true);
