@@ -220,6 +220,13 @@ std::string Prefs::Open(const std::string& file, bool& corrupt) {
     if (!raw) return "out of memory";
     sqlite3* handle = db.get();
     auto failure = [&](int rc) {
+        // A damaged file can make SQLite ask for absurd amounts of memory (a store of a few KB
+        // needs next to none). When memory is plainly there, the file is at fault and is moved
+        // aside; otherwise it is kept, as after any other lack of memory.
+        if ((rc & 0xff) == SQLITE_NOMEM && MemoryToSpare()) {
+            corrupt = true;
+            return std::string("SQLite ran out of memory on the file's content");
+        }
         corrupt = !IsTransient(rc);
         const std::string message = sqlite3_errmsg(handle);
         return message.empty() ? std::string(sqlite3_errstr(rc)) : message;
@@ -257,16 +264,7 @@ std::string Prefs::Open(const std::string& file, bool& corrupt) {
             const std::string line = ColumnString(check.get(), 0);
             if (line != "ok" && problem.empty()) problem = line;
         }
-        if (rc != SQLITE_DONE) {
-            // A damaged file can make the check ask for absurd amounts of memory (a store of a
-            // few KB needs next to none). When memory is plainly there, the file is at fault and
-            // is moved aside; otherwise it is kept, as after any other lack of memory.
-            if ((rc & 0xff) == SQLITE_NOMEM && MemoryToSpare()) {
-                corrupt = true;
-                return "integrity check ran out of memory on the file's content";
-            }
-            return failure(rc);
-        }
+        if (rc != SQLITE_DONE) return failure(rc);
         if (!problem.empty()) {
             corrupt = true;
             return "integrity check: " + problem;

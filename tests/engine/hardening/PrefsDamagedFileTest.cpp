@@ -52,36 +52,32 @@ TEST(PrefsDamagedFileTest, AStoreWithAKeyOutOfOrderIsMovedAside) {
     fs::remove_all(dir);
 }
 
-}  // namespace
+// Damaged files (found by fuzzing) on which SQLite runs out of memory, one in the integrity
+// check, one reading the schema: with memory plainly to spare the file is at fault, so it is
+// moved aside like any damaged store instead of leaving the game on a store that saves nothing,
+// on every start.
+TEST(PrefsDamagedFileTest, AFileOnWhichSQLiteRunsOutOfMemoryIsMovedAside) {
+    for (const char* name : {"store-check-out-of-memory.sqlite", "store-schema-out-of-memory.sqlite"}) {
+        SCOPED_TRACE(name);
+        const fs::path dir = fs::temp_directory_path() / ("varrow-prefs-nomem-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        const std::string file = (dir / "prefs.db").string();
+        fs::copy_file(fs::path(VARROW_TEST_DATA_DIR "/engine") / name, file);
 
-namespace {
-
-// A damaged file (found by fuzzing) on which SQLite's integrity check runs out of memory: with
-// memory plainly to spare the file is at fault, so it is moved aside like any damaged store
-// instead of leaving the game on a store that saves nothing, on every start.
-TEST(PrefsDamagedFileTest, AFileWhoseCheckRunsOutOfMemoryIsMovedAside) {
-    const fs::path dir = fs::temp_directory_path() / ("varrow-prefs-nomem-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    const std::string file = (dir / "prefs.db").string();
-    fs::copy_file(VARROW_TEST_DATA_DIR "/engine/store-check-out-of-memory.sqlite", file);
-
-    engine::Log::Capture log;
-    {
-        engine::Prefs prefs(file);
-        EXPECT_TRUE(prefs.MovedAside());
-        EXPECT_FALSE(prefs.InMemory());
-        prefs.SetString("Stars_1", "2");
+        engine::Log::Capture log;
+        {
+            engine::Prefs prefs(file);
+            EXPECT_TRUE(prefs.MovedAside());
+            EXPECT_FALSE(prefs.InMemory());
+            prefs.SetString("Stars_1", "2");
+        }
+        EXPECT_TRUE(log.Contains("out of memory on the file's content", engine::LogLevel::Error));
+        engine::Prefs again(file);
+        EXPECT_EQ(again.GetString("Stars_1"), "2");  // the fresh store keeps what is written
+        fs::remove_all(dir);
     }
-    EXPECT_TRUE(log.Contains("out of memory on the file's content", engine::LogLevel::Error));
-    engine::Prefs again(file);
-    EXPECT_EQ(again.GetString("Stars_1"), "2");  // the fresh store keeps what is written
-    fs::remove_all(dir);
 }
-
-}  // namespace
-
-namespace {
 
 // One byte of the header (the file format's write version) raised above 2: SQLite then opens the
 // file read-only although the file itself is writable, so every save would fail on every start.
