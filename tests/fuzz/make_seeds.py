@@ -5,8 +5,7 @@ The seeds are small on purpose: the packaged files, a few damaged copies of each
 store the forms the game writes (made with Python's sqlite3 in the store's own schema, with
 512-byte pages so a store is a few KB). Inputs that once made a target fail are kept beside
 them under their own names (key-out-of-order.bin, check-out-of-memory.bin, header-read-only.bin,
-schema-out-of-memory.bin); this script leaves
-those alone."""
+schema-out-of-memory.bin); this script leaves those alone."""
 import os
 import sqlite3
 import struct
