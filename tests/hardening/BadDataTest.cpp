@@ -190,7 +190,7 @@ namespace hardening {
 namespace {
 
 // Well-formed files with wrong content: the checker names each, and the game still never
-// crashes (it plays on with the spec's reading of the value, or stops at start naming the file).
+// crashes (it plays on with the value's documented fallback, or stops at start naming the file).
 struct WrongContent {
     std::string name;
     std::string file;
