@@ -11,27 +11,13 @@
 #include <string_view>
 
 #include "engine/Engine.h"
+#include "kit/util/XmlText.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 
 namespace com::tarnwick::plinth::config {
 
 namespace {
-
-std::string_view Trim(std::string_view s) {
-    const auto first = s.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos) return {};
-    const auto last = s.find_last_not_of(" \t\r\n");
-    return s.substr(first, last - first + 1);
-}
-
-// The 1-based line of a byte offset, for error messages.
-int LineOf(const std::string& text, std::ptrdiff_t offset) {
-    int line = 1;
-    for (std::ptrdiff_t i = 0; i < offset && i < static_cast<std::ptrdiff_t>(text.size()); ++i)
-        if (text[static_cast<size_t>(i)] == '\n') ++line;
-    return line;
-}
 
 // Values quoted in errors are cut short: a broken file may hold anything.
 std::string Quote(std::string_view value) {
@@ -41,7 +27,7 @@ std::string Quote(std::string_view value) {
 }
 
 bool ParseBool(const pugi::xml_node& node) {
-    const std::string_view v = Trim(node.child_value());
+    const std::string_view v = util::XmlText::Trim(node.child_value());
     if (v == "true" || v == "1") return true;
     if (v == "false" || v == "0") return false;
     throw std::runtime_error("element <" + std::string(node.name()) + "> holds " + Quote(v) +
@@ -49,7 +35,7 @@ bool ParseBool(const pugi::xml_node& node) {
 }
 
 float ParseFloat(const pugi::xml_node& node) {
-    const std::string_view v = Trim(node.child_value());
+    const std::string_view v = util::XmlText::Trim(node.child_value());
     float value = 0;
     const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), value);
     if (v.empty() || ec != std::errc() || end != v.data() + v.size() || !std::isfinite(value))
@@ -126,7 +112,7 @@ std::shared_ptr<TarnUtilsSettings> TarnUtilsSettings::Parse(const std::string& t
     pugi::xml_document doc;
     const pugi::xml_parse_result result = doc.load_buffer(text.data(), text.size());
     if (!result)
-        throw std::runtime_error("not well-formed XML at line " + std::to_string(LineOf(text, result.offset)) + ": " +
+        throw std::runtime_error("not well-formed XML at line " + std::to_string(util::XmlText::LineOf(text, result.offset)) + ": " +
                                  result.description());
     const pugi::xml_node root = doc.document_element();
     if (std::string_view(root.name()) != "TarnUtilsSettings")

@@ -7,23 +7,10 @@
 #include <string_view>
 
 #include "engine/Engine.h"
+#include "kit/util/XmlText.h"
 
 namespace com::tarnwick::plinth::sound {
 namespace {
-
-std::string_view Trim(std::string_view s) {
-    const auto first = s.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos) return {};
-    const auto last = s.find_last_not_of(" \t\r\n");
-    return s.substr(first, last - first + 1);
-}
-
-int LineOf(const std::string& text, std::ptrdiff_t offset) {
-    int line = 1;
-    for (std::ptrdiff_t i = 0; i < offset && i < static_cast<std::ptrdiff_t>(text.size()); ++i)
-        if (text[static_cast<size_t>(i)] == '\n') ++line;
-    return line;
-}
 
 void ReadClips(const pugi::xml_node& group, std::vector<std::string>& out, const std::string& path,
                std::vector<engine::LogEntry>& problems) {
@@ -34,7 +21,7 @@ void ReadClips(const pugi::xml_node& group, std::vector<std::string>& out, const
                                                                child.name() + "> in <" + group.name() + "> ignored"});
             continue;
         }
-        const std::string_view clip = Trim(child.child_value());
+        const std::string_view clip = util::XmlText::Trim(child.child_value());
         if (clip.empty()) {
             problems.push_back({engine::LogLevel::Warning,
                                 "Resource '" + path + "': an empty <clip> in <" + group.name() + "> ignored"});
@@ -50,7 +37,7 @@ SoundList::Paths ReadPathsInto(const std::string& text, const std::string& path,
     pugi::xml_document doc;
     const pugi::xml_parse_result result = doc.load_buffer(text.data(), text.size());
     if (!result)
-        throw std::runtime_error("not well-formed XML at line " + std::to_string(LineOf(text, result.offset)) + ": " +
+        throw std::runtime_error("not well-formed XML at line " + std::to_string(util::XmlText::LineOf(text, result.offset)) + ": " +
                                  result.description());
     const pugi::xml_node root = doc.document_element();
     if (std::string_view(root.name()) != "SoundList")

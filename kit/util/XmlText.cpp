@@ -104,6 +104,13 @@ std::vector<std::size_t> XmlText::LineStarts(std::string_view text) {
     return starts;
 }
 
+std::string_view XmlText::Trim(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos) return {};
+    const auto last = text.find_last_not_of(" \t\r\n");
+    return text.substr(first, last - first + 1);
+}
+
 int XmlText::LineAt(const std::vector<std::size_t>& lineStarts, std::ptrdiff_t offset) {
     if (lineStarts.empty() || offset < 0) return 1;
     const auto it = std::upper_bound(lineStarts.begin(), lineStarts.end(), static_cast<std::size_t>(offset));

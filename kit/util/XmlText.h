@@ -30,6 +30,10 @@ public:
     static std::vector<std::size_t> LineStarts(std::string_view text);
     // The 1-based line that holds byte offset in a text with these line starts.
     static int LineAt(const std::vector<std::size_t>& lineStarts, std::ptrdiff_t offset);
+    // The same for one offset (error messages).
+    static int LineOf(std::string_view text, std::ptrdiff_t offset) { return LineAt(LineStarts(text), offset); }
+    // text without the blanks, tabs and line breaks around it.
+    static std::string_view Trim(std::string_view text);
 };
 
 }  // namespace com::tarnwick::plinth::util
