@@ -1,6 +1,7 @@
 #include "engine/Input.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace engine {
 
@@ -31,6 +32,21 @@ void Input::CancelAll() {
 }
 
 void Input::PressBack() { backQueued = true; }
+void Input::PressKey(Key key) { keysQueued.push_back(key); }
+
+void Input::ScrollWheel(Vec2 position, float notches) {
+    wheelQueued += notches;
+    wheelQueuedAt = position;
+}
+
+bool Input::KeyPressed(Key key) const { return std::find(keysPressed.begin(), keysPressed.end(), key) != keysPressed.end(); }
+
+std::vector<const Touch*> Input::ActiveTouches() const {
+    std::vector<const Touch*> out;
+    for (const Touch& t : current)
+        if (t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled) out.push_back(&t);
+    return out;
+}
 
 bool Input::IsFingerDown(int fingerId) const {
     return std::any_of(current.begin(), current.end(), [&](const Touch& t) {
@@ -47,6 +63,9 @@ Touch* Input::Find(int fingerId) {
 void Input::Sample() {
     backPressed = backQueued;
     backQueued = false;
+    keysPressed = std::exchange(keysQueued, {});
+    wheelNotches = std::exchange(wheelQueued, 0.0f);
+    if (wheelNotches != 0) wheelPosition = wheelQueuedAt;
 
     // Fingers that ended last frame are gone now; the rest are stationary until an event moves them.
     std::erase_if(current, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });

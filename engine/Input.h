@@ -11,6 +11,9 @@ namespace engine {
 
 enum class TouchPhase { Began = 0, Moved = 1, Stationary = 2, Ended = 3, Canceled = 4 };
 
+// Keys the game reads besides the back button (a keyboard's + and -, on the main row or the pad).
+enum class Key { Plus, Minus };
+
 struct Touch {
     int fingerId = 0;
     Vec2 position;       // pixels, bottom-left origin
@@ -28,12 +31,21 @@ public:
     void CancelFinger(int fingerId);
     void CancelAll();  // e.g. the window lost focus
     void PressBack();  // the phone's back button / Escape
+    void PressKey(Key key);
+    // The mouse wheel turned by `notches` (positive: away from the user) with the pointer at
+    // position. Turns queued before one sample add up.
+    void ScrollWheel(Vec2 position, float notches);
 
     // --- reading: the records of the current frame, first finger first ----------------------
     int TouchCount() const { return static_cast<int>(current.size()); }
     const Touch& GetTouch(int index) const { return current.at(static_cast<size_t>(index)); }
     const std::vector<Touch>& Touches() const { return current; }
     bool BackPressed() const { return backPressed; }
+    bool KeyPressed(Key key) const;                      // pressed since the previous frame
+    float WheelNotches() const { return wheelNotches; }  // turned since the previous frame
+    Vec2 WheelPosition() const { return wheelPosition; }  // the pointer at the last turn
+    // Fingers that are down this frame (not ended or cancelled), first finger first.
+    std::vector<const Touch*> ActiveTouches() const;
     bool IsFingerDown(int fingerId) const;
 
     // Called by the engine at the start of a frame. A finger changes phase at most once per frame:
@@ -53,6 +65,9 @@ private:
     std::vector<Touch> current;
     bool backQueued = false;
     bool backPressed = false;
+    std::vector<Key> keysQueued, keysPressed;
+    float wheelQueued = 0, wheelNotches = 0;
+    Vec2 wheelQueuedAt, wheelPosition;
 };
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include "engine/EventSystem.h"
 #include "engine/Physics2D.h"
 #include "game/config/Constants.h"
+#include "game/gameplay/DragCamera.h"
 #include "game/manager/GameManagerScript.h"
 #include "kit/util/TouchController.h"
 
@@ -27,13 +28,17 @@ void ClickScript::Update() {
     }
     if (phase == engine::TouchPhase::Moved || phase == engine::TouchPhase::Stationary) lastTouchPosition = position;
     if (phase == engine::TouchPhase::Canceled) following = false;
+    // A second finger makes the touch a pinch: it never taps, whichever finger lifts first.
+    if (TouchController::touchCount >= 2) following = false;
     if (phase != engine::TouchPhase::Ended || !following) return;
     following = false;
     if ((lastTouchPosition - firstTouchPosition).Length() >= config::Constants::TOUCH_THRESHOLD) return;
     if (IsPointerOverUIObject()) return;
     const engine::Vec3 forward = transform().Forward();
-    auto hits = engine().physics().CircleCastAll(firstTouchAsWorldPoint, config::Constants::CIRCLE_CAST_RADIUS,
-                                                 forward.xy());
+    // The hit circle shrinks as the view magnifies, so a tap covers the same pixels at every zoom.
+    const float radius = gameManager && gameManager->camera ? gameManager->camera->TapRadius(config::Constants::CIRCLE_CAST_RADIUS)
+                                                            : config::Constants::CIRCLE_CAST_RADIUS;
+    auto hits = engine().physics().CircleCastAll(firstTouchAsWorldPoint, radius, forward.xy());
     if (!hits.empty() && gameManager) gameManager->ManageClick(hits);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Turns the first finger into taps on the field: a touch that travelled less than the tap
-// threshold and was released outside the interactive UI becomes a circle cast at the point where
-// it went down, and a non-empty hit list goes to the game controller.
+// threshold, never had a second finger beside it (a pinch) and was released outside the
+// interactive UI becomes a circle cast at the point where it went down, and a non-empty hit list
+// goes to the game controller. The circle's radius follows the camera's zoom.
 #include <optional>
 #include <vector>
 

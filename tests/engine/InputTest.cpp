@@ -47,3 +47,31 @@ TEST(InputTest, FingersAreListedFirstFingerFirstAndBackIsOneFrame) {
     in.Sample();
     EXPECT_FALSE(in.BackPressed());
 }
+
+TEST(InputTest, KeysAndWheelTurnsLastOneFrameAndTurnsOfOneFrameAddUp) {
+    Input in;
+    in.PressKey(Key::Plus);
+    in.ScrollWheel({10, 20}, 1);
+    in.ScrollWheel({30, 40}, 0.5f);
+    in.Sample();
+    EXPECT_TRUE(in.KeyPressed(Key::Plus));
+    EXPECT_FALSE(in.KeyPressed(Key::Minus));
+    EXPECT_FLOAT_EQ(in.WheelNotches(), 1.5f);
+    EXPECT_EQ(in.WheelPosition(), (Vec2{30, 40}));
+    in.Sample();
+    EXPECT_FALSE(in.KeyPressed(Key::Plus));
+    EXPECT_EQ(in.WheelNotches(), 0.0f);
+}
+
+TEST(InputTest, ActiveTouchesLeaveOutFingersThatEndedThisFrame) {
+    Input in;
+    in.PressFinger(0, {1, 1});
+    in.PressFinger(1, {5, 5});
+    in.Sample();
+    in.ReleaseFinger(0);
+    in.Sample();
+    ASSERT_EQ(in.TouchCount(), 2);
+    const auto active = in.ActiveTouches();
+    ASSERT_EQ(active.size(), 1u);
+    EXPECT_EQ(active[0]->fingerId, 1);
+}

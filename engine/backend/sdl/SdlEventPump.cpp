@@ -105,7 +105,22 @@ void SdlEventPump::Handle(const SDL_Event& e, Engine& engine, Result& result) {
                 input.PressBack();
             else if (e.key.keysym.sym == SDLK_F12)
                 result.screenshot = true;
+            else if (e.key.keysym.sym == SDLK_PLUS || e.key.keysym.sym == SDLK_EQUALS || e.key.keysym.sym == SDLK_KP_PLUS)
+                input.PressKey(Key::Plus);
+            else if (e.key.keysym.sym == SDLK_MINUS || e.key.keysym.sym == SDLK_KP_MINUS)
+                input.PressKey(Key::Minus);
             break;
+
+        case SDL_MOUSEWHEEL: {
+            if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+            float notches = e.wheel.preciseY;
+            if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+            if (notches == 0) break;
+            int x = 0, y = 0;
+            SDL_GetMouseState(&x, &y);
+            input.ScrollWheel(FromWindowPoints(engine, float(x), float(y)), notches);
+            break;
+        }
 
         case SDL_WINDOWEVENT:
             switch (e.window.event) {

@@ -6,7 +6,9 @@
 //   finger 0 like the mouse); positions are the normalised coordinates times the screen size.
 // - Positions are engine pixels from the bottom left: window points are scaled to the drawable
 //   size (high-DPI) and y is flipped.
-// - Escape and the phone's back key press the back button.
+// - Escape and the phone's back key press the back button; + (also = and the pad's +) and -
+//   press Key::Plus and Key::Minus.
+// - The mouse wheel turns by its (precise) notches, positive away from the user, at the pointer.
 // - Focus loss cancels every finger. Focus loss, minimising and the phone's background events
 //   pause the engine; regaining focus / restoring / the foreground resume it.
 #include <cstdint>

@@ -152,10 +152,10 @@ TEST_F(ClickScriptTest, TapsAfterTheGameEndedCallNothing) {
     EXPECT_EQ(Now(), before);
 }
 
-TEST_F(ClickScriptTest, OnlyTheFirstFingerTaps) {
+TEST_F(ClickScriptTest, ATouchThatHadASecondFingerBesideItNeverTaps) {
     Begin();
     const int apples = LiveCount("apple");
-    // Finger 0 rests on an apple while finger 1 comes and goes far away: finger 0 taps.
+    // Finger 0 rests on an apple while finger 1 comes and goes far away: a pinch, not a tap.
     const engine::Vec3 p = FirstCopy("apple")->transform().Position();
     ShowAt({p.x, p.y}, ScreenCentre());
     eng->input().PressFinger(0, ScreenCentre());
@@ -167,11 +167,10 @@ TEST_F(ClickScriptTest, OnlyTheFirstFingerTaps) {
     Frames(1);
     eng->input().ReleaseFinger(0);
     Frames(2);
-    EXPECT_EQ(gm->clickedCorrectObjectCount, 1);
+    EXPECT_EQ(gm->clickedCorrectObjectCount, 0);
 
-    // Finger 1 taps the other apple while finger 0 drags: neither is a tap.
-    const engine::Vec3 q = FirstCopy("apple")->transform().Position();
-    ShowAt({q.x, q.y}, ScreenCentre());
+    // Finger 1 taps the apple while finger 0 drags: neither is a tap.
+    ShowAt({p.x, p.y}, ScreenCentre());
     eng->input().PressFinger(0, {100, 300});
     Frames(1);
     eng->input().PressFinger(1, ScreenCentre());
@@ -179,6 +178,14 @@ TEST_F(ClickScriptTest, OnlyTheFirstFingerTaps) {
     eng->input().ReleaseFinger(1);
     Frames(1);
     eng->input().MoveFinger(0, {100, 360});
+    Frames(1);
+    eng->input().ReleaseFinger(0);
+    Frames(2);
+    EXPECT_EQ(gm->clickedCorrectObjectCount, 0);
+
+    // One finger alone taps as ever.
+    ShowAt({p.x, p.y}, ScreenCentre());
+    eng->input().PressFinger(0, ScreenCentre());
     Frames(1);
     eng->input().ReleaseFinger(0);
     Frames(2);

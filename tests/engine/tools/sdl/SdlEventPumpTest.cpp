@@ -167,6 +167,25 @@ TEST_F(SdlEventPumpTest, EscapeAndTheBackKeyPressBackOnce) {
     EXPECT_TRUE(engine.input().BackPressed());
 }
 
+TEST_F(SdlEventPumpTest, PlusEqualsAndMinusKeysAndTheWheelReachTheInput) {
+    for (SDL_Keycode plus : {SDLK_PLUS, SDLK_EQUALS, SDLK_KP_PLUS}) {
+        Frame({Key(plus)});
+        EXPECT_TRUE(engine.input().KeyPressed(engine::Key::Plus)) << plus;
+        EXPECT_FALSE(engine.input().KeyPressed(engine::Key::Minus));
+    }
+    Frame({Key(SDLK_KP_MINUS)});
+    EXPECT_TRUE(engine.input().KeyPressed(engine::Key::Minus));
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.y = -2;
+    wheel.wheel.preciseY = -2;
+    wheel.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;
+    Frame({wheel});
+    EXPECT_FLOAT_EQ(engine.input().WheelNotches(), 2.0f);
+    Frame({});
+    EXPECT_EQ(engine.input().WheelNotches(), 0.0f);
+}
+
 TEST_F(SdlEventPumpTest, QuitScreenshotKeyAndResizeAreReported) {
     SdlEventPump::Result r = Frame({Key(SDLK_F12), Window(SDL_WINDOWEVENT_SIZE_CHANGED)});
     EXPECT_TRUE(r.screenshot);

@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include "engine/Input.h"
+#include "game/gameplay/DragCamera.h"
+#include "tests/game/gameplay/GameplayFixture.h"
+
+namespace {
+
+using namespace varrow_test;
+using gp::DragCamera;
+
+// A level field of 9 x 12 under a view of 5.625 x 10 world units at 1x (96 pixels a unit on
+// 540 x 960); the clock held still.
+class DragCameraZoomTest : public GameplayTest {
+protected:
+    void Begin(float width = 9, float height = 12) {
+        frameDt = 0;
+        SetLevel({{"apple", 2}}, 120, 50, width, height);
+        LoadGame();
+        Play();
+    }
+    engine::Vec3 CameraAt() const { return camera->transform().Position(); }
+    engine::Vec2 WorldAt(engine::Vec2 screen) const { return camera->ScreenToWorldPoint({screen.x, screen.y, 0}).xy(); }
+    // Two fingers down at a and b, then moved apart to a2 and b2 in `steps` frames.
+    void Pinch(engine::Vec2 a, engine::Vec2 b, engine::Vec2 a2, engine::Vec2 b2, int steps = 4) {
+        eng->input().PressFinger(0, a);
+        eng->input().PressFinger(1, b);
+        Frames(1);
+        for (int i = 1; i <= steps; ++i) {
+            const float t = static_cast<float>(i) / static_cast<float>(steps);
+            eng->input().MoveFinger(0, a + (a2 - a) * t);
+            eng->input().MoveFinger(1, b + (b2 - b) * t);
+            Frames(1);
+        }
+    }
+    void Lift(int finger) {
+        eng->input().ReleaseFinger(finger);
+        Frames(2);
+    }
+};
+
+TEST_F(DragCameraZoomTest, APinchZoomsAboutTheFingersMiddleAndTheTapCircleShrinksWithIt) {
+    Begin();
+    const engine::Vec2 middle{300, 500};
+    const engine::Vec2 under = WorldAt(middle);
+    Pinch({250, 500}, {350, 500}, {200, 500}, {400, 500});  // the fingers twice as far apart
+    EXPECT_FLOAT_EQ(dragCamera->Zoom(), 2.0f);
+    EXPECT_FLOAT_EQ(camera->PixelsPerUnit(), 192.0f);
+    EXPECT_NEAR(WorldAt(middle).x, under.x, 1e-4f);
+    EXPECT_NEAR(WorldAt(middle).y, under.y, 1e-4f);
+    EXPECT_FLOAT_EQ(dragCamera->TapRadius(0.1f), 0.05f);
+    // Further apart than the limit: held at 2.5x; back together: never below 1x.
+    Pinch({200, 500}, {400, 500}, {0, 500}, {540, 500});
+    Lift(0);
+    Lift(1);
+    EXPECT_FLOAT_EQ(dragCamera->Zoom(), DragCamera::MAX_ZOOM);
+    Pinch({100, 500}, {440, 500}, {260, 500}, {280, 500});
+    Lift(0);
+    Lift(1);
+    EXPECT_FLOAT_EQ(dragCamera->Zoom(), DragCamera::MIN_ZOOM);
+    EXPECT_FLOAT_EQ(camera->PixelsPerUnit(), 96.0f);
+}
+
+TEST_F(DragCameraZoomTest, TheFingerLeftAfterAPinchPansFromWhereItIsWithoutAJump) {
+    Begin();
+    Pinch({220, 480}, {320, 480}, {170, 480}, {370, 480});
+    ASSERT_FLOAT_EQ(dragCamera->Zoom(), 2.0f);
+    Lift(1);
+    const engine::Vec3 before = CameraAt();
+    eng->input().MoveFinger(0, {170 - 48, 480});  // a quarter unit at 2x
+    Frames(1);
+    EXPECT_NEAR(CameraAt().x, before.x + 0.25f, 1e-4f);
+    EXPECT_NEAR(CameraAt().y, before.y, 1e-4f);
+    Lift(0);
+    // The first finger lifted first: the second one takes over as smoothly.
+    Pinch({220, 480}, {320, 480}, {220, 480}, {320, 480}, 1);
+    Lift(0);
+    const engine::Vec3 still = CameraAt();
+    eng->input().MoveFinger(1, {320, 480 - 96});  // half a unit at 2x
+    Frames(1);
+    EXPECT_NEAR(CameraAt().x, still.x, 1e-4f);
+    EXPECT_NEAR(CameraAt().y, still.y + 0.5f, 1e-4f);
+    Lift(1);
+}
+
+TEST_F(DragCameraZoomTest, TheWheelZoomsAtTheCursorAndTheKeysStepAboutTheCentre) {
+    Begin();
+    const engine::Vec2 cursor{400, 300};
+    const engine::Vec2 under = WorldAt(cursor);
+    eng->input().ScrollWheel(cursor, 2);
+    Frames(1);
+    EXPECT_FLOAT_EQ(dragCamera->Zoom(), DragCamera::WHEEL_STEP * DragCamera::WHEEL_STEP);
+    EXPECT_NEAR(WorldAt(cursor).x, under.x, 1e-4f);
+    EXPECT_NEAR(WorldAt(cursor).y, under.y, 1e-4f);
+    eng->input().ScrollWheel(cursor, -2);
+    Frames(1);
+    EXPECT_NEAR(dragCamera->Zoom(), 1.0f, 1e-5f);
+
+    const engine::Vec2 centre = WorldAt(ScreenCentre());
+    for (int i = 0; i < 6; ++i) {
+        eng->input().PressKey(engine::Key::Plus);
+        Frames(1);
+    }
+    EXPECT_FLOAT_EQ(dragCamera->Zoom(), DragCamera::MAX_ZOOM);
+    EXPECT_NEAR(WorldAt(ScreenCentre()).x, centre.x, 1e-4f);
+    eng->input().PressKey(engine::Key::Minus);
+    Frames(1);
+    EXPECT_FLOAT_EQ(dragCamera->Zoom(), DragCamera::MAX_ZOOM / DragCamera::KEY_STEP);
+}
+
+TEST_F(DragCameraZoomTest, ZoomingOutNearAnEdgeKeepsTheViewInsideTheField) {
+    Begin();
+    dragCamera->SetZoom(2.5f, ScreenCentre());
+    // The view (2.25 x 4 units) against the field's top right corner.
+    camera->transform().SetPosition({4.5f - 1.125f, 6.0f - 2.0f, -10});
+    dragCamera->SetZoom(1.0f, {530, 950});
+    const engine::Rect view = camera->ViewRect();
+    EXPECT_LE(view.x + view.w, 4.5f + 1e-4f);
+    EXPECT_LE(view.y + view.h, 6.0f + 1e-4f);
+    EXPECT_FLOAT_EQ(view.w, 5.625f);
+    // Wider than the field at 1x: centred on it.
+    Begin(5, 12);
+    dragCamera->SetZoom(2.5f, {0, 0});
+    dragCamera->SetZoom(1.0f, {0, 0});
+    EXPECT_FLOAT_EQ(CameraAt().x, 0.0f);
+}
+
+TEST_F(DragCameraZoomTest, ZoomWaitsForTheGameAndANewGameStartsAtOne) {
+    frameDt = 0;
+    SetLevel({{"apple", 2}}, 120, 50, 9, 12);
+    LoadGame();
+    eng->input().ScrollWheel(ScreenCentre(), 3);
+    eng->input().PressKey(engine::Key::Plus);
+    Frames(1);
+    EXPECT_EQ(dragCamera->Zoom(), 1.0f);
+    Play();
+    eng->input().PressKey(engine::Key::Plus);
+    Frames(1);
+    EXPECT_GT(dragCamera->Zoom(), 1.0f);
+    LoadGame();
+    EXPECT_EQ(dragCamera->Zoom(), 1.0f);
+    EXPECT_FLOAT_EQ(camera->PixelsPerUnit(), 96.0f);
+}
+
+TEST_F(DragCameraZoomTest, ALandscapeScreenKeepsThePortraitPixelsPerUnit) {
+    Begin();
+    eng->SetScreenSize(960, 540);
+    Frames(1);
+    EXPECT_FLOAT_EQ(camera->PixelsPerUnit(), 96.0f);
+    EXPECT_FLOAT_EQ(camera->ViewRect().w, 10.0f);
+    dragCamera->SetZoom(2.0f, {480, 270});
+    EXPECT_FLOAT_EQ(camera->PixelsPerUnit(), 192.0f);
+}
+
+}  // namespace
