@@ -431,6 +431,7 @@ void Prefs::SetString(const std::string& key, std::string_view value) {
         Log::Error("Prefs: cannot write key " + Quoted(key) + " to store " + Quoted(path) + ": " +
                    sqlite3_errmsg(db.get()));
         sqlite3_clear_bindings(upsertStmt.get());
+        ++failedWrites;
         return;
     }
     Write(key, TYPE_STRING);
@@ -438,7 +439,10 @@ void Prefs::SetString(const std::string& key, std::string_view value) {
 
 void Prefs::Write(const std::string& key, const char* type) {
     sqlite3_stmt* stmt = upsertStmt.get();
-    if (!stmt) return;
+    if (!stmt) {
+        ++failedWrites;
+        return;
+    }
     BindText(stmt, 1, key);
     BindText(stmt, 2, type);
     Run(stmt, "write key " + Quoted(key));
@@ -458,8 +462,10 @@ void Prefs::DeleteAll() {
 void Prefs::Run(sqlite3_stmt* stmt, const std::string& what) {
     // Autocommit: the step is the whole transaction; SQLITE_DONE means it is committed.
     const int rc = sqlite3_step(stmt);
-    if (rc != SQLITE_DONE)
+    if (rc != SQLITE_DONE) {
         Log::Error("Prefs: cannot " + what + " in store " + Quoted(path) + ": " + sqlite3_errmsg(db.get()));
+        ++failedWrites;
+    }
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
 }

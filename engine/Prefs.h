@@ -83,6 +83,9 @@ public:
     // MovedAsidePath() ("" otherwise).
     bool MovedAside() const { return !movedAsidePath.empty(); }
     std::string MovedAsidePath() const { return movedAsidePath; }
+    // Writes and deletes that failed since the open (each logged its line); a caller that must
+    // know whether something reached the file compares this before and after.
+    int FailedWrites() const { return failedWrites; }
 
 private:
     struct DbClose {
@@ -107,6 +110,7 @@ private:
     Durability durability;
     bool inMemory = false;
     std::string movedAsidePath;
+    int failedWrites = 0;
     std::unique_ptr<sqlite3, DbClose> db;  // declared before the statements: closed after them
     Statement selectStmt;
     Statement upsertStmt;

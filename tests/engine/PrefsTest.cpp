@@ -372,6 +372,31 @@ TEST_F(PrefsTest, UnusablePathFallsBackToMemory) {
     EXPECT_EQ(capture.Entries().size(), 1u);
 }
 
+// A write the file refuses (here a trigger another connection added while the store was open)
+// is counted, so a caller can tell a result that never reached the file from one that did.
+TEST_F(PrefsTest, FailedWritesAreCounted) {
+    const std::string file = (dir / "prefs.db").string();
+    Log::Capture capture;
+    Prefs prefs(file);
+    prefs.SetInt("coins", 5);
+    EXPECT_EQ(prefs.FailedWrites(), 0);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other,
+                           "CREATE TRIGGER refuse_insert BEFORE INSERT ON prefs BEGIN SELECT RAISE(ABORT, 'refused'); END;"
+                           "CREATE TRIGGER refuse_update BEFORE UPDATE ON prefs BEGIN SELECT RAISE(ABORT, 'refused'); END;"
+                           "CREATE TRIGGER refuse_delete BEFORE DELETE ON prefs BEGIN SELECT RAISE(ABORT, 'refused'); END;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(other);
+    prefs.SetInt("coins", 6);
+    prefs.SetString("name", "x");
+    prefs.DeleteKey("coins");
+    EXPECT_EQ(prefs.FailedWrites(), 3);
+    EXPECT_EQ(capture.Count(LogLevel::Error), 3u);
+    EXPECT_EQ(prefs.GetInt("coins"), 5);
+}
+
 // What the writer child stores under its n-th key in a round; the parent checks the same.
 struct Written {
     std::string key;
