@@ -8,6 +8,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/backend/sdl/SdlPngWriter.h"
 
 namespace engine {
 namespace {
@@ -180,8 +181,9 @@ bool SdlRenderer::Screenshot(const std::string& file) {
         Log::Error("SdlRenderer: screenshot '" + file + "': cannot read pixels: " + SDL_GetError());
     } else {
         // The frame is opaque: the clear colour was written without blending.
-        ok = IMG_SavePNG(shot, file.c_str()) == 0;
-        if (!ok) Log::Error("SdlRenderer: screenshot '" + file + "' cannot be written: " + IMG_GetError());
+        const std::string error = SdlPngWriter::Write(shot, file);
+        ok = error.empty();
+        if (!ok) Log::Error("SdlRenderer: screenshot '" + file + "' cannot be written: " + error);
     }
     SDL_FreeSurface(shot);
     return ok;
