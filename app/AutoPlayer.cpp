@@ -10,6 +10,7 @@
 #include "engine/Engine.h"
 #include "engine/EventSystem.h"
 #include "engine/Input.h"
+#include "engine/Prefs.h"
 #include "engine/Random.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
@@ -53,7 +54,7 @@ std::string GameSummary::Line() const {
     char buf[256];
     std::snprintf(buf, sizeof buf, "game: mode=%s level=%d result=%s clock=%.1f finds=%d coins=%d stars=%d", mode.c_str(),
                   level, won ? "won" : "lost", clock, finds, coins, stars);
-    return buf;
+    return std::string(buf) + (saved ? "" : " saved=no");
 }
 
 void AutoPlayer::Tap(Vec2 screen) {
@@ -91,6 +92,12 @@ void AutoPlayer::Report() {
     s.finds = gm->clickedCorrectObjectCount;
     s.coins = !s.won ? 0 : (gm->gameInfo->gameMode == GameMode::LevelMode ? 350 : gm->classicScore);
     s.stars = gm->starsEarned;
+    // The game's end has been written by now; a failed write since the last game means this
+    // result (or part of it) is not in the file.
+    const engine::Prefs& prefs = engine().prefs();
+    s.saved = !prefs.InMemory() && prefs.FailedWrites() == failedWritesSeen;
+    failedWritesSeen = prefs.FailedWrites();
+    if (!s.saved) ++gamesUnsaved;
     ++gamesFinished;
     if (onGameEnd) onGameEnd(s);
 }

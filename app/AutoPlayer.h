@@ -19,6 +19,8 @@ struct GameSummary {
     int finds = 0;
     int coins = 0;     // coins paid for the game
     int stars = 0;
+    bool saved = true; // false: the store is in memory or a write failed since the last game
+    // "game: mode=... stars=3", with " saved=no" at the end when the result did not reach the file.
     std::string Line() const;
 };
 
@@ -35,6 +37,7 @@ public:
     // Called once per finished game.
     std::function<void(const GameSummary&)> onGameEnd;
     int gamesFinished = 0;
+    int gamesUnsaved = 0;            // finished games whose result did not reach the store's file
 
 protected:
     void Update() override;
@@ -56,6 +59,7 @@ private:
     bool pendingRelease = false;
     engine::Vec2 releaseAt;
     bool reported = false;
+    int failedWritesSeen = 0;  // the store's failed writes when the last game was reported
     float popupSeen = 0;
     std::string lastPopup;
     bool continueAsked = false;

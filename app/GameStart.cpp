@@ -111,6 +111,7 @@ std::string StartGame(engine::Engine& engine, const GamePlan& plan) {
         if (plan.tour) {
             auto* tour = o->AddComponent<Tour>();
             tour->player = player;
+            tour->screenshotsFailed = plan.screenshotsFailed;
             std::error_code ec;
             std::filesystem::create_directories(plan.shotsDir, ec);
             const std::string dir = plan.shotsDir;

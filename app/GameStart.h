@@ -21,6 +21,8 @@ struct GamePlan {
     std::string shotsDir = "varrow-shots";  // where the tour writes its screenshots
     // Writes a PNG of the next drawn frame to the given file (set by the app from its backend).
     std::function<void(const std::string&)> screenshot;
+    // How many screenshots could not be written so far (set by the app from its backend).
+    std::function<int()> screenshotsFailed;
 };
 
 GamePlan PlanFromCommandLine(const CommandLine& cl, bool headless);

@@ -200,7 +200,15 @@ engine::Task Tour::Run() {
     Tap("Close");
     TOUR_AWAIT(Settle(0.6f));
     Shot("menu-end");
-    std::printf("tour: %s, %d screenshots\n", failed ? "finished with errors (see above)" : "every screen visited", shots);
+    // The last picture is written once its frame has been drawn: wait for it before telling.
+    engine::NextFrame drawn;
+    co_await drawn;
+    const int unwritten = screenshotsFailed ? screenshotsFailed() : 0;
+    std::string line = std::string("tour: ") + (failed ? "finished with errors (see above)" : "every screen visited") +
+                       ", " + std::to_string(shots) + " screenshots";
+    if (unwritten > 0) line += ", " + std::to_string(unwritten) + " of them could not be written (see above)";
+    failed = failed || unwritten > 0;
+    std::printf("%s\n", line.c_str());
     std::fflush(stdout);
     finished = true;
     engine().Quit();

@@ -19,6 +19,8 @@ public:
     AutoPlayer* player = nullptr;
     // Writes a screenshot of the next drawn frame under this name ("menu", "settings", ...).
     std::function<void(const std::string&)> screenshot;
+    // How many screenshots could not be written so far (nullptr: none are counted).
+    std::function<int()> screenshotsFailed;
     float timeoutSeconds = 300;  // game seconds any one step may take before the tour gives up
     bool failed = false;
     bool finished = false;

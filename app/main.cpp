@@ -15,6 +15,7 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/backend/sdl/SdlApp.h"
+#include "engine/backend/sdl/StopSignal.h"
 #include "engine/Prefs.h"
 #include "game/config/DataChecker.h"
 #include "kit/util/LocalAdService.h"
@@ -39,11 +40,23 @@ std::vector<std::string> AssetRoots(const app::CommandLine& cl) {
     return roots;
 }
 
-std::string PrefsPath(const app::CommandLine& cl, const engine::EngineConfig& config) {
+// The store's file: the one named (--prefs, VARROW_PREFS; named is then true), else the per-user
+// data folder's, else ":memory:".
+std::string PrefsPath(const app::CommandLine& cl, const engine::EngineConfig& config, bool& named) {
+    named = true;
     if (!cl.prefs.empty()) return cl.prefs;
     if (const char* env = std::getenv("VARROW_PREFS"); env && *env) return env;
+    named = false;
     if (config.persistentDataPath.empty()) return ":memory:";
     return (std::filesystem::path(config.persistentDataPath) / "prefs.sqlite").string();
+}
+
+// What a run stopped by a signal leaves behind, for its closing line.
+std::string WhatWasSaved(const engine::Prefs& prefs) {
+    if (prefs.InMemory()) return "nothing was saved (the store is in memory)";
+    std::string what = "every result and setting written before it is in '" + prefs.Path() + "' (a game still being played is not recorded)";
+    if (prefs.FailedWrites() > 0) what += "; " + std::to_string(prefs.FailedWrites()) + " write(s) to it failed (see above)";
+    return what;
 }
 
 void RegisterScenes(engine::Engine& engine) {
@@ -101,8 +114,14 @@ int main(int argc, char** argv) {
     engine::EngineConfig config;
     config.assetRoots = AssetRoots(cl);
     sdl.Configure(config);
-    config.prefsPath = PrefsPath(cl, config);
+    bool storeNamed = false;
+    config.prefsPath = PrefsPath(cl, config, storeNamed);
     if (cl.printPrefs) return PrintPrefs(config);
+    // Only a store named ":memory:" on purpose is meant to keep nothing.
+    const bool throwawayStore = storeNamed && (config.prefsPath == ":memory:" || config.prefsPath.empty());
+    if (!storeNamed && config.prefsPath == ":memory:")
+        engine::Log::Error("varrow: no per-user data folder (" + sdl.DataFolderProblem() +
+                           "); the store is in memory and nothing will be saved");
 
     int status = 0;
     {
@@ -112,6 +131,7 @@ int main(int argc, char** argv) {
         // Where there is no display and nothing else was asked for, the player shows the game.
         app::GamePlan plan = app::PlanFromCommandLine(cl, sdl.Headless());
         plan.screenshot = [&sdl](const std::string& file) { sdl.RequestScreenshot(file); };
+        plan.screenshotsFailed = [&sdl] { return sdl.ScreenshotsFailed(); };
         if (!plan.scene.empty() && !engine.HasScene(plan.scene)) return BadCommandLine("--scene: unknown scene '" + plan.scene + "'");
         if (std::string err = app::StartGame(engine, plan); !err.empty()) {
             std::fprintf(stderr, "varrow: %s\n", err.c_str());
@@ -124,9 +144,27 @@ int main(int argc, char** argv) {
                           std::to_string(engine.ScreenWidth()) + "x" + std::to_string(engine.ScreenHeight()) + ", " +
                           sdl.Platform().RendererName() + " renderer, scene " + scene);
         status = sdl.Run(engine);
-        // A tour that could not visit every screen is a failed run.
-        if (auto* tour = engine.FindObjectOfType<app::Tour>(true); tour && (tour->failed || !tour->finished) && status == 0)
+        if (const int signal = sdl.StoppedBy(); signal != 0) {
+            std::fprintf(stderr, "varrow: stopped by %s; %s\n", engine::StopSignal::Name(signal).c_str(),
+                         WhatWasSaved(engine.prefs()).c_str());
+            return 128 + signal;
+        }
+        // Every failed screenshot has logged its line; the other failures say theirs here.
+        if (auto* tour = engine.FindObjectOfType<app::Tour>(true); tour && (tour->failed || !tour->finished)) {
+            if (!tour->finished && cl.frames && sdl.FramesRun() >= *cl.frames)
+                std::fprintf(stderr, "varrow: the tour was cut short by --frames %d before it visited every screen\n", *cl.frames);
+            else if (!tour->finished)
+                std::fprintf(stderr, "varrow: the run ended before the tour visited every screen\n");
+            else
+                std::fprintf(stderr, "varrow: the tour finished with errors (see above)\n");
             status = 1;
+        }
+        if (auto* player = engine.FindObjectOfType<app::AutoPlayer>(true); player && player->gamesUnsaved > 0 && !throwawayStore) {
+            const engine::Prefs& prefs = engine.prefs();
+            const std::string where = prefs.InMemory() ? " (the store is in memory)" : " to '" + prefs.Path() + "' (see above)";
+            std::fprintf(stderr, "varrow: %d game result(s) could not be saved%s\n", player->gamesUnsaved, where.c_str());
+            status = 1;
+        }
         if (sdl.Headless())
             engine::Log::Info("varrow: " + std::to_string(sdl.FramesRun()) + " frames" +
                               (cl.screenshot.empty() ? "" : ", screenshot " + cl.screenshot));

@@ -129,6 +129,10 @@ bool ChildProcess::WaitForLine(const std::string& prefix, Clock::time_point unti
     return true;
 }
 
+void ChildProcess::Signal(int signal) {
+    if (!end) ::kill(pid, signal);
+}
+
 ChildProcess::End ChildProcess::Kill() {
     if (!end) {
         ::kill(pid, SIGKILL);

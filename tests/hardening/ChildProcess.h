@@ -36,6 +36,8 @@ public:
     // Reads output until the first stdout line starting with prefix has arrived, the child ends
     // or until is reached; true when that line has arrived.
     bool WaitForLine(const std::string& prefix, Clock::time_point until);
+    // Sends signal (if still running); the child's end is then awaited as usual.
+    void Signal(int signal);
     // SIGKILL now (if still running), then reaps it and reads what it had written.
     End Kill();
     // Waits for the end (killing the child once deadline has passed); the end.

@@ -1,6 +1,7 @@
 #pragma once
 // One game's summary line as `varrow` prints it at the end of a headless game:
 //   game: mode=level level=1 result=won clock=118.7 finds=4 coins=350 stars=3
+// with " saved=no" at the end when the result did not reach the store's file.
 #include <optional>
 #include <string>
 
@@ -14,6 +15,7 @@ struct PrintedGame {
     int finds = 0;
     int coins = 0;
     int stars = 0;
+    bool saved = true;
 
     // nullopt when line is not a summary line.
     static std::optional<PrintedGame> Parse(const std::string& line);

@@ -9,6 +9,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/backend/sdl/SdlAudio.h"
+#include "engine/backend/sdl/StopSignal.h"
 
 namespace engine {
 namespace {
@@ -20,19 +21,22 @@ constexpr Uint32 kPausedWaitMs = 100;
 
 }  // namespace
 
-SdlApp::SdlApp(SdlAppOptions o) : options(std::move(o)), platform(options.platform), pump(platform.Window()) {}
+SdlApp::SdlApp(SdlAppOptions o) : options(std::move(o)), platform(options.platform), pump(platform.Window()) {
+    StopSignal::Install();
+}
 
 SdlApp::~SdlApp() {
+    StopSignal::Uninstall();
     // Textures and mixer channels go before the renderer and SDL itself (the platform).
     renderer.reset();
     audio.reset();
 }
 
-void SdlApp::Configure(EngineConfig& config) const {
+void SdlApp::Configure(EngineConfig& config) {
     config.screenWidth = std::max(1, platform.DrawableWidth());
     config.screenHeight = std::max(1, platform.DrawableHeight());
     config.systemLanguage = SdlPlatform::SystemLanguage();
-    if (config.persistentDataPath.empty()) config.persistentDataPath = SdlPlatform::PrefPath();
+    if (config.persistentDataPath.empty()) config.persistentDataPath = SdlPlatform::PrefPath(dataFolderProblem);
 }
 
 void SdlApp::Attach(Engine& engine) {
@@ -51,6 +55,7 @@ bool SdlApp::TakeScreenshot(const std::string& file) {
     if (target.empty()) target = "varrow-screenshot-" + std::to_string(++shotsTaken) + ".png";
     const bool ok = renderer->Screenshot(target);
     if (ok) Log::Info("screenshot written to " + target);
+    else ++shotsFailed;
     return ok;
 }
 
@@ -77,6 +82,7 @@ int SdlApp::Run(Engine& engine) {
     uint64_t nextFrame = last;
 
     while (true) {
+        if ((stoppedBy = StopSignal::Received()) != 0) break;
         const SdlEventPump::Result events = pump.Poll(engine);
         if (events.resized) engine.SetScreenSize(platform.DrawableWidth(), platform.DrawableHeight());
         if (events.redraw) renderer->Invalidate();
@@ -112,7 +118,7 @@ int SdlApp::Run(Engine& engine) {
         if (!headless) Pace(engine, nextFrame);
     }
     // Closed by the user: the last frame is the one on screen now.
-    if (shotAtEnd && framesRun > 0 && !TakeScreenshot(options.screenshot)) status = 1;
+    if (shotAtEnd && stoppedBy == 0 && framesRun > 0 && !TakeScreenshot(options.screenshot)) status = 1;
     engine.SetRenderer(renderer.get());
     return status;
 }

@@ -38,16 +38,18 @@ public:
     bool Headless() const { return platform.Headless(); }
     SdlPlatform& Platform() { return platform; }
 
-    // Fills in what the platform knows: screen size in pixels, system language, per-user folder.
-    void Configure(EngineConfig& config) const;
+    // Fills in what the platform knows: screen size in pixels, system language, per-user folder
+    // (left "" when there is none, with the reason in DataFolderProblem()).
+    void Configure(EngineConfig& config);
+    const std::string& DataFolderProblem() const { return dataFolderProblem; }
 
     // Sets the engine's screen size and attaches the SDL renderer and audio to it (created on the
     // first call, over the engine's resources). Call before loading the first scene, so its
     // components find the backends. The engine must be destroyed before this SdlApp.
     void Attach(Engine& engine);
 
-    // Runs frames (attaching first if needed) until the window is closed, the engine quits or
-    // the frame limit is reached. Returns the exit status: 0, or 1 when a requested screenshot
+    // Runs frames (attaching first if needed) until the window is closed, the engine quits, the
+    // frame limit is reached or a stop signal arrives (StoppedBy). Returns the exit status: 0, or 1 when a requested screenshot
     // could not be written.
     int Run(Engine& engine);
 
@@ -57,6 +59,10 @@ public:
     SdlRenderer* Renderer() { return renderer.get(); }
     SdlAudio* Audio() { return audio.get(); }
     int FramesRun() const { return framesRun; }
+    // The signal (SIGTERM, SIGINT, SIGHUP) that ended the last Run, or 0.
+    int StoppedBy() const { return stoppedBy; }
+    // Screenshots that could not be written so far (each logged one line naming the file).
+    int ScreenshotsFailed() const { return shotsFailed; }
 
     // Writes a PNG of the next frame once it has been drawn (the autoplayer's tour uses it).
     void RequestScreenshot(std::string file) { requestedShots.push_back(std::move(file)); }
@@ -73,6 +79,9 @@ private:
     std::unique_ptr<SdlAudio> audio;
     int framesRun = 0;
     int shotsTaken = 0;
+    int stoppedBy = 0;
+    int shotsFailed = 0;
+    std::string dataFolderProblem;
 };
 
 }  // namespace engine

@@ -50,6 +50,8 @@ SdlPlatform::SdlPlatform(SdlPlatformOptions options) : headless(options.headless
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    // SIGTERM and SIGINT are the main loop's (StopSignal), so a stopped run can say so.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
 
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         if (!headless) {
@@ -150,10 +152,11 @@ std::string SdlPlatform::SystemLanguage() {
     return code;
 }
 
-std::string SdlPlatform::PrefPath() {
+std::string SdlPlatform::PrefPath(std::string& problem) {
     char* p = SDL_GetPrefPath("tarnwick", "varrow");
     if (!p) {
-        Log::Error(std::string("SdlPlatform: no per-user data folder: ") + SDL_GetError());
+        problem = SDL_GetError();
+        if (problem.empty()) problem = "SDL found none";
         return "";
     }
     std::string path = p;

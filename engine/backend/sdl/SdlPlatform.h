@@ -46,8 +46,9 @@ public:
 
     // The first preferred language's code ("tr", "en"); "en" when the system names none.
     static std::string SystemLanguage();
-    // The per-user data folder (created if needed, ends with a separator); "" when unavailable.
-    static std::string PrefPath();
+    // The per-user data folder (created if needed, ends with a separator); "" when unavailable,
+    // with the reason in problem (nothing is logged: only the caller knows whether it matters).
+    static std::string PrefPath(std::string& problem);
     // True when a windowing system is reachable by environment (DISPLAY or WAYLAND_DISPLAY).
     static bool DisplayAvailable();
     // True when no sound server or device is visible, so the dummy audio driver should be used.
