@@ -15,8 +15,10 @@
 #include "game/gameplay/DragCamera.h"
 #include "game/gameplay/FieldBackground.h"
 #include "game/gameplay/FindAmountScript.h"
+#include "game/gameplay/GameFeedback.h"
 #include "game/gameplay/ObjectGenerator.h"
 #include "game/gameplay/ObjectScript.h"
+#include "game/gameplay/PowerUpButton.h"
 #include "game/gameplay/TimerScript.h"
 #include "game/manager/GameManagerScript.h"
 #include "game/popup/GameLostPopupScript.h"
@@ -249,10 +251,15 @@ void RegisterGameplayScene(engine::Engine& e) {
         Panel(clock, engine::Color(0, 0, 0, 0.25f), 30, false);
         Picture(Node(clock, "Icon", {0, 0.5f}, {10, 0}, {70, 70}), "Images/ui/clock");
         SceneObject* clockText = Node(clock, "Time", {1, 0.5f}, {-16, 0}, {190, 80});
-        Literal(clockText, "00:00", 52, engine::Color::White(), true);
+        auto* clockLabel = Literal(clockText, "00:00", 52, engine::Color::White(), true);
         auto* timer = clockText->AddComponent<gp::TimerScript>();
         timer->gameManager = game;
         game->timer = timer;
+        auto* feedback = managerObject->AddComponent<gp::GameFeedback>();
+        feedback->clockText = clockLabel;
+        feedback->clockColor = clockLabel->color;
+        feedback->timer = timer;
+        game->feedback = feedback;
         SceneObject* coins = Node(right, "Coins", {1, 0}, {0, 0}, {290, 88});
         Panel(coins, engine::Color(0, 0, 0, 0.25f), 30, false);
         Picture(Node(coins, "Icon", {0, 0.5f}, {10, 0}, {70, 70}), "Images/ui/coin");
@@ -266,23 +273,34 @@ void RegisterGameplayScene(engine::Engine& e) {
             const char* name;
             const char* icon;
             std::function<void()> act;
+            int requiredCoins;  // extra time needs more than its price
         };
+        const int price = GameManagerScript::POWER_UP_PRICE;
         const PowerUp powerUps[] = {
-            {"Rotate", "Images/ui/rotate", [game] { game->rotateClick(); }},
-            {"Delete", "Images/ui/delete", [game] { game->deleteClick(); }},
-            {"ExtraTime", "Images/ui/extra_time", [game] { game->ButtonGetExtraTime(); }},
+            {"Rotate", "Images/ui/rotate", [game] { game->rotateClick(); }, price},
+            {"Delete", "Images/ui/delete", [game] { game->deleteClick(); }, price},
+            {"ExtraTime", "Images/ui/extra_time", [game] { game->ButtonGetExtraTime(); }, price + 1},
         };
         for (int i = 0; i < 3; ++i) {
             SceneObject* slot = Node(bottom, powerUps[i].name, {0.5f, 0.5f}, {(static_cast<float>(i) - 1.0f) * 320.0f, 0}, {290, 160});
-            Panel(slot, palette::accent, 50);
+            auto* panel = Panel(slot, palette::accent, 50);
             auto* b = slot->AddComponent<engine::Button>();
             b->onClick.Add(powerUps[i].act);
-            Picture(Node(slot, "Icon", {0, 0.5f}, {20, 0}, {120, 120}), powerUps[i].icon);
-            SceneObject* price = Node(slot, "Price", {1, 0.5f}, {-14, 0}, {140, 120});
-            Picture(Node(price, "Coin", {0, 0.5f}, {0, 0}, {48, 48}), "Images/ui/coin");
-            Literal(Node(price, "Amount", {1, 0.5f}, {0, 0}, {92, 80}), std::to_string(GameManagerScript::POWER_UP_PRICE), 40,
-                    engine::Color::White(), true);
+            auto* icon = Picture(Node(slot, "Icon", {0, 0.5f}, {20, 0}, {120, 120}), powerUps[i].icon);
+            SceneObject* priceNode = Node(slot, "Price", {1, 0.5f}, {-14, 0}, {140, 120});
+            Picture(Node(priceNode, "Coin", {0, 0.5f}, {0, 0}, {48, 48}), "Images/ui/coin");
+            auto* priceText = Literal(Node(priceNode, "Amount", {1, 0.5f}, {0, 0}, {92, 80}), std::to_string(price), 40,
+                                      engine::Color::White(), true);
+            auto* look = slot->AddComponent<gp::PowerUpButton>();
+            look->requiredCoins = powerUps[i].requiredCoins;
+            look->panel = panel;
+            look->icon = icon;
+            look->priceText = priceText;
+            look->feedback = feedback;
         }
+
+        // Marks and rising labels, over the HUD's bars and under the check mark; never hit.
+        feedback->layer = Fill(hud, "Feedback");
 
         SceneObject* tick = Node(hud, "Tick", {0.5f, 0.5f}, {0, 0}, {420, 420});
         Picture(tick, "Images/ui/tick");

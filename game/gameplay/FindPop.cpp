@@ -5,6 +5,20 @@
 
 namespace com::tarnwick::varrow::gameplay {
 
+void FindPop::Spawn(const engine::SpriteRenderer& sprite, float duration, float growTo) {
+    engine::SceneObject* pop = sprite.engine().CreateObject("FindPop");
+    pop->transform().SetPosition(sprite.transform().Position());
+    pop->transform().SetLocalScale(sprite.transform().LossyScale());
+    auto* copy = pop->AddComponent<engine::SpriteRenderer>();
+    copy->picture = sprite.picture;
+    copy->size = sprite.size;
+    copy->color = sprite.color;
+    copy->sortingOrder = sprite.sortingOrder + 1;
+    auto* p = pop->AddComponent<FindPop>();
+    p->duration = duration;
+    p->growTo = growTo;
+}
+
 void FindPop::Update() {
     if (startScale < 0) startScale = transform().LocalScale().x;
     elapsed += engine().time.deltaTime;

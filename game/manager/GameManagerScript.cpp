@@ -17,6 +17,7 @@
 #include "game/gameplay/DragCamera.h"
 #include "game/gameplay/FindAmountScript.h"
 #include "game/gameplay/FindPop.h"
+#include "game/gameplay/GameFeedback.h"
 #include "game/gameplay/ObjectGenerator.h"
 #include "game/gameplay/ObjectScript.h"
 #include "game/gameplay/TimerScript.h"
@@ -125,23 +126,16 @@ void GameManagerScript::ManageClick(const std::vector<engine::RaycastHit2D>& hit
     }
     if (!found) {
         PlayFX("Button_9_Pack2");
-        timer->AddExtraTime(gameInfo->gameMode == GameMode::ClassicMode ? 10.0f : -10.0f);
+        const float change = gameInfo->gameMode == GameMode::ClassicMode ? 10.0f : -10.0f;
+        timer->AddExtraTime(change);
+        if (feedback) feedback->ShowMiss(clickScript->firstTouchAsWorldPoint, change);
         return;
     }
 
     ++clickedCorrectObjectCount;
     PlayFX("Button_12_Pack2");
     // The find disappears with a short pop of its picture.
-    if (auto* sprite = found->GetComponent<engine::SpriteRenderer>()) {
-        engine::SceneObject* pop = engine().CreateObject("FindPop");
-        pop->transform().SetPosition(found->transform().Position());
-        pop->transform().SetLocalScale(found->transform().LossyScale());
-        auto* copy = pop->AddComponent<engine::SpriteRenderer>();
-        copy->picture = sprite->picture;
-        copy->size = sprite->size;
-        copy->sortingOrder = sprite->sortingOrder + 1;
-        pop->AddComponent<gameplay::FindPop>();
-    }
+    if (auto* sprite = found->GetComponent<engine::SpriteRenderer>()) gameplay::FindPop::Spawn(*sprite, 0.25f, 1.6f);
     engine().Destroy(&found->sceneObject());
     --howManyCorrObjLeft;
     howManyCorrectsToFind->updateCorrObjAmount(static_cast<float>(howManyCorrObjLeft));
@@ -157,7 +151,10 @@ void GameManagerScript::ManageClick(const std::vector<engine::RaycastHit2D>& hit
 
     if (whichCorrectObject < static_cast<int>(gameInfo->correctObjects->size())) {
         ShowTarget();
-        if (gameInfo->gameMode == GameMode::TimedMode) timer->AddExtraTime(5.0f);
+        if (gameInfo->gameMode == GameMode::TimedMode) {
+            timer->AddExtraTime(5.0f);
+            if (feedback) feedback->ShowTimeChange(5.0f);
+        }
         return;
     }
     if (gameInfo->gameMode == GameMode::TimedMode && DrawBatch()) return;
@@ -299,6 +296,8 @@ void GameManagerScript::deleteClick() {
         if (list->empty()) continue;
         const auto& pick = (*list)[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(list->size())))];
         if (!OnField(pick)) continue;
+        // Gone from the field at once; its picture fades out where it was.
+        if (auto* sprite = pick->GetComponent<engine::SpriteRenderer>()) gameplay::FindPop::Spawn(*sprite, 0.45f, 1.0f);
         engine().Destroy(&pick->sceneObject());
         ++alreadyRemoved;
         ++removed;
@@ -311,6 +310,7 @@ bool GameManagerScript::GetExtraTime() {
     if (!m || !m->CoinSystem() || !(m->CoinSystem()->Coins() > 500.0f)) return false;
     m->CoinSystem()->SpendCoins(POWER_UP_PRICE);
     timer->AddExtraTime(10.0f);
+    if (feedback) feedback->ShowTimeChange(10.0f);
     return true;
 }
 

@@ -17,6 +17,7 @@ class ClickScript;
 class CorrectObjectDisplay;
 class DragCamera;
 class FindAmountScript;
+class GameFeedback;
 class ObjectGenerator;
 class TimerScript;
 }  // namespace com::tarnwick::varrow::gameplay
@@ -37,6 +38,7 @@ public:
     gameplay::DragCamera* camera = nullptr;
     gameplay::TimerScript* timer = nullptr;
     gameplay::CorrectObjectDisplay* corrObjDisp = nullptr;
+    gameplay::GameFeedback* feedback = nullptr;  // marks and clock changes; none: play without them
 
     // Game state.
     bool rotatePowerUpUsed = false;

@@ -1,0 +1,103 @@
+#include "game/gameplay/GameFeedback.h"
+
+#include <cmath>
+
+#include "engine/Engine.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/gameplay/MissMark.h"
+#include "game/gameplay/RisingLabel.h"
+#include "game/gameplay/TimerScript.h"
+
+namespace com::tarnwick::varrow::gameplay {
+
+namespace {
+constexpr engine::Color MISS_RED = engine::Color::Hex(0xff5a4e);
+constexpr engine::Color BONUS_GREEN = engine::Color::Hex(0x5fe08a);
+constexpr float MARK_SIZE = 96;  // canvas units
+
+// A node pinned at the bottom left of the layer with its centre at a screen point.
+engine::SceneObject* PinnedAt(engine::SceneObject* layer, const std::string& name, engine::Vec2 screen, engine::Vec2 size) {
+    engine::SceneObject* o = layer->engine().CreateObject(name, layer);
+    auto* rect = o->AddComponent<engine::RectTransform>();
+    rect->SetAnchors({0, 0}, {0, 0});
+    rect->pivot = {0.5f, 0.5f};
+    rect->sizeDelta = size;
+    const engine::Vec2 ppu = rect->PixelsPerUnit();
+    rect->anchoredPosition = {screen.x / ppu.x, screen.y / ppu.y};
+    return o;
+}
+}  // namespace
+
+std::string GameFeedback::SecondsText(float seconds) {
+    const long whole = std::lround(std::fabs(seconds));
+    return (seconds < 0 ? "\u2212" : "+") + std::to_string(whole);
+}
+
+void GameFeedback::ShowMiss(engine::Vec2 worldPoint, float seconds) {
+    if (layer) {
+        engine::SceneObject* mark = PinnedAt(layer, "MissMark", {0, 0}, {MARK_SIZE, MARK_SIZE});
+        auto* ring = mark->AddComponent<engine::Image>();
+        ring->color = engine::Color(1, 1, 1, 0.15f);
+        ring->cornerRadius = MARK_SIZE / 2;
+        ring->outlineColor = MISS_RED;
+        ring->outlineWidth = 9;
+        ring->raycastTarget = false;
+        engine::SceneObject* cross = layer->engine().CreateObject("Cross", mark);
+        cross->AddComponent<engine::RectTransform>()->StretchFill();
+        auto* x = cross->AddComponent<engine::Text>();
+        x->text = "\u00d7";
+        x->fontSize = 72;
+        x->bold = true;
+        x->color = MISS_RED;
+        auto* m = mark->AddComponent<MissMark>();
+        m->worldPoint = worldPoint;
+    }
+    if (seconds != 0 && clockText) Rise(clockText->rectTransform().ScreenRect().Center(), SecondsText(seconds), MISS_RED, 56, false);
+}
+
+void GameFeedback::ShowTimeChange(float seconds) {
+    if (seconds != 0 && clockText) Rise(clockText->rectTransform().ScreenRect().Center(), SecondsText(seconds), BONUS_GREEN, 56, false);
+}
+
+void GameFeedback::ShowMessage(const engine::RectTransform& over, const std::string& text) {
+    const engine::Rect r = over.ScreenRect();
+    Rise({r.Center().x, r.y + r.h}, text, engine::Color::White(), 38, true);
+}
+
+void GameFeedback::Rise(engine::Vec2 screen, const std::string& text, engine::Color color, float fontSize, bool backed) {
+    if (!layer) return;
+    engine::SceneObject* o = PinnedAt(layer, "Rising", screen, {backed ? 520.0f : 200.0f, fontSize * 1.6f});
+    auto* rect = o->GetComponent<engine::RectTransform>();
+    auto* rising = o->AddComponent<RisingLabel>();
+    if (!backed) {
+        // The clock sits at the screen's top: its change starts just under the HUD bar, below
+        // the clock, and rises toward it, where it can be read over the field.
+        rect->anchoredPosition.y -= 170;
+        rising->rise = 60;
+    }
+    if (backed) {
+        auto* back = o->AddComponent<engine::Image>();
+        back->color = engine::Color::Hex(0x1d1530, 0.9f);
+        back->cornerRadius = fontSize * 0.8f;
+        back->raycastTarget = false;
+    }
+    engine::SceneObject* label = backed ? layer->engine().CreateObject("Text", o) : o;
+    if (backed) label->AddComponent<engine::RectTransform>()->StretchFill();
+    auto* t = label->AddComponent<engine::Text>();
+    t->text = text;
+    t->fontSize = fontSize;
+    t->bold = true;
+    t->color = color;
+    t->wrap = false;
+}
+
+void GameFeedback::LateUpdate() {
+    if (!clockText || !timer) return;
+    const bool lastSeconds = timer->timerRunning && !timer->isUpTimer && timer->timeRemaining <= BLINK_FROM;
+    const bool red = lastSeconds && std::fmod(engine().time.time, BLINK_PERIOD) < BLINK_PERIOD * 0.5f;
+    clockText->color = red ? MISS_RED : clockColor;
+}
+
+}  // namespace com::tarnwick::varrow::gameplay

@@ -1,0 +1,48 @@
+#pragma once
+// What the HUD shows in answer to play: a mark where a tap missed, the clock's changes rising
+// from it ("-10" in red for a miss, "+5" in green for a timed bonus, "+10" for extra time), a
+// short message over a control (why a power-up can't be bought), and the clock blinking red in
+// the last ten seconds of a count-down.
+#include <string>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/SceneObject.h"
+
+namespace engine {
+class RectTransform;
+class Text;
+}  // namespace engine
+
+namespace com::tarnwick::varrow::gameplay {
+
+class TimerScript;
+
+class GameFeedback : public engine::Component {
+public:
+    static constexpr float BLINK_FROM = 10.0f;   // seconds left when the clock starts blinking
+    static constexpr float BLINK_PERIOD = 0.5f;  // seconds of one red-and-white cycle
+
+    // Scene data.
+    engine::SceneObject* layer = nullptr;  // a screen-filling UI node the marks and labels go in
+    engine::Text* clockText = nullptr;     // the clock's text: blinks, and changes rise from it
+    TimerScript* timer = nullptr;
+    engine::Color clockColor = engine::Color::White();
+
+    // A miss at a field point that changed the clock by `seconds`.
+    void ShowMiss(engine::Vec2 worldPoint, float seconds);
+    // The clock changed by `seconds` for a bonus or bought time: rises from the clock in green.
+    void ShowTimeChange(float seconds);
+    // A message rising over a UI element.
+    void ShowMessage(const engine::RectTransform& over, const std::string& text);
+    // "+5", "\u221210" (a true minus sign).
+    static std::string SecondsText(float seconds);
+
+protected:
+    void LateUpdate() override;  // the clock's blink, after the clock has set its text
+
+private:
+    void Rise(engine::Vec2 screen, const std::string& text, engine::Color color, float fontSize, bool backed);
+};
+
+}  // namespace com::tarnwick::varrow::gameplay

@@ -1,0 +1,45 @@
+#pragma once
+// The look and the refusal of one power-up button: while the balance can't pay for it the button
+// is greyed with its price in red, and a tap says why ("Needs 500 coins") over the button. The
+// tap still reaches the power-up itself, which charges nothing then.
+#include <string>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/ui/Button.h"
+
+namespace engine {
+class Image;
+class Text;
+}  // namespace engine
+
+namespace com::tarnwick::varrow::gameplay {
+
+class GameFeedback;
+
+class PowerUpButton : public engine::Component {
+public:
+    using Requires = engine::Requires<engine::Button>;
+
+    // Scene data.
+    int requiredCoins = 500;  // the least balance that buys it
+    engine::Image* panel = nullptr;
+    engine::Image* icon = nullptr;
+    engine::Text* priceText = nullptr;
+    GameFeedback* feedback = nullptr;
+
+    bool Affordable() const;
+    // "Needs <requiredCoins> coins" in the current language.
+    std::string Reason() const;
+
+protected:
+    void Awake() override;
+    void LateUpdate() override;
+
+private:
+    void Show(bool affordable);
+    engine::Color panelColor, iconColor, priceColor;
+    int shown = -1;  // -1 nothing shown yet, else whether affordable was shown
+};
+
+}  // namespace com::tarnwick::varrow::gameplay
