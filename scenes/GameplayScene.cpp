@@ -115,6 +115,8 @@ SceneObject* StartPopup(engine::Engine& e, SceneObject* parent) {
     p->classicInfo = Node(card, "ClassicInfo", {0.5f, 1}, {0, -360}, {800, 420});
     Panel(p->classicInfo, palette::cream, 40, false);
     Label(Fill(p->classicInfo, "Text", 40), "classicGoal", 44, palette::ink);
+    // Under the goal, over the buttons: the level's best time.
+    p->bestText = Literal(Node(card, "Best", {0.5f, 0}, {0, 360}, {800, 80}), "", 46, palette::accent, true);
     p->timedInfo = Node(card, "TimedInfo", {0.5f, 1}, {0, -360}, {800, 420});
     Panel(p->timedInfo, palette::cream, 40, false);
     Label(Fill(p->timedInfo, "Text", 40), "timedGoal", 44, palette::ink);
@@ -139,7 +141,7 @@ SceneObject* ReturnPopupTemplate(engine::Engine& e, SceneObject* parent) {
 
 SceneObject* WonPopup(engine::Engine& e, SceneObject* parent) {
     SceneObject* card = nullptr;
-    SceneObject* root = PopupFrame(e, parent, "WonPopup", {900, 1020}, &card);
+    SceneObject* root = PopupFrame(e, parent, "WonPopup", {900, 1160}, &card);
     auto* p = root->AddComponent<pop::GameWonPopupScript>();
     Label(Node(card, "Title", {0.5f, 1}, {0, -60}, {820, 110}), "wonTitle", 72, palette::ink, true);
     for (int i = 0; i < 3; ++i) {
@@ -153,7 +155,11 @@ SceneObject* WonPopup(engine::Engine& e, SceneObject* parent) {
         p->emptyStars[static_cast<size_t>(i)] = empty;
         p->stars[static_cast<size_t>(i)] = full;
     }
-    SceneObject* coins = Node(card, "Coins", {0.5f, 1}, {0, -500}, {520, 120});
+    p->resultText = Literal(Node(card, "Result", {0.5f, 1}, {0, -440}, {840, 80}), "", 44, palette::ink, true);
+    p->newBestMark = Node(card, "NewBest", {0.5f, 1}, {0, -520}, {600, 70});
+    Panel(p->newBestMark, palette::gold, 35, false);
+    Label(Fill(p->newBestMark, "Text"), "resultNewBest", 38, palette::ink, true);
+    SceneObject* coins = Node(card, "Coins", {0.5f, 1}, {0, -620}, {520, 120});
     Panel(coins, palette::cream, 50, false);
     Picture(Node(coins, "Icon", {0, 0.5f}, {24, 0}, {90, 90}), "Images/ui/coin");
     p->coinsWon = Literal(Node(coins, "Amount", {0.5f, 0.5f}, {50, 0}, {340, 100}), "0", 64, palette::ink, true);
@@ -168,8 +174,9 @@ SceneObject* WonPopup(engine::Engine& e, SceneObject* parent) {
 SceneObject* LostPopup(engine::Engine& e, SceneObject* parent) {
     SceneObject* card = nullptr;
     SceneObject* root = PopupFrame(e, parent, "LostPopup", {880, 900}, &card);
-    root->AddComponent<pop::GameLostPopupScript>();
+    auto* lost = root->AddComponent<pop::GameLostPopupScript>();
     Picture(Node(card, "Clock", {0.5f, 1}, {0, 90}, {240, 240}), "Images/ui/clock");
+    lost->resultText = Literal(Node(card, "Result", {0.5f, 1}, {0, -496}, {800, 60}), "", 40, palette::accent, true);
     Label(Node(card, "Title", {0.5f, 1}, {0, -190}, {800, 110}), "lostTitle", 72, palette::ink, true);
     Label(Node(card, "Offer", {0.5f, 1}, {0, -320}, {760, 180}), "extraTimeOffer", 40, palette::ink);
     TextButton(card, "ExtraTime", {0.5f, 0}, {0, 200}, {640, 140}, palette::accent, "extraTime", PopupAction<pop::GameLostPopupScript>(root, 1),

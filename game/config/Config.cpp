@@ -1,6 +1,9 @@
 #include "game/config/Config.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <limits>
 #include <cstdio>
 #include <ctime>
 #include <mutex>
@@ -113,6 +116,46 @@ void Config::SaveLevelData(const GameInfo& gameInfo, float timeRemaining, int32_
     if (store.GetString(statusKey, "") == "true") return;
     store.SetString(statusKey, isWon);
 }
+
+bool Config::SaveBest(const GameInfo& gameInfo, float timeTaken, int32_t finds, bool isWon) {
+    engine::Prefs& store = Store();
+    if (gameInfo.gameMode == GameMode::TimedMode) {
+        const auto best = BestTimedFinds();
+        if (best && *best >= finds) return false;
+        store.SetInt(std::string(BEST_FINDS_PREFIX) + GameModeName(gameInfo.gameMode), finds);
+        return true;
+    }
+    if (!isWon || !std::isfinite(timeTaken)) return false;
+    const auto best = gameInfo.gameMode == GameMode::LevelMode ? BestLevelTime(gameInfo.levelID) : BestClassicTime();
+    if (best && *best <= timeTaken) return false;
+    const std::string key = gameInfo.gameMode == GameMode::LevelMode ? LevelKey(BEST_TIME_PREFIX, gameInfo.levelID)
+                                                                     : BEST_TIME_PREFIX + GameModeName(gameInfo.gameMode);
+    store.SetFloat(key, std::max(0.0f, timeTaken));
+    return true;
+}
+
+namespace {
+std::optional<float> StoredFloat(const engine::Prefs& store, const std::string& key) {
+    const float v = store.GetFloat(key, std::numeric_limits<float>::quiet_NaN());
+    if (!std::isfinite(v)) return std::nullopt;
+    return v;
+}
+}  // namespace
+
+std::optional<float> Config::BestLevelTime(int32_t levelID) const { return StoredFloat(Store(), LevelKey(BEST_TIME_PREFIX, levelID)); }
+
+std::optional<float> Config::BestClassicTime() const {
+    return StoredFloat(Store(), BEST_TIME_PREFIX + GameModeName(GameMode::ClassicMode));
+}
+
+std::optional<int32_t> Config::BestTimedFinds() const {
+    const std::string key = BEST_FINDS_PREFIX + GameModeName(GameMode::TimedMode);
+    if (!Store().HasKey(key)) return std::nullopt;
+    return Store().GetInt(key, 0);
+}
+
+bool Config::FirstPlayHintSeen() const { return Store().GetInt(FIRST_PLAY_HINT_PREFS, 0) != 0; }
+void Config::MarkFirstPlayHintSeen() { Store().SetInt(FIRST_PLAY_HINT_PREFS, 1); }
 
 float Config::GetAchievementPlayerValue(const std::string& achievementTitle, const std::string& conditionTitle) const {
     return Store().GetFloat(AchievementKey(achievementTitle, conditionTitle), 0.0f);

@@ -15,6 +15,10 @@
 //   "playerWonAchievements"   string  won titles, comma-separated, in the order won
 //   "levelModeAchievements", "classicModeAchievements", "generalAchievements"  string  lists
 //   "MoneyRewardAdDateTime"   string  local date-time, "yyyy-MM-dd HH:mm:ss +hhmm"
+//   "BestTime_<id>"           float   fewest seconds a win of the level took (the clock's use)
+//   "BestTime_ClassicMode"    float   fewest seconds a won classic game took
+//   "BestFinds_TimedMode"     int     most copies found in one timed game
+//   "firstPlayHintSeen"       int     1 once the first game's hint has been shown
 // Times in "Level_" and "Mode_" texts are the shortest decimal text that reads back as the same
 // 32-bit float ("12.5", "0", "-1").
 #include <chrono>
@@ -48,6 +52,19 @@ public:
     // repaired instead of the game's result being lost.
     void SaveLevelData(const GameInfo& gameInfo, float timeRemaining, int32_t starsEarned,
                        int32_t countOfObjectsFound, const std::string& isWon);
+    // Keeps the player's bests after a finished game: a level's or a classic game's time taken
+    // when won (fewer seconds is better), a timed game's finds (more is better). Returns whether
+    // this game set a new best.
+    bool SaveBest(const GameInfo& gameInfo, float timeTaken, int32_t finds, bool isWon);
+    // The stored bests; nullopt when none is stored (or the stored value is no number).
+    std::optional<float> BestLevelTime(int32_t levelID) const;
+    std::optional<float> BestClassicTime() const;
+    std::optional<int32_t> BestTimedFinds() const;
+
+    // Whether the first game's hint has been shown; MarkFirstPlayHintSeen stores that it has.
+    bool FirstPlayHintSeen() const;
+    void MarkFirstPlayHintSeen();
+
     // Raises "LastLevel" (and lastLevel) to levelID when it is higher.
     void UpdateLastLevelData(int32_t levelID);
 
@@ -92,6 +109,9 @@ public:
     static constexpr const char* LEVEL_MODE_ACHIEVEMENTS_PREFS = "levelModeAchievements";
     static constexpr const char* CLASSIC_MODE_ACHIEVEMENTS_PREFS = "classicModeAchievements";
     static constexpr const char* GENERAL_ACHIEVEMENTS_PREFS = "generalAchievements";
+    static constexpr const char* BEST_TIME_PREFIX = "BestTime_";  // + level id or "ClassicMode"
+    static constexpr const char* BEST_FINDS_PREFIX = "BestFinds_";  // + "TimedMode"
+    static constexpr const char* FIRST_PLAY_HINT_PREFS = "firstPlayHintSeen";
 
 protected:
     void VersionChanged(int32_t storedVersion) override { BaseConfig::VersionChanged(storedVersion); }

@@ -216,6 +216,8 @@ void GameManagerScript::EndGame() {
             config->SaveLevelData(*gameInfo, timeRemaining, starsEarned, -1, isGameWon ? "true" : "false");
         else
             config->SaveLevelData(*gameInfo, timeRemaining, -1, clickedCorrectObjectCount, "false");
+        timeTaken = gameInfo->gameMode == GameMode::LevelMode ? gameInfo->gameTime - timeRemaining : timeRemaining;
+        newBest = config->SaveBest(*gameInfo, timeTaken, clickedCorrectObjectCount, isGameWon);
     }
     const std::map<std::string, float> generatedValues{
         {"time", gameInfo->gameMode == GameMode::LevelMode ? gameInfo->gameTime - timeRemaining : timeRemaining},
@@ -250,12 +252,18 @@ void GameManagerScript::OpenReturnPopup() {
 
 void GameManagerScript::OpenWonPopup(int coins) {
     PopupController::Instance()->Open<popup::GameWonPopupScript>(
-        "WonPopup", [this, coins](popup::GameWonPopupScript* p) { p->Initialize(starsEarned, coins); });
+        "WonPopup", [this, coins](popup::GameWonPopupScript* p) {
+            p->Initialize(starsEarned, coins);
+            p->ShowResult(timeTaken, clickedCorrectObjectCount, newBest);
+        });
 }
 
 void GameManagerScript::OpenLostPopup() {
     PopupController::Instance()->Open<popup::GameLostPopupScript>(
-        "LostPopup", [](popup::GameLostPopupScript* p) { p->Initialize(""); });
+        "LostPopup", [this](popup::GameLostPopupScript* p) {
+            p->Initialize("");
+            p->ShowResult(clickedCorrectObjectCount, newBest);
+        });
 }
 
 // --- power-ups ---------------------------------------------------------------------------------

@@ -53,6 +53,8 @@ public:
     int whichCorrectObject = 0;
     int clickedCorrectObjectCount = 0;
     std::string rotationID;
+    float timeTaken = 0;   // seconds of the clock the last ended game used (level, classic)
+    bool newBest = false;  // the last ended game set a new best
 
     void ManageClick(const std::vector<engine::RaycastHit2D>& hits);
     void StartGame();

@@ -1,9 +1,11 @@
 #include "game/popup/GameLostPopupScript.h"
 
 #include "engine/Engine.h"
+#include "game/config/Config.h"
 #include "game/manager/GameManagerScript.h"
 #include "game/manager/Manager.h"
 #include "game/popup/PopupSound.h"
+#include "game/popup/ResultText.h"
 #include "kit/popup/PopupController.h"
 
 namespace com::tarnwick::varrow::popup {
@@ -35,6 +37,18 @@ void GameLostPopupScript::AddExtraTimeWithAd(const std::string& placement) {
     if (placement != EXTRA_TIME_AD) return;
     allowContinue = gameManager && gameManager->GetExtraTime();
     if (auto* controller = com::tarnwick::plinth::popup::PopupController::Instance()) controller->Close();
+}
+
+void GameLostPopupScript::ShowResult(int finds, bool newBest) {
+    if (!resultText) return;
+    const auto info = manager::Manager::Instance()->GameInfo;
+    if (!info || info->gameMode != config::GameMode::TimedMode) {
+        resultText->text.clear();
+        return;
+    }
+    auto* config = config::Config::Instance();
+    resultText->text = ResultText::Finds(finds, config ? config->BestTimedFinds() : std::nullopt);
+    if (newBest) resultText->text += "   " + ResultText::NewBest();
 }
 
 void GameLostPopupScript::Clicked(int action) {

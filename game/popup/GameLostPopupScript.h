@@ -2,6 +2,7 @@
 // After a lost game: extra time for watching a rewarded advert, or the menu.
 #include <string>
 
+#include "engine/ui/Text.h"
 #include "kit/popup/Popup.h"
 
 namespace com::tarnwick::varrow::manager {
@@ -17,8 +18,12 @@ public:
 
     manager::GameManagerScript* gameManager = nullptr;
     bool allowContinue = false;
+    engine::Text* resultText = nullptr;  // a timed game's finds and best; empty for levels
+
 
     void Initialize(const std::string& backgroundImage);
+    // A timed game's finds with the stored best (already including this game).
+    void ShowResult(int finds, bool newBest);
     void AddExtraTimeWithAd(const std::string& placement);
     void Clicked(int action) override;
     void Closed() override;

@@ -1,7 +1,9 @@
 #include "game/popup/GameWonPopupScript.h"
 
 #include "engine/Engine.h"
+#include "game/config/Config.h"
 #include "game/manager/Manager.h"
+#include "game/popup/ResultText.h"
 #include "game/popup/PopupSound.h"
 
 namespace com::tarnwick::varrow::popup {
@@ -26,6 +28,20 @@ void GameWonPopupScript::Initialize(int starsEarned, int coinsEarned) {
         if (stars[static_cast<size_t>(i)]) stars[static_cast<size_t>(i)]->SetActive(i < starsEarned);
         if (emptyStars[static_cast<size_t>(i)]) emptyStars[static_cast<size_t>(i)]->SetActive(i >= starsEarned);
     }
+}
+
+void GameWonPopupScript::ShowResult(float timeTaken, int finds, bool newBest) {
+    const auto info = manager::Manager::Instance()->GameInfo;
+    auto* config = config::Config::Instance();
+    if (resultText) {
+        if (info->gameMode == GameMode::TimedMode)
+            resultText->text = ResultText::Finds(finds, config ? config->BestTimedFinds() : std::nullopt);
+        else
+            resultText->text = ResultText::Time(timeTaken, !config                                 ? std::nullopt
+                                                           : info->gameMode == GameMode::LevelMode ? config->BestLevelTime(info->levelID)
+                                                                                                    : config->BestClassicTime());
+    }
+    if (newBestMark) newBestMark->SetActive(newBest);
 }
 
 void GameWonPopupScript::Clicked(int action) {

@@ -18,11 +18,15 @@ public:
     engine::SceneObject* nextLevelButton = nullptr;
     std::array<engine::SceneObject*, 3> stars{};
     std::array<engine::SceneObject*, 3> emptyStars{};
+    engine::Text* resultText = nullptr;          // "Time 1:23   Best 1:10", "Finds 23   Best 30"
+    engine::SceneObject* newBestMark = nullptr;  // shown when the game set a new best
 
     bool loadNextLevel = false;
     bool replay = false;
 
     void Initialize(int starsEarned, int coinsEarned);
+    // The game's result with the stored best (already including this game).
+    void ShowResult(float timeTaken, int finds, bool newBest);
     void Clicked(int action) override;
     void Closed() override;
 };

@@ -1,9 +1,11 @@
 #include "game/popup/StartGamePopupScript.h"
 
 #include "engine/Engine.h"
+#include "game/config/Config.h"
 #include "game/manager/GameManagerScript.h"
 #include "game/manager/Manager.h"
 #include "game/popup/PopupSound.h"
+#include "game/popup/ResultText.h"
 
 namespace com::tarnwick::varrow::popup {
 
@@ -24,6 +26,11 @@ void StartGamePopupScript::Initialize(const std::string& backgroundImage) {
     if (!gameManager) throw std::runtime_error("StartGamePopup: no scene object 'GameManager' with a game controller");
     if (backImage) backImage->picture = backgroundImage;
     const auto info = manager::Manager::Instance()->GameInfo;
+    if (bestText) {
+        auto* config = config::Config::Instance();
+        const auto best = config && info->gameMode == GameMode::LevelMode ? config->BestLevelTime(info->levelID) : std::nullopt;
+        bestText->text = best ? ResultText::Best(*best) : "";
+    }
     if (info->gameMode == GameMode::LevelMode) {
         for (size_t i = 0; i < 3; ++i)
             if (starLossWhen[i] && info->starTimes) starLossWhen[i]->text = FormatStarTime((*info->starTimes)[i]);

@@ -25,6 +25,7 @@ public:
     engine::Image* backImage = nullptr;
     engine::SceneObject* classicInfo = nullptr;
     engine::SceneObject* timedInfo = nullptr;
+    engine::Text* bestText = nullptr;  // "Best 1:23" of the level; empty when it was never won
 
     bool close = false;
     manager::GameManagerScript* gameManager = nullptr;

@@ -65,6 +65,46 @@ TEST_F(ConfigTest, BestStarsAndTheWonStatusStay) {
     EXPECT_EQ(prefs().GetString("Level_4"), "120;3");
 }
 
+TEST_F(ConfigTest, BestsKeepTheFewestSecondsOfAWinAndTheMostTimedFindsUnderTheirOwnKeys) {
+    struct Case {
+        GameInfo game;
+        float timeTaken;
+        int finds;
+        bool won;
+        bool newBest;
+    };
+    const Case cases[] = {
+        {LevelGame(3), 80.0f, 4, true, true},      // the first win of level 3
+        {LevelGame(3), 95.0f, 4, true, false},     // slower
+        {LevelGame(3), 50.0f, 4, false, false},    // lost: no best however fast
+        {LevelGame(3), 62.5f, 4, true, true},      // faster
+        {LevelGame(7), 99.0f, 4, true, true},      // another level has its own
+        {ModeGame(GameMode::ClassicMode), 140.0f, 5, true, true},
+        {ModeGame(GameMode::ClassicMode), 141.0f, 5, true, false},
+        {ModeGame(GameMode::TimedMode), 0.0f, 12, false, true},  // timed games are lost by time
+        {ModeGame(GameMode::TimedMode), 0.0f, 12, false, false},
+        {ModeGame(GameMode::TimedMode), 0.0f, 13, false, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(config().SaveBest(c.game, c.timeTaken, c.finds, c.won), c.newBest) << c.timeTaken << " " << c.finds;
+    EXPECT_EQ(config().BestLevelTime(3), 62.5f);
+    EXPECT_EQ(config().BestLevelTime(7), 99.0f);
+    EXPECT_EQ(config().BestLevelTime(4), std::nullopt);
+    EXPECT_EQ(config().BestClassicTime(), 140.0f);
+    EXPECT_EQ(config().BestTimedFinds(), 13);
+    EXPECT_EQ(prefs().GetFloat("BestTime_3"), 62.5f);
+    EXPECT_EQ(prefs().GetFloat("BestTime_ClassicMode"), 140.0f);
+    EXPECT_EQ(prefs().GetInt("BestFinds_TimedMode"), 13);
+    // Nothing else was written: the result keys stay as the game's end wrote them.
+    for (const char* key : {"Level_3", "Stars_3", "Status_3", "Mode_ClassicMode", "Mode_TimedMode"})
+        EXPECT_FALSE(prefs().HasKey(key)) << key;
+    // A stored best that is no number reads as none and is replaced by the next win.
+    prefs().SetString("BestTime_9", "fast");
+    EXPECT_EQ(config().BestLevelTime(9), std::nullopt);
+    EXPECT_TRUE(config().SaveBest(LevelGame(9), 70.0f, 1, true));
+    EXPECT_EQ(config().BestLevelTime(9), 70.0f);
+}
+
 TEST_F(ConfigTest, ALostLevelTurnsWonLater) {
     config().SaveLevelData(LevelGame(5), 0.0f, 0, -1, "false");
     EXPECT_EQ(prefs().GetString("Status_5"), "false");

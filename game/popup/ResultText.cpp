@@ -1,0 +1,37 @@
+#include "game/popup/ResultText.h"
+
+#include <cmath>
+
+#include "game/popup/StartGamePopupScript.h"
+#include "kit/util/Language.h"
+
+namespace com::tarnwick::varrow::popup {
+
+using com::tarnwick::plinth::util::Language;
+
+namespace {
+constexpr const char* GAP = "   ";
+}
+
+std::string ResultText::Clock(float seconds) {
+    const float s = std::isfinite(seconds) && seconds > 0 ? std::floor(seconds) : 0.0f;
+    return StartGamePopupScript::FormatStarTime(static_cast<int>(std::fmin(s, 1e8f)));
+}
+
+std::string ResultText::Time(float seconds, std::optional<float> best) {
+    std::string text = Language::getText("resultTime", {Clock(seconds)});
+    if (best) text += GAP + Best(*best);
+    return text;
+}
+
+std::string ResultText::Finds(int finds, std::optional<int> best) {
+    std::string text = Language::getText("resultFinds", {std::to_string(finds)});
+    if (best) text += GAP + Language::getText("resultBest", {std::to_string(*best)});
+    return text;
+}
+
+std::string ResultText::Best(float seconds) { return Language::getText("resultBest", {Clock(seconds)}); }
+
+std::string ResultText::NewBest() { return Language::getText("resultNewBest"); }
+
+}  // namespace com::tarnwick::varrow::popup

@@ -1,0 +1,70 @@
+// The end and start popups show the game's result and the player's best, kept under their own
+// keys beside the results the game always stored.
+#include <string>
+
+#include "E2eFixture.h"
+#include "engine/ui/Text.h"
+#include "game/popup/GameLostPopupScript.h"
+#include "game/popup/GameWonPopupScript.h"
+#include "game/popup/ResultText.h"
+#include "game/popup/StartGamePopupScript.h"
+
+namespace varrow_e2e {
+namespace {
+
+using com::tarnwick::varrow::popup::GameLostPopupScript;
+using com::tarnwick::varrow::popup::GameWonPopupScript;
+using com::tarnwick::varrow::popup::ResultText;
+using com::tarnwick::varrow::popup::StartGamePopupScript;
+
+using E2eResults = E2eTest;
+
+TEST_F(E2eResults, AWonLevelShowsItsTimeAndBestAndTheNextStartShowsTheBest) {
+    StartGame("level", 1);
+    ASSERT_TRUE(WaitForPopup("StartGamePopup", 2));
+    auto* start = PopupController::Existing()->GetPopup("StartGamePopup")->sceneObject().GetComponent<StartGamePopupScript>();
+    EXPECT_EQ(start->bestText->text, "");  // never won
+    AddPlayer();
+    ASSERT_TRUE(RunUntil([&] { return !games.empty(); }, 60));
+    ASSERT_TRUE(games[0].won);
+    ASSERT_TRUE(WaitForPopup("WonPopup", 2));
+    const float taken = Game()->gameInfo->gameTime - games[0].clock;
+    EXPECT_FLOAT_EQ(StoredFloat("BestTime_1"), taken);
+    auto* won = PopupController::Existing()->GetPopup("WonPopup")->sceneObject().GetComponent<GameWonPopupScript>();
+    EXPECT_EQ(won->resultText->text, "Time " + ResultText::Clock(taken) + "   Best " + ResultText::Clock(taken));
+    EXPECT_TRUE(won->newBestMark->ActiveInHierarchy());
+    // The level's own result is stored as it always was.
+    EXPECT_EQ(prefs().GetString("Level_1"), Config::FloatText(games[0].clock) + ";" + std::to_string(games[0].stars));
+
+    // A best stored before that this game did not beat stays, and the popup says so.
+    prefs().SetFloat("BestTime_1", 0.01f);
+    player->hold = true;  // the start popup stays up to be read
+    TapButton("WonPopup", "Replay");
+    ASSERT_TRUE(RunUntil([&] { return OpenPopup() == "StartGamePopup"; }, 5));
+    ASSERT_TRUE(WaitForPopup("StartGamePopup", 2));
+    start = PopupController::Existing()->GetPopup("StartGamePopup")->sceneObject().GetComponent<StartGamePopupScript>();
+    EXPECT_EQ(start->bestText->text, "Best 0:00");
+    player->hold = false;
+    ASSERT_TRUE(RunUntil([&] { return games.size() == 2; }, 60));
+    ASSERT_TRUE(WaitForPopup("WonPopup", 2));
+    won = PopupController::Existing()->GetPopup("WonPopup")->sceneObject().GetComponent<GameWonPopupScript>();
+    EXPECT_NE(won->resultText->text.find("Best 0:00"), std::string::npos) << won->resultText->text;
+    EXPECT_FALSE(won->newBestMark->ActiveInHierarchy());
+    EXPECT_EQ(StoredFloat("BestTime_1"), 0.01f);
+}
+
+TEST_F(E2eResults, ATimedGameLostByTimeShowsItsFindsAndTheBest) {
+    prefs().SetInt("BestFinds_TimedMode", 1000);
+    StartGame("timed");
+    ASSERT_TRUE(WaitForPopup("StartGamePopup", 2));
+    AddPlayer().missRate = 0.6f;
+    ASSERT_TRUE(RunUntil([&] { return !games.empty(); }, 120));
+    ASSERT_FALSE(games[0].won);
+    ASSERT_TRUE(WaitForPopup("LostPopup", 2));
+    auto* lost = PopupController::Existing()->GetPopup("LostPopup")->sceneObject().GetComponent<GameLostPopupScript>();
+    EXPECT_EQ(lost->resultText->text, "Finds " + std::to_string(games[0].finds) + "   Best 1000");
+    EXPECT_EQ(prefs().GetInt("BestFinds_TimedMode"), 1000);
+}
+
+}  // namespace
+}  // namespace varrow_e2e
