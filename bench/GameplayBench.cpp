@@ -87,18 +87,6 @@ std::vector<std::string> AssetRoots() {
 }
 
 // Every engine of a run quits its singletons; the next benchmark starts as a fresh process.
-void ResetStatics() {
-    Manager::ResetForTests();
-    PopupController::ResetForTests();
-    SoundManager::ResetForTests();
-    Achivements::ResetForTests();
-    TouchController::ResetForTests();
-    TarnUtilsSettings::ResetForTests();
-    Config::ResetForTests();
-    Language::Reset();
-    XMLManager::Reset();
-    Ads::ResetForTests();
-}
 
 void Report(benchmark::State& state, std::vector<double>& ms) {
     std::sort(ms.begin(), ms.end());
@@ -111,7 +99,6 @@ void Report(benchmark::State& state, std::vector<double>& ms) {
 
 void BM_GenerateObjects(benchmark::State& state) {
     const bool withTargets = state.range(0) != 0;
-    ResetStatics();
     engine::Random::Seed(7);
     engine::EngineConfig config;
     config.assetRoots = AssetRoots();
@@ -143,7 +130,6 @@ void BM_GenerateObjects(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["colliders"] = placed;
-    ResetStatics();
 }
 BENCHMARK(BM_GenerateObjects)->ArgName("targets")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
@@ -152,7 +138,6 @@ BENCHMARK(BM_GenerateObjects)->ArgName("targets")->Arg(0)->Arg(1)->Unit(benchmar
 // A classic game on the real gameplay scene, the start popup closed, the clock running.
 struct GameRig {
     GameRig(benchmark::State& state, bool draw, int width = 540, int height = 960) {
-        ResetStatics();
         engine::Random::Seed(7);
         if (draw) platform = std::make_unique<engine::SdlPlatform>(engine::SdlPlatformOptions{true, width, height, "bench"});
         engine::EngineConfig config;
@@ -179,7 +164,6 @@ struct GameRig {
         engine.reset();
         renderer.reset();
         platform.reset();
-        ResetStatics();
     }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <utility>
 
 #include "engine/Camera.h"
 #include "engine/EventSystem.h"
@@ -18,6 +19,8 @@ namespace {
 // Engines alive, oldest first; the newest is current. Destroying one in the middle keeps the rest.
 std::vector<Engine*> engines;
 Engine* current = nullptr;
+// Resets registered while no engine ran; the next engine made takes them.
+std::vector<std::pair<const void*, std::function<void()>>> pendingResets;
 int hookDepth = 0;  // hooks running on the stack; destruction waits until none is
 
 template <typename F>
@@ -38,6 +41,7 @@ Engine::Engine(EngineConfig cfg) : config(std::move(cfg)), screenWidth(config.sc
     if (config.persistentDataPath.empty()) config.persistentDataPath = std::filesystem::temp_directory_path().string();
     engines.push_back(this);
     current = this;
+    processResets = std::exchange(pendingResets, {});
     inputSystem = std::make_unique<Input>();
     physicsWorld = std::make_unique<Physics2D>(*this);
     resourceStore = std::make_unique<Resources>(config.assetRoots);
@@ -54,8 +58,24 @@ Engine::~Engine() {
     objects.clear();
     eventSystem.reset();
     physicsWorld.reset();
+    ResetProcessState();
     std::erase(engines, this);
     current = engines.empty() ? nullptr : engines.back();
+}
+
+void Engine::ResetAtEnd(const void* key, std::function<void()> reset) {
+    auto& list = current ? current->processResets : pendingResets;
+    for (const auto& entry : list)
+        if (entry.first == key) return;
+    list.emplace_back(key, std::move(reset));
+}
+
+void Engine::ResetProcessState() {
+    // A reset that brings other state into use registers it again; take those in turn.
+    while (!processResets.empty()) {
+        auto resets = std::exchange(processResets, {});
+        for (auto& entry : resets) entry.second();
+    }
 }
 
 Engine& Engine::Current() {

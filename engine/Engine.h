@@ -1,7 +1,9 @@
 #pragma once
 // The engine: owns the scene objects, runs the frame, loads scenes and templates, and holds the
 // subsystems (input, physics, resources, prefs, UI events). One Engine is "current" at a time;
-// static-style services (singletons, the XML store) reach it through Engine::Current().
+// static-style services (singletons, the XML store) reach it through Engine::Current(). The
+// engine also owns the process-wide state those services keep: ending it forgets that state, so
+// the next engine starts as a fresh process would.
 #include <functional>
 #include <map>
 #include <memory>
@@ -48,6 +50,14 @@ public:
     // The engine of this run; throws when there is none.
     static Engine& Current();
     static Engine* CurrentOrNull();
+
+    // --- process-wide state -----------------------------------------------------------------
+    // State kept outside any engine (a singleton's instance, a table cache, a kit switch) calls
+    // this when it first takes a value: reset runs when the current engine ends, after every
+    // object's destruction hooks, so the next engine starts from the state of a fresh process.
+    // key (the state's address) makes a repeat a no-op until the reset has run. With no engine
+    // running, the next engine made takes the registration.
+    static void ResetAtEnd(const void* key, std::function<void()> reset);
 
     // --- objects -----------------------------------------------------------------------------
     // A new active object (a root when parent is nullptr).
@@ -151,6 +161,7 @@ private:
     void ApplySceneLoad(const std::string& name);
     void RunTasks();
     void EndOfFrame();
+    void ResetProcessState();
 
     struct TaskEntry {
         Component* owner;
@@ -173,6 +184,7 @@ private:
     int buildDepth = 0;
     std::map<std::string, SceneBuilder> scenes;
     std::map<std::string, TemplateBuilder> templates;
+    std::vector<std::pair<const void*, std::function<void()>>> processResets;  // registration order
     std::string activeScene;
     std::string pendingScene;
     bool inFrame = false;

@@ -196,6 +196,7 @@ std::string Config::GetMoneyRewardAdDateTime() const {
     if (ParseDateTime(stored)) return stored;
     if (LastReportedBadDateTime() != stored) {
         LastReportedBadDateTime() = stored;
+        engine::Engine::ResetAtEnd(&LastReportedBadDateTime(), [] { LastReportedBadDateTime().reset(); });
         engine::Log::Warning("Config: \"" + key + "\" holds '" + stored +
                              "', not a date-time; the coin gift is offered from now");
     }
@@ -261,7 +262,10 @@ Config::TimePoint Config::Now() {
     return clock ? clock() : std::chrono::system_clock::now();
 }
 
-void Config::SetClock(std::function<TimePoint()> clock) { ClockSource() = std::move(clock); }
+void Config::SetClock(std::function<TimePoint()> clock) {
+    ClockSource() = std::move(clock);
+    engine::Engine::ResetAtEnd(&ClockSource(), [] { ClockSource() = nullptr; });
+}
 
 std::string Config::FloatText(float value) {
     char text[64];

@@ -95,7 +95,8 @@ public:
     static std::optional<TimePoint> ParseDateTime(const std::string& text);
     // The present moment by the game's clock (the system clock unless a test set another).
     static TimePoint Now();
-    // Replaces the clock; an empty function restores the system clock. For tests.
+    // Replaces the clock until the current engine ends; an empty function restores the system
+    // clock. For tests.
     static void SetClock(std::function<TimePoint()> clock);
 
     // Shortest decimal text that reads back as the same float ("45.5", "60", "nan", "inf").

@@ -24,7 +24,8 @@ public:
     static constexpr const char* VERSION_PREFS = "version";
 
     // The one T, created with its default construction and loaded on first use; never nullptr.
-    // Needs a current engine (its preference store).
+    // Needs a current engine (its preference store); that engine's end forgets it, so the next
+    // engine (a fresh store) gets a new one.
     static T* Instance();
 
     virtual ~BaseConfig() = default;
@@ -41,13 +42,6 @@ public:
     virtual void LoadAllConfig();
     // Nothing to do: the store keeps every write by itself.
     virtual void SaveAllConfig() {}
-
-    // For tests only: forgets the instance, so the next Instance() builds and loads a new one
-    // (a fresh engine with a fresh store is a fresh process).
-    static void ResetForTests() {
-        std::lock_guard<std::recursive_mutex> guard(_lock);
-        _instance.reset();
-    }
 
 protected:
     BaseConfig() = default;
@@ -70,6 +64,10 @@ T* BaseConfig<T>::Instance() {
         std::unique_ptr<T> made(new T());
         made->LoadAllConfig();
         _instance = std::move(made);
+        engine::Engine::ResetAtEnd(&_instance, [] {
+            std::lock_guard<std::recursive_mutex> forget(_lock);
+            _instance.reset();
+        });
     }
     return _instance.get();
 }

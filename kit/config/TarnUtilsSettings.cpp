@@ -99,13 +99,15 @@ const std::map<std::string, FieldReader, std::less<>>& Readers() {
 
 std::shared_ptr<TarnUtilsSettings> TarnUtilsSettings::Instance() {
     std::lock_guard<std::recursive_mutex> guard(_lock);
-    if (!_instance) _instance = engine::Engine::Current().resources().LoadAsset<TarnUtilsSettings>(RESOURCE_PATH);
+    if (!_instance) {
+        _instance = engine::Engine::Current().resources().LoadAsset<TarnUtilsSettings>(RESOURCE_PATH);
+        if (_instance)
+            engine::Engine::ResetAtEnd(&_instance, [] {
+                std::lock_guard<std::recursive_mutex> forget(_lock);
+                _instance = nullptr;
+            });
+    }
     return _instance;
-}
-
-void TarnUtilsSettings::ResetForTests() {
-    std::lock_guard<std::recursive_mutex> guard(_lock);
-    _instance = nullptr;
 }
 
 std::shared_ptr<TarnUtilsSettings> TarnUtilsSettings::Parse(const std::string& text, const std::string& path) {

@@ -26,9 +26,9 @@ class TarnUtilsSettings {
 public:
     static constexpr const char* RESOURCE_PATH = "Config/TarnUtilsSettings";
 
-    // The loaded asset, shared for the rest of the run. nullptr when the resource is missing or
-    // malformed (one error line names the resource); the load is tried again on the next read.
-    // Readers that get nullptr fall back to the values of a new TarnUtilsSettings.
+    // The loaded asset, shared until the engine that loaded it ends. nullptr when the resource is
+    // missing or malformed (one error line names the resource); the load is tried again on the
+    // next read. Readers that get nullptr fall back to the values of a new TarnUtilsSettings.
     static std::shared_ptr<TarnUtilsSettings> Instance();
 
     // Reads the XML form above. Throws std::runtime_error (saying what and where, never quoting
@@ -36,9 +36,6 @@ public:
     // <TarnUtilsSettings>, or a boolean or number does not parse. path names the resource in
     // warnings.
     static std::shared_ptr<TarnUtilsSettings> Parse(const std::string& text, const std::string& path);
-
-    // For tests only: forgets the loaded asset, as in a fresh process.
-    static void ResetForTests();
 
     // Fields, in declaration order, with the values of a new asset.
     bool useAds = false;

@@ -43,7 +43,10 @@ BasicDailySystem::BasicDailySystem() { Check(); }
 
 BasicDailySystem::LocalTime BasicDailySystem::Now() { return clock ? clock() : SystemNow(); }
 
-void BasicDailySystem::SetClock(Clock c) { clock = std::move(c); }
+void BasicDailySystem::SetClock(Clock c) {
+    clock = std::move(c);
+    engine::Engine::ResetAtEnd(&clock, [] { clock = nullptr; });
+}
 
 std::optional<BasicDailySystem::LocalTime> BasicDailySystem::ParseDate(std::string_view text) {
     // dd/MM/yyyy HH:mm:ss

@@ -34,7 +34,8 @@ public:
 
     int CurrentDay() const { return currentDay; }
 
-    // The current local time; SetClock(nullptr) restores the system's local time.
+    // The current local time; SetClock(nullptr) restores the system's local time, and so does
+    // the end of the current engine.
     static LocalTime Now();
     static void SetClock(Clock clock);
 

@@ -57,8 +57,12 @@ void BasicXpSystem::LoadXp() {
 }
 
 void BasicXpSystem::LoadLevels() {
-    levelsLoaded = true;  // once per run, also when the table is unusable
+    levelsLoaded = true;  // once per engine, also when the table is unusable
     levels.clear();
+    engine::Engine::ResetAtEnd(&levels, [] {
+        levels.clear();
+        levelsLoaded = false;
+    });
     const std::string what = std::string("BasicXpSystem: level table '") + LEVEL_RESOURCE + "'";
     try {
         auto table = util::ResourceLoader::LoadResource<std::vector<float>>("", LEVEL_RESOURCE, ".xml", true);
@@ -82,11 +86,6 @@ void BasicXpSystem::LoadLevels() {
             break;
         }
     }
-}
-
-void BasicXpSystem::ResetForTests() {
-    levels.clear();
-    levelsLoaded = false;
 }
 
 }  // namespace com::tarnwick::plinth::manager

@@ -2,7 +2,7 @@
 // Experience points with levels from a table of thresholds. Only the total is stored (under
 // "xp"); the level and its two thresholds are derived from it at construction and kept up to
 // date by AddXp. The table is the packaged resource "Level" (a list of floats, "ArrayOfFloat"),
-// read once per run at the first construction and shared by every counter: entry i is the total
+// read once per engine at the first construction and shared by every counter: entry i is the total
 // at which level i + 1 begins, ascending, the first entry 0.
 //
 // Levels are counted from 1. A total below the first entry (a table whose first entry is above
@@ -45,9 +45,6 @@ public:
 
     // The shared table (empty before the first construction).
     static const std::vector<float>& Levels() { return levels; }
-
-    // For tests only: forgets the table so the next construction reads it again.
-    static void ResetForTests();
 
 protected:
     virtual void SetLevel(int value) { level = value; }

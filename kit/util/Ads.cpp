@@ -26,8 +26,10 @@ LocalAdService::Mode StandInMode(const config::TarnUtilsSettings* settings) {
 }
 }  // namespace
 
-void Ads::SetServiceFactory(ServiceFactory factory) { Factory() = std::move(factory); }
-void Ads::ResetForTests() { Factory() = nullptr; }
+void Ads::SetServiceFactory(ServiceFactory factory) {
+    Factory() = std::move(factory);
+    engine::Engine::ResetAtEnd(&Factory(), [] { Factory() = nullptr; });
+}
 
 void Ads::Awake() {
     auto settings = config::TarnUtilsSettings::Instance();

@@ -18,9 +18,9 @@ public:
     OnRewarded onRewarded;
 
     // Which service a new Ads talks to; by default the local stand-in (see LocalAdService).
+    // Kept until the current engine ends (set before any engine runs: until the next one ends).
     using ServiceFactory = std::function<std::unique_ptr<AdService>()>;
     static void SetServiceFactory(ServiceFactory factory);
-    static void ResetForTests();
 
     void RequestInterstitial();
     bool ShowInterstitial();

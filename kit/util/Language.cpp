@@ -44,6 +44,7 @@ void Language::SetLanguage(const std::string& code) {
             break;
         }
     if (!offered) return;
+    ForgetWithEngine();
     LANGUAGE = code;
     engine::Engine& e = engine::Engine::Current();
     e.prefs().SetString(LANGUAGE_PREFS, code);
@@ -54,6 +55,7 @@ void Language::SetLanguage(const std::string& code) {
 
 void Language::SelectLanguage() {
     engine::Engine& e = engine::Engine::Current();
+    ForgetWithEngine();
     LANGUAGE = e.prefs().GetString(LANGUAGE_PREFS, "");
     if (!LANGUAGE.empty()) return;
     const std::vector<std::string> offered = OfferedLanguages();
@@ -110,10 +112,13 @@ std::string Language::FillPlaceholders(std::string text, const std::vector<std::
     return text;
 }
 
-void Language::Reset() {
-    LANGUAGE.clear();
-    doc.reset();
-    lang.reset();
+void Language::ForgetWithEngine() {
+    engine::Engine::ResetAtEnd(&LANGUAGE, [] {
+        LANGUAGE.clear();
+        doc.reset();
+        lang.reset();
+        languageChanged.Clear();
+    });
 }
 
 std::vector<std::string> Language::OfferedLanguages() {

@@ -8,7 +8,8 @@
 // else the first offered language. Lookups never fail the caller: a missing key or file gives the
 // key itself and one info line "Language.getText Text Error : <key> - <error>".
 //
-// Static state shared by all callers; main thread only.
+// Static state shared by all callers, forgotten (listeners too) when the engine ends; main thread
+// only.
 #include <memory>
 #include <optional>
 #include <pugixml.hpp>
@@ -48,12 +49,10 @@ public:
     // placeholder has it filled too.
     static std::string FillPlaceholders(std::string text, const std::vector<std::string>& values);
 
-    // Forgets the choice and the loaded file, as in a fresh process (tests and tools; listeners
-    // stay).
-    static void Reset();
-
 private:
     static std::vector<std::string> OfferedLanguages();
+    // The engine that ends next forgets the choice, the loaded file and the listeners.
+    static void ForgetWithEngine();
 
     static inline std::unique_ptr<pugi::xml_document> doc;
     static inline std::optional<std::string> lang;  // whose file is in doc; nullopt when none loaded

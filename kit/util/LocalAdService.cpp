@@ -1,5 +1,7 @@
 #include "kit/util/LocalAdService.h"
 
+#include "engine/Engine.h"
+
 namespace com::tarnwick::plinth::util {
 namespace {
 LocalAdService::Mode defaultMode = LocalAdService::Mode::Local;
@@ -9,13 +11,13 @@ bool defaultModeChosen = false;
 void LocalAdService::SetDefaultMode(Mode m) {
     defaultMode = m;
     defaultModeChosen = true;
+    engine::Engine::ResetAtEnd(&defaultMode, [] {
+        defaultMode = Mode::Local;
+        defaultModeChosen = false;
+    });
 }
 LocalAdService::Mode LocalAdService::DefaultMode() { return defaultMode; }
 bool LocalAdService::DefaultModeChosen() { return defaultModeChosen; }
-void LocalAdService::ResetDefaultMode() {
-    defaultMode = Mode::Local;
-    defaultModeChosen = false;
-}
 
 bool LocalAdService::ParseMode(const std::string& text, Mode& out) {
     if (text == "none") out = Mode::None;

@@ -17,12 +17,11 @@ public:
     enum class Mode { None, Local, Instant };
 
     // The mode new services start in, Local until set. Setting it (the command line's --ads)
-    // marks it chosen, and a chosen mode wins over the settings asset's adsMode.
+    // marks it chosen, and a chosen mode wins over the settings asset's adsMode. Kept until the
+    // current engine ends (set before any engine runs: until the next one ends).
     static void SetDefaultMode(Mode mode);
     static Mode DefaultMode();
     static bool DefaultModeChosen();
-    // For tests: Local and not chosen, as in a fresh process.
-    static void ResetDefaultMode();
     // "none", "local", "instant"; false for anything else.
     static bool ParseMode(const std::string& text, Mode& out);
 

@@ -6,7 +6,8 @@
 //     class SoundManager : public Singleton<SoundManager> { ... };
 //     SoundManager* s = SoundManager::Instance();  // may be nullptr while quitting
 //
-// Each T has its own static state (instance, lock, flags). Main thread only; the lock is
+// Each T has its own static state (instance, lock, flags), owned by the engine: when the engine
+// ends it is forgotten, so the next engine finds or creates a new T. Main thread only; the lock is
 // re-entrant because a creation hook that runs during a lookup may read another singleton's
 // Instance() (or this one's).
 #include <mutex>
@@ -32,18 +33,15 @@ public:
     // way out (destruction hooks) that must not bring a singleton back.
     static T* Existing() { return _instance.Get(); }
     // Stores value as the instance, without any check.
-    static void SetInstance(T* value) { _instance = value; }
+    static void SetInstance(T* value) {
+        ForgetWithEngine();
+        _instance = value;
+    }
     // When true, the next destruction of the instance clears this flag instead of putting the
     // class into the quitting state, so a later Instance() finds or creates a new T.
-    static void SetRestart(bool value) { restart = value; }
-
-    // For tests only: forgets the instance and clears both flags, so a test that runs on a fresh
-    // Engine starts from the state of a fresh process (engines of earlier tests quit, which put
-    // the class into the quitting state).
-    static void ResetForTests() {
-        _instance = nullptr;
-        applicationIsQuitting = false;
-        restart = false;
+    static void SetRestart(bool value) {
+        ForgetWithEngine();
+        restart = value;
     }
 
 protected:
@@ -54,6 +52,16 @@ protected:
     void OnDestroy() override;
 
 private:
+    // The engine that ends next forgets the instance and both flags (the engine that quit put the
+    // class into the quitting state; a fresh process is not quitting).
+    static void ForgetWithEngine() {
+        engine::Engine::ResetAtEnd(&_instance, [] {
+            _instance = nullptr;
+            applicationIsQuitting = false;
+            restart = false;
+        });
+    }
+
     static inline engine::Ref<T> _instance;
     static inline std::recursive_mutex _lock;
     static inline bool applicationIsQuitting = false;
@@ -70,6 +78,7 @@ T* Singleton<T>::Instance() {
     std::lock_guard<std::recursive_mutex> guard(_lock);
     if (!_instance) {
         engine::Engine& eng = engine::Engine::Current();
+        ForgetWithEngine();
         T* found = eng.FindObjectOfType<T>();
         _instance = found;
         if (eng.FindObjectsOfType<T>().size() > 1) {
@@ -91,6 +100,7 @@ template <typename T>
 void Singleton<T>::OnDestroy() {
     const T* live = _instance.Get();
     if (live && static_cast<const Singleton*>(live) != this) return;
+    ForgetWithEngine();
     if (restart)
         restart = false;
     else

@@ -6,6 +6,11 @@
 namespace com::tarnwick::plinth::util {
 
 void TouchController::Awake() {
+    engine::Engine::ResetAtEnd(&touches, [] {
+        touchCount = 0;
+        phase = engine::TouchPhase::Ended;
+        touches.clear();
+    });
     auto settings = config::TarnUtilsSettings::Instance();
     SetEnabled(settings && settings->useTouchController);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Samples the engine's touches once a frame into static fields any component may read (tap input
-// and camera pan). It enables itself only when the kit settings say useTouchController.
+// and camera pan). It enables itself only when the kit settings say useTouchController. The
+// fields go back to their first values when the engine ends.
 #include <vector>
 
 #include "engine/Component.h"
@@ -13,13 +14,6 @@ public:
     static inline int touchCount = 0;                                   // fingers down at the last sample
     static inline engine::TouchPhase phase = engine::TouchPhase::Ended;  // of the first finger
     static inline std::vector<engine::Touch> touches;                   // first finger first
-
-    // For tests: back to the state of a fresh process.
-    static void ResetForTests() {
-        touchCount = 0;
-        phase = engine::TouchPhase::Ended;
-        touches.clear();
-    }
 
 protected:
     void Awake() override;

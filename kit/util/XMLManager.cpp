@@ -95,6 +95,7 @@ void XMLManager::createXML(const std::string& xml) {
     table->items = XmlText::FindElements(table->doc, "item");
     table->lineStarts = XmlText::LineStarts(*text);
     docs.emplace(xml, std::move(table));
+    engine::Engine::ResetAtEnd(&docs, [] { Docs().clear(); });
 }
 
 std::vector<pugi::xml_node> XMLManager::GetAllItems(const std::string& xml) {
@@ -230,7 +231,6 @@ int32_t XMLManager::ParseInteger(const std::string& text, const std::string& wha
     return static_cast<int32_t>(value);
 }
 
-void XMLManager::Reset() { Docs().clear(); }
 
 std::size_t XMLManager::CachedCount() { return Docs().size(); }
 

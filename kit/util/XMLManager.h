@@ -58,10 +58,8 @@ public:
     // The integer rule above; throws FormatError naming what (where the text came from).
     static int32_t ParseInteger(const std::string& text, const std::string& what);
 
-    // Forgets every cached table; nodes handed out before become invalid. For tests and tools
-    // only: the game never unloads a table.
-    static void Reset();
-    // How many tables are cached (tests).
+    // How many tables are cached (tests). The cache lasts until the engine that loaded the tables
+    // ends; nodes handed out become invalid then.
     static std::size_t CachedCount();
 };
 

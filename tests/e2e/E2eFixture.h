@@ -62,7 +62,6 @@ protected:
     static constexpr float kFrame = 1 / 60.f;
 
     void SetUp() override {
-        ResetStatics();
         LocalAdService::SetDefaultMode(LocalAdService::Mode::Instant);
         engine::Random::Seed(7);
         std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
@@ -77,24 +76,7 @@ protected:
     void TearDown() override {
         touches.reset();
         eng.reset();
-        ResetStatics();
-        Ads::ResetForTests();
-        LocalAdService::ResetDefaultMode();
         RemoveStore();
-    }
-
-    static void ResetStatics() {
-        Manager::ResetForTests();
-        PopupController::ResetForTests();
-        SoundManager::ResetForTests();
-        Achivements::ResetForTests();
-        TouchController::ResetForTests();
-        TarnUtilsSettings::ResetForTests();
-        Config::ResetForTests();
-        Config::SetClock({});
-        Language::Reset();
-        Language::languageChanged.Clear();
-        XMLManager::Reset();
     }
 
     // The engine, made on first use (so a test can fill the store before the game starts).

@@ -2,7 +2,7 @@
 // The fuzz targets' world: one quiet engine whose first asset root is a scratch folder, where a
 // target writes its input as a resource file so it shadows the packaged one (the packaged assets
 // follow, so the rest of the game's data stays sound). The preference store is in memory unless
-// a target swaps in another.
+// a target asks for a file (kept across Restart) or swaps in another.
 #include <unistd.h>
 
 #include <cstdio>
@@ -20,7 +20,7 @@ namespace fuzz {
 
 class FuzzEngine {
 public:
-    FuzzEngine() {
+    explicit FuzzEngine(bool storeInFile = false) {
         // In memory where the system has it: the store target syncs files on every close.
         std::error_code ec;
         std::string pattern = std::filesystem::is_directory("/dev/shm", ec) ? "/dev/shm/varrow-fuzz-XXXXXX"
@@ -29,8 +29,14 @@ public:
         if (!made) std::abort();
         dir = made;
         engine::Log::SetQuiet(true);
-        engine::EngineConfig config;
         config.assetRoots = {dir, VARROW_ASSETS_DIR};
+        if (storeInFile) config.prefsPath = dir + "/store.sqlite";
+        engine = std::make_unique<engine::Engine>(config);
+    }
+    // Ends the engine (and with it every cached table, loaded setting and singleton) and starts
+    // a new one on the same folder: the next input meets a fresh process.
+    void Restart() {
+        engine.reset();
         engine = std::make_unique<engine::Engine>(config);
     }
     ~FuzzEngine() {
@@ -56,6 +62,7 @@ public:
 
 private:
     std::string dir;
+    engine::EngineConfig config;
     std::unique_ptr<engine::Engine> engine;
 };
 

@@ -29,9 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     float time = 30;
     if (size >= sizeof time) std::memcpy(&time, data + size - sizeof time, sizeof time);
     world.Write("AchievementData.xml", std::string(reinterpret_cast<const char*>(data), size));
-    XMLManager::Reset();
-    world.Engine().prefs().DeleteAll();
-    Config::ResetForTests();
+    world.Restart();  // a fresh process: the table just written, an empty store
 
     const std::map<std::string, float> values{
         {Achivements::TIME, time}, {Achivements::CORRECT_OBJECT_CLICK, 4}, {Achivements::POWER_UP, 1},

@@ -53,14 +53,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // The same bytes as the packaged resource, read by its consumers.
     world.Write("Config/TarnUtilsSettings.xml", text);
-    TarnUtilsSettings::ResetForTests();
-    world.Engine().resources().ClearCache();
-    engine::Prefs& prefs = world.Engine().prefs();
-    prefs.DeleteAll();
+    world.Restart();  // a fresh process: the asset just written, an empty store
     if ((TarnUtilsSettings::Instance() != nullptr) != parsed) std::abort();
     BasicCoinSystem wallet;
     wallet.Coins();
-    Language::Reset();
     Language::getText("LevelMode");  // chooses a language from the offered list, never throws
     return 0;
 }

@@ -80,7 +80,7 @@ GameInfo LevelGame(int32_t id) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static fuzz::FuzzEngine world;
+    static fuzz::FuzzEngine world(true);
     engine::Prefs& prefs = world.Engine().prefs();
     prefs.DeleteAll();
 
@@ -102,9 +102,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     // A fresh process on this store.
-    Config::ResetForTests();
-    Language::Reset();
-    com::tarnwick::plinth::util::XMLManager::Reset();
+    world.Restart();
+    engine::Prefs& store = world.Engine().prefs();
     Config& config = *Config::Instance();
 
     config.GetAchievementsWon();
@@ -130,14 +129,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Achivements::Instance()->CheckAchievements(values, GameMode::LevelMode);
     Achivements::Instance()->CheckAchievements(values, GameMode::ClassicMode);
     config.SaveLevelData(LevelGame(1), 100.0f, 2, -1, "true");
-    if (prefs.GetString("Status_1") != "true") std::abort();
-    const std::string stars = prefs.GetString("Stars_1");
-    if (stars.empty() || prefs.GetString("Level_1").empty()) std::abort();
+    if (store.GetString("Status_1") != "true") std::abort();
+    const std::string stars = store.GetString("Stars_1");
+    if (stars.empty() || store.GetString("Level_1").empty()) std::abort();
     config.SaveLevelData(LevelGame(2), 0.0f, 0, -1, "false");
-    if (prefs.GetString("Status_2").empty()) std::abort();
+    if (store.GetString("Status_2").empty()) std::abort();
     const GameInfo classic(GameMode::ClassicMode, 0, 800, 18, 23, 5, std::nullopt, std::nullopt, 0, std::nullopt);
     config.SaveLevelData(classic, 42.5f, -1, 21, "false");
-    if (prefs.GetString("Mode_ClassicMode") != "21;42.5") std::abort();
+    if (store.GetString("Mode_ClassicMode") != "21;42.5") std::abort();
     if (!LevelPopup::IsLevelOpen(2)) std::abort();  // level 1 was won just now
     return 0;
 }

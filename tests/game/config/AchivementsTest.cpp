@@ -62,10 +62,10 @@ std::map<std::string, float> Game(float time, float clicks, float powerUp, float
 
 class AchivementsTest : public varrow_test::GameDataTest {
 protected:
-    // Replaces the achievement table (and drops the cached copy).
+    // Replaces the achievement table and starts a new run that reads it.
     void Use(const std::vector<Row>& rows) {
         WriteTable("AchievementData", Table(rows));
-        com::tarnwick::plinth::util::XMLManager::Reset();
+        Restart();
     }
     Achivements& achievements() { return *Achivements::Instance(); }
     Config& config() { return *Config::Instance(); }

@@ -20,33 +20,26 @@ namespace varrow_test {
 class GameDataTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        using com::tarnwick::plinth::util::XMLManager;
-        using com::tarnwick::varrow::config::Achivements;
-        using com::tarnwick::varrow::config::Config;
-        XMLManager::Reset();
-        Config::ResetForTests();
-        Config::SetClock({});
-        Achivements::ResetForTests();
         std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         for (char& c : name)
             if (c == '/') c = '_';
         tables = std::filesystem::temp_directory_path() / ("varrow-gamedata-" + std::to_string(::getpid()) + "-" + name);
         std::filesystem::remove_all(tables);
         std::filesystem::create_directories(tables);
+        Restart();
+    }
+
+    // A new run on the same tables: the old engine ends (every cached table and config goes
+    // with it) and a new one with an empty store starts.
+    void Restart() {
+        eng.reset();
         engine::EngineConfig cfg;
         cfg.assetRoots = {tables.string(), VARROW_ASSETS_DIR};
         eng = std::make_unique<engine::Engine>(cfg);
     }
 
     void TearDown() override {
-        using com::tarnwick::plinth::util::XMLManager;
-        using com::tarnwick::varrow::config::Achivements;
-        using com::tarnwick::varrow::config::Config;
         eng.reset();
-        XMLManager::Reset();
-        Config::ResetForTests();
-        Config::SetClock({});
-        Achivements::ResetForTests();
         std::error_code ec;
         std::filesystem::remove_all(tables, ec);
     }

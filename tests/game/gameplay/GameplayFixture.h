@@ -155,7 +155,6 @@ protected:
 
     void SetUp() override {
         engine::Log::SetPrintLevel(engine::LogLevel::Warning);  // the capture still sees info lines
-        ResetAll();
         engine::Random::Seed(kSeed);
         kit_util::Ads::SetServiceFactory([this] { return std::make_unique<FakeAdService>(&ads); });
         std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
@@ -183,24 +182,9 @@ protected:
 
     void TearDown() override {
         eng.reset();
-        ResetAll();
-        kit_util::Ads::ResetForTests();
         std::error_code ec;
         std::filesystem::remove_all(root, ec);
         engine::Log::SetPrintLevel(engine::LogLevel::Info);
-    }
-
-    static void ResetAll() {
-        vm::Manager::ResetForTests();
-        vm::SoundManager::ResetForTests();
-        PopupController::ResetForTests();
-        vc::Achivements::ResetForTests();
-        vc::Config::ResetForTests();
-        vc::Config::SetClock({});
-        com::tarnwick::plinth::config::TarnUtilsSettings::ResetForTests();
-        kit_util::TouchController::ResetForTests();
-        kit_util::XMLManager::Reset();
-        kit_util::Language::Reset();
     }
 
     // A packaged resource of this test that shadows the shipped one (write before first use).

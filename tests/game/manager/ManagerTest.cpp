@@ -45,11 +45,6 @@ struct CountingAdService : LocalAdService {
 class ManagerTest : public varrow_test::GameDataTest {
 protected:
     void SetUp() override {
-        Manager::ResetForTests();
-        SoundManager::ResetForTests();
-        PopupController::ResetForTests();
-        TarnUtilsSettings::ResetForTests();
-        TouchController::ResetForTests();
         Ads::SetServiceFactory([this] { return std::make_unique<CountingAdService>(&interstitials, adReady); });
         GameDataTest::SetUp();
         WriteTable("LevelData",
@@ -63,12 +58,6 @@ protected:
     }
     void TearDown() override {
         GameDataTest::TearDown();
-        Manager::ResetForTests();
-        SoundManager::ResetForTests();
-        PopupController::ResetForTests();
-        TarnUtilsSettings::ResetForTests();
-        TouchController::ResetForTests();
-        Ads::ResetForTests();
     }
 
     Manager& manager() { return *Manager::Instance(); }

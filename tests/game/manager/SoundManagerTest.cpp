@@ -38,25 +38,12 @@ using engine::LogLevel;
 class SoundManagerTest : public varrow_test::SoundTest {
 protected:
     void SetUp() override {
-        ResetAll();
         Ads::SetServiceFactory([] { return std::make_unique<LocalAdService>(LocalAdService::Mode::None); });
         SoundTest::SetUp();
         extraRoots = {VARROW_ASSETS_DIR};  // the game's tables; the test's own sound list comes first
     }
     void TearDown() override {
         SoundTest::TearDown();
-        ResetAll();
-        Ads::ResetForTests();
-    }
-    static void ResetAll() {
-        SoundManager::ResetForTests();
-        Manager::ResetForTests();
-        PopupController::ResetForTests();
-        TarnUtilsSettings::ResetForTests();
-        TouchController::ResetForTests();
-        XMLManager::Reset();
-        Config::ResetForTests();
-        Achivements::ResetForTests();
     }
 
     // The application manager as the menu makes it (which makes the sound manager), run up to

@@ -76,7 +76,6 @@ TEST_F(LevelPopupTest, StarCountsAsStored) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
         eng.reset();
-        ResetStatics();
         Store("Status_1", "true");
         Store("Stars_1", c.stored);
         Open();

@@ -81,7 +81,6 @@ protected:
 
     void SetUp() override {
         using namespace menu;
-        ResetStatics();
         // 2025-03-01 12:00:00 UTC, a whole second.
         now = std::chrono::sys_days{std::chrono::year{2025} / 3 / 1} + std::chrono::hours{12};
         Config::SetClock([this] { return now; });
@@ -109,25 +108,8 @@ protected:
 
     void TearDown() override {
         eng.reset();
-        ResetStatics();
-        com::tarnwick::plinth::util::Ads::ResetForTests();
         std::error_code ec;
         std::filesystem::remove_all(root, ec);
-    }
-
-    static void ResetStatics() {
-        using namespace menu;
-        Manager::ResetForTests();
-        SoundManager::ResetForTests();
-        PopupController::ResetForTests();
-        TarnUtilsSettings::ResetForTests();
-        TouchController::ResetForTests();
-        XMLManager::Reset();
-        Config::ResetForTests();
-        Config::SetClock({});
-        Achivements::ResetForTests();
-        Language::Reset();
-        Language::languageChanged.Clear();
     }
 
     // The engine, made on first use so a test can write its store and tables first; the menu

@@ -97,7 +97,6 @@ TEST_F(MenuUIScriptTest, TheDirectModesBuildTheirSettingsAndLoadTheGame) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         eng.reset();
-        ResetStatics();
         Config::SetClock([this] { return now; });
         Eng();
         EXPECT_EQ(Mgr().GameInfo, nullptr);

@@ -26,7 +26,6 @@ class PopupScriptTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Log::SetPrintLevel(LogLevel::Warning);
-        PopupController::ResetForTests();
         engine.RegisterScene("MenuScene", [](Engine&) {});
         engine.RegisterScene("Sample", [](Engine& e) { e.CreateObject("PopupLayer")->tag = "PopupLayer"; });
         engine.RegisterTemplate("Popups/PopupScript", [this](Engine& e, SceneObject* parent) {
@@ -42,7 +41,6 @@ protected:
         engine.LoadScene("Sample");
     }
     void TearDown() override {
-        PopupController::ResetForTests();
         Log::SetPrintLevel(LogLevel::Info);
     }
 

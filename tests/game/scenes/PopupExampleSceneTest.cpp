@@ -27,13 +27,11 @@ class PopupExampleSceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Log::SetPrintLevel(LogLevel::Warning);
-        PopupController::ResetForTests();
         scenes::RegisterPopupExampleScene(engine);
         engine.LoadScene(scenes::POPUP_EXAMPLE_SCENE);
         engine.Tick(kFrame);
     }
     void TearDown() override {
-        PopupController::ResetForTests();
         Log::SetPrintLevel(LogLevel::Info);
     }
 

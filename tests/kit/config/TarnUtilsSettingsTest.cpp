@@ -29,8 +29,6 @@ const std::string kData = std::string(VARROW_TEST_DATA_DIR) + "/kit/settings";
 
 class TarnUtilsSettingsTest : public ::testing::Test {
 protected:
-    void SetUp() override { TarnUtilsSettings::ResetForTests(); }
-    void TearDown() override { TarnUtilsSettings::ResetForTests(); }
     Log::Capture log;
 };
 

@@ -32,7 +32,6 @@ class PopupExampleTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Log::SetPrintLevel(LogLevel::Warning);
-        PopupController::ResetForTests();
         for (const char* name : {PopupExampleManager::POPUP_1, PopupExampleManager::POPUP_2}) {
             engine.RegisterTemplate(std::string("Popups/") + name, [](Engine& e, SceneObject* parent) {
                 SceneObject* root = e.CreateObject("Example", parent);
@@ -66,7 +65,6 @@ protected:
         });
     }
     void TearDown() override {
-        PopupController::ResetForTests();
         Log::SetPrintLevel(LogLevel::Info);
     }
 

@@ -20,12 +20,6 @@ protected:
 
 class BaseManagerTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        TestManager::ResetForTests();
-        kit::popup::PopupController::ResetForTests();
-        kit::config::TarnUtilsSettings::ResetForTests();
-    }
-    void TearDown() override { SetUp(); }
     Engine engine{EngineConfig{.assetRoots = {VARROW_ASSETS_DIR}}};
 };
 

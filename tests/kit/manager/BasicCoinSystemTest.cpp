@@ -29,8 +29,6 @@ EngineConfig WithAssets(std::vector<std::string> roots) {
 
 class BasicCoinSystemTest : public ::testing::Test {
 protected:
-    void SetUp() override { TarnUtilsSettings::ResetForTests(); }
-    void TearDown() override { TarnUtilsSettings::ResetForTests(); }
 
     // Records every notification.
     void Listen(BasicCoinSystem& w) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <limits>
 #include <memory>
 #include <string>
@@ -10,6 +13,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
+#include "engine/Resources.h"
 
 using com::tarnwick::plinth::manager::BasicXpSystem;
 using engine::Engine;
@@ -30,9 +34,6 @@ const std::string kData = std::string(VARROW_TEST_DATA_DIR) + "/kit/xp";
 
 class BasicXpSystemTest : public ::testing::Test {
 protected:
-    void SetUp() override { BasicXpSystem::ResetForTests(); }
-    void TearDown() override { BasicXpSystem::ResetForTests(); }
-
     // An engine whose only resources are the test table `table` (0, 100, 250 for "small").
     // The old engine goes first: engines are current in a stack.
     void UseTable(const std::string& table) {
@@ -132,10 +133,17 @@ TEST_F(BasicXpSystemTest, NotificationsAreRaisedOnlyToListenersAndInOrder) {
 }
 
 TEST_F(BasicXpSystemTest, TableIsReadOncePerRun) {
-    UseTable("small");
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("varrow-xp-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const auto copy = std::filesystem::copy_options::overwrite_existing;
+    std::filesystem::copy_file(kData + "/small/Level.xml", dir / "Level.xml", copy);
+    engine = std::make_unique<Engine>(WithAssets({dir.string()}));
     BasicXpSystem first;
-    UseTable("late");  // a different table on disk no longer matters
+    std::filesystem::copy_file(kData + "/late/Level.xml", dir / "Level.xml", copy);
+    engine->resources().ClearCache();  // a different table on disk no longer matters
     BasicXpSystem second;
+    std::filesystem::remove_all(dir);
     EXPECT_EQ(BasicXpSystem::Levels(), (std::vector<float>{0, 100, 250}));
     EXPECT_EQ(second.Level(), 1);
 }
@@ -178,7 +186,6 @@ TEST_F(BasicXpSystemTest, UnusableTableIsLoggedOnceAndLeavesTheCounterInert) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.table);
-        BasicXpSystem::ResetForTests();
         log.Clear();
         UseTable(c.table);
         BasicXpSystem x;

@@ -41,7 +41,6 @@ class PopupControllerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         trace.clear();
-        PopupController::ResetForTests();
         engine.RegisterScene("S", [](Engine& e) { e.CreateObject("layer")->tag = "PopupLayer"; });
         for (std::string name : {"A", "B", "C"}) {
             engine.RegisterTemplate("Popups/" + name, [name](Engine& e, SceneObject* parent) {
@@ -59,7 +58,6 @@ protected:
         engine.LoadScene("S");
         controller = PopupController::Instance();
     }
-    void TearDown() override { PopupController::ResetForTests(); }
 
     Engine engine;
     PopupController* controller = nullptr;

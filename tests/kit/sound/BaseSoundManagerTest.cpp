@@ -32,12 +32,10 @@ using varrowtest::sound::KitSoundManager;
 class BaseSoundManagerTest : public varrow_test::SoundTest {
 protected:
     void SetUp() override {
-        KitSoundManager::ResetForTests();
         SoundTest::SetUp();
     }
     void TearDown() override {
         SoundTest::TearDown();
-        KitSoundManager::ResetForTests();
     }
 
     // The manager after its first frame, with the sound list taken in.
@@ -84,7 +82,6 @@ TEST_F(BaseSoundManagerTest, StoredSwitchesAreOnOnlyWhenExactlyOne) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored ? std::to_string(*c.stored) : std::string("absent"));
         eng.reset();
-        KitSoundManager::ResetForTests();
         if (c.stored) {
             Eng().prefs().SetInt("music", *c.stored);
             Eng().prefs().SetInt("sound", *c.stored);
@@ -288,7 +285,6 @@ TEST_F(BaseSoundManagerTest, MusicIsMutedAndUnmutedByTheSwitchAndByPauseMusic) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.music ? "music on" : "music off");
         eng.reset();
-        KitSoundManager::ResetForTests();
         KitSoundManager* m = Ready();
         Frames(1);
         m->SetMUSIC(c.music);

@@ -17,7 +17,6 @@ struct Plain : kit::popup::Popup {};
 
 // The back key clicks its button, but not while a popup is up: the popup's own buttons decide.
 TEST(BackKeyButtonTest, ClicksItsButtonOnlyWithNoPopupOpen) {
-    kit::popup::PopupController::ResetForTests();
     {
         Engine e;
         SceneObject* canvas = e.CreateObject("Canvas");
@@ -42,7 +41,6 @@ TEST(BackKeyButtonTest, ClicksItsButtonOnlyWithNoPopupOpen) {
         e.Tick(1 / 60.f);
         EXPECT_EQ(clicks, 1);
     }
-    kit::popup::PopupController::ResetForTests();
 }
 
 }  // namespace

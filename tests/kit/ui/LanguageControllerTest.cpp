@@ -30,15 +30,10 @@ protected:
     }
     void TearDown() override {
         engine.reset();
-        Language::Reset();
-        Language::languageChanged.Clear();
-        TarnUtilsSettings::ResetForTests();
         Log::SetQuiet(false);
     }
     void Start(std::vector<std::string> roots, const std::string& stored) {
         engine.reset();
-        Language::Reset();
-        TarnUtilsSettings::ResetForTests();
         engine::EngineConfig config;
         config.assetRoots = std::move(roots);
         engine = std::make_unique<engine::Engine>(config);

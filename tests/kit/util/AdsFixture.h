@@ -68,7 +68,6 @@ protected:
     static constexpr const char* kAppKey = "K3y-7f1e-VARROW-SECRET-b82d";
 
     void SetUp() override {
-        Reset();
         std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         for (char& c : name)
             if (c == '/') c = '_';
@@ -79,14 +78,8 @@ protected:
     }
     void TearDown() override {
         eng.reset();
-        Reset();
         std::error_code ec;
         std::filesystem::remove_all(root, ec);
-    }
-    static void Reset() {
-        com::tarnwick::plinth::config::TarnUtilsSettings::ResetForTests();
-        com::tarnwick::plinth::util::Ads::ResetForTests();
-        com::tarnwick::plinth::util::LocalAdService::ResetDefaultMode();
     }
 
     // The settings asset, with the test's app key and, when not empty, an adsMode element.

@@ -209,7 +209,6 @@ TEST_F(AdsFlowTest, TheModeComesFromTheCommandLineElseTheSettingsAsset) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.setting) + (c.commandLine ? " with --ads local" : ""));
         eng.reset();
-        Reset();
         log.Clear();
         WriteSettings(c.setting);
         if (c.commandLine) LocalAdService::SetDefaultMode(Mode::Local);
@@ -228,7 +227,6 @@ TEST_F(AdsFlowTest, TheAppKeyIsNeverLoggedNorShown) {
     // overlay on screen, a pause, a bad settings value.
     for (Mode mode : {Mode::None, Mode::Local, Mode::Instant}) {
         eng.reset();
-        Reset();
         WriteSettings("bogus");
         LocalAdService::SetDefaultMode(mode);
         Ads* ads = MakeAds();
@@ -247,7 +245,6 @@ TEST_F(AdsFlowTest, TheAppKeyIsNeverLoggedNorShown) {
             EXPECT_EQ(text->text.find(kAppKey), std::string::npos) << text->text;
     }
     eng.reset();
-    Reset();
     WriteSettings("");
     UseRecorder();
     MakeAds();

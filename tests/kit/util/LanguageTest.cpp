@@ -38,9 +38,6 @@ protected:
     }
     void TearDown() override {
         engine.reset();
-        Language::Reset();
-        Language::languageChanged.Clear();
-        TarnUtilsSettings::ResetForTests();
         Log::SetQuiet(false);
         fs::remove_all(scratch);
     }
@@ -48,8 +45,6 @@ protected:
     // then the root whose settings apply.
     void Start(const std::string& system, std::vector<std::string> roots, const std::string& stored = "") {
         engine.reset();
-        Language::Reset();
-        TarnUtilsSettings::ResetForTests();
         engine::EngineConfig config;
         config.assetRoots = std::move(roots);
         config.systemLanguage = system;

@@ -23,13 +23,9 @@ protected:
     void SetUp() override { Start("en", "en", VARROW_ASSETS_DIR); }
     void TearDown() override {
         engine.reset();
-        Language::Reset();
-        TarnUtilsSettings::ResetForTests();
     }
     void Start(const std::string& system, const std::string& language, const std::string& root) {
         engine.reset();
-        Language::Reset();
-        TarnUtilsSettings::ResetForTests();
         engine::EngineConfig config;
         config.assetRoots = {root};
         config.systemLanguage = system;

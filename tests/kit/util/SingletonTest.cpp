@@ -51,9 +51,6 @@ const std::string kTooMany =
 class SingletonTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Probe::ResetForTests();
-        Inner::ResetForTests();
-        Outer::ResetForTests();
         engine = std::make_unique<Engine>();
     }
     void TearDown() override { engine.reset(); }
@@ -168,9 +165,17 @@ TEST_F(SingletonTest, SetInstanceStoresTheValueUnchecked) {
     EXPECT_EQ(Probe::Instance(), placed);  // looked up again
 }
 
+TEST_F(SingletonTest, ANewEngineAfterQuittingStartsFresh) {
+    Probe* first = Probe::Instance();
+    ASSERT_NE(first, nullptr);
+    engine.reset();  // the application quits
+    engine = std::make_unique<Engine>();
+    EXPECT_NE(Probe::Instance(), nullptr);
+    EXPECT_FALSE(log.Contains(kQuitWarning));
+}
+
 TEST_F(SingletonTest, AnErrorDuringTheLookupReachesTheCallerAndReleasesTheLock) {
     engine.reset();
-    Probe::ResetForTests();
     EXPECT_THROW(Probe::Instance(), engine::NullReferenceError);  // no engine is running
     engine = std::make_unique<Engine>();
     EXPECT_NE(Probe::Instance(), nullptr);

@@ -39,7 +39,6 @@ protected:
         scratch = fs::temp_directory_path() / ("varrow-xml-" + std::to_string(::getpid()) + "-" + name);
         fs::remove_all(scratch);
         fs::create_directories(scratch);
-        XMLManager::Reset();
         engine::EngineConfig config;
         config.assetRoots = {kData, scratch.string()};
         engine = std::make_unique<engine::Engine>(config);
@@ -48,7 +47,6 @@ protected:
     void TearDown() override {
         Log::SetQuiet(false);
         engine.reset();
-        XMLManager::Reset();
         fs::remove_all(scratch);
     }
     void Write(const std::string& file, const std::string& text) { std::ofstream(scratch / file) << text; }
@@ -320,7 +318,6 @@ TEST_F(XMLManagerTest, DocumentsThatAreNotOneWellFormedTreeAreRefused) {
                          Case{"<t><item id=1/></t>", "Error parsing element attribute (line 1, column 13)"},
                          Case{"<t>\n<1/></t>", "Could not determine tag type"}}) {
         SCOPED_TRACE(c.text);
-        XMLManager::Reset();
         Write("Bad.xml", c.text);
         try {
             XMLManager::createXML("Bad");

@@ -22,8 +22,13 @@ public:
         if (!made) std::abort();
         dir = made;
         engine::Log::SetQuiet(true);
-        engine::EngineConfig config;
         config.assetRoots = {dir};
+        engine = std::make_unique<engine::Engine>(config);
+    }
+    // Ends the engine (and with it the loaded tables and language) and starts a new one on the
+    // same folder: the next input meets a fresh process.
+    void Restart() {
+        engine.reset();
         engine = std::make_unique<engine::Engine>(config);
     }
     ~FuzzAssets() {
@@ -44,6 +49,7 @@ public:
 
 private:
     std::string dir;
+    engine::EngineConfig config;
     std::unique_ptr<engine::Engine> engine;
 };
 

@@ -32,8 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::vector<std::string> values(parts.size() > 2 ? parts.begin() + 2 : parts.end(), parts.end());
 
     assets.Write("Language_fz.xml", parts[0]);
+    assets.Restart();  // the next lookup reads the file just written
     assets.Engine().prefs().SetString(Language::LANGUAGE_PREFS, "fz");
-    Language::Reset();  // the next lookup reads the file just written
 
     const std::string text = Language::getText(key, values);
     if (key.empty() && !text.empty()) std::abort();

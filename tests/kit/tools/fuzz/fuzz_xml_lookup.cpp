@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int32_t id = static_cast<int8_t>(data[0]);
     const int32_t type = static_cast<int8_t>(data[1]);
     assets.Write("Fuzz.xml", std::string(reinterpret_cast<const char*>(data) + 2, size - 2));
-    XMLManager::Reset();
+    assets.Restart();
 
     try {
         XMLManager::createXML("Fuzz");
