@@ -1,10 +1,19 @@
 #include "engine/Prefs.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <bit>
+#include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
 #include <filesystem>
 #include <limits>
 #include <system_error>
@@ -30,7 +39,10 @@ constexpr const char* TYPE_INT = "int";
 constexpr const char* TYPE_FLOAT = "float";
 constexpr const char* TYPE_STRING = "string";
 
-// Errors that say nothing about the file's content: the store is kept where it is.
+// How long an open waits for another process that is opening (or moving aside) the same store.
+constexpr int LOCK_WAIT_MS = 10000;
+
+// Errors that say nothing about the file's content: the store is kept exactly where it is.
 bool IsTransient(int rc) {
     switch (rc & 0xff) {
         case SQLITE_BUSY:
@@ -39,6 +51,13 @@ bool IsTransient(int rc) {
         case SQLITE_FULL:
         case SQLITE_READONLY:
         case SQLITE_INTERRUPT:
+        case SQLITE_IOERR:
+        case SQLITE_CANTOPEN:
+        case SQLITE_PERM:
+        case SQLITE_PROTOCOL:
+        case SQLITE_AUTH:
+        case SQLITE_NOLFS:
+        case SQLITE_NOTFOUND:
             return true;
         default:
             return false;
@@ -51,6 +70,134 @@ bool Exists(const fs::path& p) {
 }
 
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+// "" when path is absent or a regular file (a symlink is judged by its target); else what it is.
+// Only a regular file can be a store, and only one is ever moved aside.
+std::string NotAStoreFile(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return {};
+    if (S_ISREG(st.st_mode)) return {};
+    if (S_ISDIR(st.st_mode)) return "a folder";
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return "a device";
+    if (S_ISFIFO(st.st_mode)) return "a FIFO";
+    if (S_ISSOCK(st.st_mode)) return "a socket";
+    return "not a regular file";
+}
+
+// An exclusive lock on "<path>.lock", held for the object's life: only one process at a time
+// opens the store, so only one ever judges it damaged and moves it aside. Where the lock file
+// cannot be made (a folder we may not write to) nothing there can be moved either, and the open
+// goes ahead without it. The file stays: removing it would let a waiter lock a deleted inode.
+class OpenLock {
+public:
+    explicit OpenLock(const std::string& path) {
+        fd = ::open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+        if (fd < 0) return;
+        for (int waited = 0; waited < LOCK_WAIT_MS; waited += 10) {
+            if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return;
+            if (errno != EWOULDBLOCK && errno != EINTR) return;
+            ::usleep(10000);
+        }
+        timedOut = true;
+    }
+    ~OpenLock() {
+        if (fd >= 0) ::close(fd);  // releases the lock
+    }
+    OpenLock(const OpenLock&) = delete;
+    OpenLock& operator=(const OpenLock&) = delete;
+    bool TimedOut() const { return timedOut; }
+
+private:
+    int fd = -1;
+    bool timedOut = false;
+};
+
+// A scratch folder removed with the object.
+class TempFolder {
+public:
+    ~TempFolder() {
+        std::error_code ec;
+        if (!dir.empty()) fs::remove_all(dir, ec);
+    }
+    bool Make() {
+        std::string pattern = (fs::temp_directory_path() / "varrow-store-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) return false;
+        dir = pattern;
+        return true;
+    }
+    const fs::path& Path() const { return dir; }
+
+private:
+    fs::path dir;
+};
+
+// A file name as an SQLite URI ("file:" and the absolute path, percent-encoded).
+std::string FileUri(const fs::path& file) {
+    static constexpr char HEX[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (const unsigned char c : file.string()) {
+        if (std::isalnum(c) || c == '/' || c == '.' || c == '_' || c == '-' || c == '~') {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += HEX[c >> 4];
+            uri += HEX[c & 15];
+        }
+    }
+    return uri;
+}
+
+void ConfigureConnection(sqlite3* handle) {
+    sqlite3_extended_result_codes(handle, 1);
+    // The file comes from outside: no schema-defined functions run, no writes to the schema.
+    sqlite3_db_config(handle, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_db_config(handle, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    // Another copy of the game writing the same store waits its turn instead of failing.
+    sqlite3_busy_timeout(handle, 2000);
+}
+
+// A read-only connection to the store at path that creates and changes nothing there: with no
+// log beside the file it is read as it is (immutable: no lock, no -shm); with a log and its
+// index it is read through them; a log without an index (SQLite would create one) is read from a
+// copy in temp. nullptr and error set when it cannot be opened.
+sqlite3* OpenForReading(const std::string& path, TempFolder& temp, std::string& error) {
+    std::error_code ec;
+    fs::path real = fs::canonical(path, ec);  // SQLite puts the log beside a symlink's target
+    if (ec) {
+        error = ec.message();
+        return nullptr;
+    }
+    std::string uri;
+    if (!Exists(real.string() + "-wal")) {
+        uri = FileUri(real) + "?mode=ro&immutable=1";
+    } else if (Exists(real.string() + "-shm")) {
+        uri = FileUri(real) + "?mode=ro";
+    } else {
+        if (!temp.Make()) {
+            error = "cannot make a temporary folder to read it in";
+            return nullptr;
+        }
+        const fs::path copy = temp.Path() / "store";
+        fs::copy_file(real, copy, ec);
+        if (!ec) fs::copy_file(real.string() + "-wal", copy.string() + "-wal", ec);
+        if (ec) {
+            error = "cannot copy it to read it: " + ec.message();
+            return nullptr;
+        }
+        uri = FileUri(copy) + "?mode=ro";
+    }
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    if (rc != SQLITE_OK) {
+        error = raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc);
+        sqlite3_close_v2(raw);
+        return nullptr;
+    }
+    ConfigureConnection(raw);
+    // Closing never folds the log into the file.
+    sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    return raw;
+}
 
 // Resets a statement when the scope ends, so no read transaction stays open (an open one would
 // keep checkpoints from completing and the WAL would grow).
@@ -128,6 +275,23 @@ std::string Exec(sqlite3* db, const char* sql) {
     return message;
 }
 
+// Runs the full integrity check on db; problem gets the first line that is not "ok". Returns
+// the step's final code (SQLITE_DONE when the check ran to its end).
+int IntegrityCheck(sqlite3* db, std::string& problem) {
+    sqlite3_stmt* check = nullptr;
+    int rc = sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &check, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(check);
+        return rc;
+    }
+    while ((rc = sqlite3_step(check)) == SQLITE_ROW) {
+        const std::string line = ColumnString(check, 0);
+        if (line != "ok" && problem.empty()) problem = line;
+    }
+    sqlite3_finalize(check);
+    return rc;
+}
+
 // Renames the store at path, with its -wal and -shm files, to the first free
 // "<path>.corrupt-<n>" (rename() would replace an older one). Returns "" or what went wrong;
 // aside is set as soon as the store file itself has moved.
@@ -160,176 +324,307 @@ Prefs::Prefs(std::string path_, Durability durability_) : path(std::move(path_))
     OpenWithRecovery();
 }
 
+Prefs::Prefs(std::string path_, ReadOnlyTag) : path(std::move(path_)), durability(Durability::Process) {}
+
 Prefs::~Prefs() = default;
 
-void Prefs::OpenWithRecovery() {
+std::unique_ptr<Prefs> Prefs::OpenReadOnly(const std::string& path, std::string& error) {
+    error.clear();
     const std::string where = Quoted(path);
-    const std::string fallback = "; using an in-memory store, nothing will be saved";
+    struct stat st {};
+    if (path.empty() || path == ":memory:") {
+        error = "no store: " + where + " names no file";
+        return nullptr;
+    }
+    if (::stat(path.c_str(), &st) != 0) {
+        const int err = errno;
+        error = err == ENOENT ? "no store at " + where : "cannot read store " + where + ": " + std::strerror(err);
+        return nullptr;
+    }
+    if (const std::string what = NotAStoreFile(path); !what.empty()) {
+        error = where + " is " + what + ", not a store file";
+        return nullptr;
+    }
+    std::unique_ptr<Prefs> prefs(new Prefs(path, ReadOnlyTag{}));
+    std::string why;
+    if (!prefs->CopyFileIntoMemory(why)) {
+        error = "cannot read store " + where + ": " + why;
+        return nullptr;
+    }
+    prefs->inMemory = true;
+    prefs->readOnly = true;
+    return prefs;
+}
 
-    auto fallBack = [&](const std::string& line) {
-        inMemory = true;
-        bool ignored = false;
-        const std::string memoryError = Open(":memory:", ignored);
-        Log::Error(memoryError.empty() ? line : line + " (in-memory store failed too: " + memoryError + ")");
-    };
+// --- opening -------------------------------------------------------------------------------
 
+void Prefs::OpenWithRecovery() {
+    inMemory = false;
+    newerVersion = false;
+    movedAsidePath.clear();
     if (path.empty() || path == ":memory:") {
         inMemory = true;
-        bool ignored = false;
-        const std::string error = Open(":memory:", ignored);
-        if (!error.empty()) Log::Error("Prefs: cannot create an in-memory store: " + error);
+        const Outcome memory = Open(":memory:");
+        if (memory.verdict != Verdict::Ok) Log::Error("Prefs: cannot create an in-memory store: " + memory.reason);
+        return;
+    }
+    const std::string where = Quoted(path);
+    if (const std::string what = NotAStoreFile(path); !what.empty()) {
+        UseMemory("Prefs: " + where + " is " + what + ", not a store file; it is left alone", false);
         return;
     }
 
-    bool corrupt = false;
-    const std::string error = Open(path, corrupt);
-    if (error.empty()) return;
+    OpenLock lock(path);
+    if (lock.TimedOut()) {
+        UseMemory("Prefs: store " + where + " stayed locked by another process for " +
+                      std::to_string(LOCK_WAIT_MS / 1000) + " s; the file is left as it is",
+                  true);
+        return;
+    }
+    auto remember = [this] {
+        struct stat st {};
+        if (::stat(path.c_str(), &st) == 0)
+            identity = {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+    };
+
+    // A store that is kept as it is keeps no -wal or -shm that this open made beside it.
+    std::error_code ec;
+    const std::string real = fs::exists(path, ec) ? fs::canonical(path, ec).string() : path;
+    const bool hadWal = Exists(real + "-wal");
+    const bool hadShm = Exists(real + "-shm");
+    auto tidy = [&] {
+        Close(/*keepWal=*/true);
+        if (!hadWal && fs::file_size(real + "-wal", ec) == 0 && !ec) fs::remove(real + "-wal", ec);
+        if (!hadShm && !Exists(real + "-wal")) fs::remove(real + "-shm", ec);
+    };
+
+    const Outcome found = Open(path);
+    switch (found.verdict) {
+        case Verdict::Ok:
+            remember();
+            return;
+        case Verdict::Newer:
+            tidy();
+            newerVersion = true;
+            UseMemory("Prefs: store " + where + " " + found.reason + "; it is never written by this version", true);
+            return;
+        case Verdict::Transient:
+            tidy();
+            UseMemory("Prefs: cannot use store " + where + " (" + found.reason + "); the file is left as it is", true);
+            return;
+        case Verdict::Damaged:
+            break;
+    }
     Close(/*keepWal=*/true);
-
-    if (!corrupt || !Exists(path)) {
-        fallBack("Prefs: cannot open store " + where + " (" + error + ")" + fallback);
+    if (!Exists(path)) {
+        UseMemory("Prefs: cannot open store " + where + " (" + found.reason + ")", false);
         return;
     }
 
-    const std::string bad = "Prefs: store " + where + " is unreadable or corrupt (" + error + ")";
+    const std::string bad = "Prefs: store " + where + " is unreadable or corrupt (" + found.reason + ")";
     std::string aside;
     const std::string moveError = MoveAside(path, aside);
     movedAsidePath = aside;
     if (!moveError.empty()) {
-        fallBack(bad + (aside.empty() ? " and cannot be moved aside: " : "; moved it aside to " + Quoted(aside) + " but ") +
-                 moveError + fallback);
+        UseMemory(bad + (aside.empty() ? " and cannot be moved aside: " : "; moved it aside to " + Quoted(aside) + " but ") +
+                      moveError,
+                  false);
         return;
     }
-
-    bool freshCorrupt = false;
-    const std::string freshError = Open(path, freshCorrupt);
-    if (!freshError.empty()) {
+    const Outcome fresh = Open(path);
+    if (fresh.verdict != Verdict::Ok) {
         Close(/*keepWal=*/true);
-        fallBack(bad + "; moved it aside to " + Quoted(aside) + " but cannot create a fresh store (" + freshError +
-                 ")" + fallback);
+        UseMemory(bad + "; moved it aside to " + Quoted(aside) + " but cannot create a fresh store (" + fresh.reason + ")",
+                  false);
         return;
     }
+    remember();
     Log::Error(bad + "; moved it aside to " + Quoted(aside) + " and started an empty store");
 }
 
-std::string Prefs::Open(const std::string& file, bool& corrupt) {
-    corrupt = false;
-    sqlite3* raw = nullptr;
-    const int openRc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    db.reset(raw);
-    if (!raw) return "out of memory";
-    sqlite3* handle = db.get();
-    auto failure = [&](int rc) {
-        // A damaged file can make SQLite ask for absurd amounts of memory (a store of a few KB
-        // needs next to none). When memory is plainly there, the file is at fault and is moved
-        // aside; otherwise it is kept, as after any other lack of memory.
-        if ((rc & 0xff) == SQLITE_NOMEM && MemoryToSpare()) {
-            corrupt = true;
-            return std::string("SQLite ran out of memory on the file's content");
-        }
-        corrupt = !IsTransient(rc);
-        const std::string message = sqlite3_errmsg(handle);
-        return message.empty() ? std::string(sqlite3_errstr(rc)) : message;
-    };
-    if (openRc != SQLITE_OK) return failure(openRc);
-
-    sqlite3_extended_result_codes(handle, 1);
-    // The file comes from outside: no schema-defined functions run, no writes to the schema.
-    sqlite3_db_config(handle, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
-    sqlite3_db_config(handle, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
-    // Another copy of the game writing the same store waits its turn instead of failing.
-    sqlite3_busy_timeout(handle, 2000);
-
-    if (sqlite3_db_readonly(handle, "main") == 1) {
-        corrupt = false;
-        return "the file is read-only";
+void Prefs::UseMemory(const std::string& line, bool copyFile) {
+    inMemory = true;
+    std::string copyError;
+    if (copyFile && Exists(path) && CopyFileIntoMemory(copyError)) {
+        Log::Error(line + "; playing on with its content read into memory, nothing will be saved");
+        return;
     }
+    Close(/*keepWal=*/true);
+    const Outcome memory = Open(":memory:");
+    std::string tail = "; using an in-memory store, nothing will be saved";
+    if (!copyError.empty()) tail = "; its content cannot be read either (" + copyError + ")" + tail;
+    if (memory.verdict != Verdict::Ok) tail += " (in-memory store failed too: " + memory.reason + ")";
+    Log::Error(line + tail);
+}
 
-    auto prepare = [&](const char* sql, Statement& out) {
-        sqlite3_stmt* stmt = nullptr;
-        const int rc = sqlite3_prepare_v3(handle, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
-        out.reset(stmt);
-        return rc;
-    };
-
-    // Full page walk, constraint check included; "ok" as the only row means healthy. Not
-    // quick_check: it misses keys out of order, and a lookup (and the upsert's conflict test)
-    // would then miss a key that is there. Both take about 0.3 ms on a store of 500 keys.
-    {
-        Statement check;
-        int rc = prepare("PRAGMA integrity_check", check);
-        if (rc != SQLITE_OK) return failure(rc);
-        std::string problem;
-        while ((rc = sqlite3_step(check.get())) == SQLITE_ROW) {
-            const std::string line = ColumnString(check.get(), 0);
-            if (line != "ok" && problem.empty()) problem = line;
-        }
-        if (rc != SQLITE_DONE) return failure(rc);
-        if (!problem.empty()) {
-            corrupt = true;
-            return "integrity check: " + problem;
-        }
+// The rows of the file's table that this version can read, copied into a fresh in-memory store
+// with our own schema, so the game can play on (and write, in memory) whatever the file's schema.
+bool Prefs::CopyFileIntoMemory(std::string& error) {
+    TempFolder temp;
+    std::unique_ptr<sqlite3, DbClose> file(OpenForReading(path, temp, error));
+    if (!file) return false;
+    std::string problem;
+    int rc = IntegrityCheck(file.get(), problem);
+    if (rc != SQLITE_DONE || !problem.empty()) {
+        error = rc != SQLITE_DONE ? sqlite3_errmsg(file.get()) : "integrity check: " + problem;
+        return false;
     }
+    sqlite3_stmt* raw = nullptr;
+    // Text keys first: where a key is also there as bytes, the text row is the one lookups found.
+    rc = sqlite3_prepare_v2(file.get(), "SELECT key, type, value FROM prefs ORDER BY typeof(key) <> 'text'", -1, &raw,
+                            nullptr);
+    Statement rows(raw);
+    if (rc != SQLITE_OK) {
+        error = std::string("it holds no preference table this version can read (") + sqlite3_errmsg(file.get()) + ")";
+        return false;
+    }
+    Close(/*keepWal=*/true);
+    if (const Outcome memory = Open(":memory:"); memory.verdict != Verdict::Ok) {
+        error = memory.reason;
+        return false;
+    }
+    // Rows that do not fit our table (another type, a value out of range) are left out.
+    rc = sqlite3_prepare_v2(db.get(), "INSERT OR IGNORE INTO prefs(key, type, value) VALUES (?1, ?2, ?3)", -1, &raw,
+                            nullptr);
+    Statement insert(raw);
+    if (rc != SQLITE_OK) {
+        error = sqlite3_errmsg(db.get());
+        return false;
+    }
+    Exec(db.get(), "BEGIN");
+    while ((rc = sqlite3_step(rows.get())) == SQLITE_ROW) {
+        const std::string key = ColumnString(rows.get(), 0);
+        const std::string type = ColumnString(rows.get(), 1);
+        BindText(insert.get(), 1, key);
+        BindText(insert.get(), 2, type);
+        sqlite3_bind_value(insert.get(), 3, sqlite3_column_value(rows.get(), 2));
+        sqlite3_step(insert.get());
+        sqlite3_reset(insert.get());
+    }
+    Exec(db.get(), "COMMIT");
+    if (rc != SQLITE_DONE) {
+        error = sqlite3_errmsg(file.get());
+        return false;
+    }
+    return true;
+}
+
+Prefs::Outcome Prefs::Failure(int rc) const {
+    // A damaged file can make SQLite ask for absurd amounts of memory (a store of a few KB needs
+    // next to none). When memory is plainly there, the file is at fault and is moved aside;
+    // otherwise it is kept, as after any other lack of memory.
+    if ((rc & 0xff) == SQLITE_NOMEM && MemoryToSpare())
+        return {Verdict::Damaged, "SQLite ran out of memory on the file's content"};
+    const std::string message = db ? sqlite3_errmsg(db.get()) : "";
+    return {IsTransient(rc) ? Verdict::Transient : Verdict::Damaged,
+            message.empty() || message == "not an error" ? std::string(sqlite3_errstr(rc)) : message};
+}
+
+Prefs::Outcome Prefs::Open(const std::string& file) {
+    Outcome step = Connect(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    if (step.verdict != Verdict::Ok) return step;
+    if (sqlite3_db_readonly(db.get(), "main") == 1) return {Verdict::Transient, "the file is read-only"};
+    if ((step = CheckIntegrity()).verdict != Verdict::Ok) return step;
     // The check has read the file's header, which can make a writable file read-only: a format
     // version above any SQLite writes (a damaged byte, in practice). Every write would then fail
     // on every start, so such a file counts as damaged.
-    if (sqlite3_db_readonly(handle, "main") == 1) {
-        corrupt = true;
-        return "its header names an unknown file format version, which SQLite only reads";
+    if (sqlite3_db_readonly(db.get(), "main") == 1)
+        return {Verdict::Damaged, "its header names an unknown file format version, which SQLite only reads"};
+    if ((step = CheckOrCreateSchema()).verdict != Verdict::Ok) return step;
+    if ((step = UseWal(file)).verdict != Verdict::Ok) return step;
+    if ((step = PrepareStatements()).verdict != Verdict::Ok) return step;
+    MendTextKeys();
+    return step;
+}
+
+Prefs::Outcome Prefs::Connect(const std::string& file, int flags) {
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(file.c_str(), &raw, flags, nullptr);
+    db.reset(raw);
+    if (!raw) return {Verdict::Transient, "out of memory"};
+    if (rc != SQLITE_OK) return Failure(rc);
+    ConfigureConnection(raw);
+    return {};
+}
+
+// Full page walk, constraint check included; "ok" as the only row means healthy. Not
+// quick_check: it misses keys out of order, and a lookup (and the upsert's conflict test) would
+// then miss a key that is there. Both take about 0.3 ms on a store of 500 keys.
+Prefs::Outcome Prefs::CheckIntegrity() {
+    std::string problem;
+    const int rc = IntegrityCheck(db.get(), problem);
+    if (rc != SQLITE_DONE) return Failure(rc);
+    if (!problem.empty()) return {Verdict::Damaged, "integrity check: " + problem};
+    return {};
+}
+
+// A fresh file gets the schema. Otherwise our table must be there, exactly, at our version;
+// other tables and indexes are left alone (a later version may add some). A higher version is a
+// newer game's store: read, never written.
+Prefs::Outcome Prefs::CheckOrCreateSchema() {
+    sqlite3* handle = db.get();
+    sqlite3_stmt* raw = nullptr;
+    int rc = sqlite3_prepare_v2(handle, "SELECT type, name, sql FROM sqlite_schema", -1, &raw, nullptr);
+    Statement objects(raw);
+    if (rc != SQLITE_OK) return Failure(rc);
+    int count = 0;
+    bool ours = false;
+    bool triggers = false;  // would run on our writes
+    while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
+        ++count;
+        const std::string type = ColumnString(raw, 0);
+        if (type == "table" && ColumnString(raw, 1) == "prefs") ours = ColumnString(raw, 2) == SCHEMA_SQL;
+        if (type == "trigger") triggers = true;
     }
+    if (rc != SQLITE_DONE) return Failure(rc);
+    objects.reset();
 
-    // A fresh file gets the schema; anything else must be exactly our table at our version.
-    {
-        Statement objects;
-        int rc = prepare("SELECT type, name, sql FROM sqlite_schema", objects);
-        if (rc != SQLITE_OK) return failure(rc);
-        int count = 0;
-        bool ours = false;
-        while ((rc = sqlite3_step(objects.get())) == SQLITE_ROW) {
-            ++count;
-            ours = ColumnString(objects.get(), 0) == "table" && ColumnString(objects.get(), 1) == "prefs" &&
-                   ColumnString(objects.get(), 2) == SCHEMA_SQL;
-        }
-        if (rc != SQLITE_DONE) return failure(rc);
+    rc = sqlite3_prepare_v2(handle, "PRAGMA user_version", -1, &raw, nullptr);
+    Statement version(raw);
+    if (rc != SQLITE_OK) return Failure(rc);
+    rc = sqlite3_step(raw);
+    if (rc != SQLITE_ROW) return Failure(rc);
+    const sqlite3_int64 userVersion = sqlite3_column_int64(raw, 0);
+    version.reset();
 
-        Statement version;
-        rc = prepare("PRAGMA user_version", version);
-        if (rc != SQLITE_OK) return failure(rc);
-        rc = sqlite3_step(version.get());
-        if (rc != SQLITE_ROW) return failure(rc);
-        const sqlite3_int64 userVersion = sqlite3_column_int64(version.get(), 0);
-        version.reset();
-
-        if (count == 0 && userVersion == 0) {
-            const std::string create = std::string("BEGIN IMMEDIATE; ") + SCHEMA_SQL + "; PRAGMA user_version = " +
-                                       std::to_string(SCHEMA_VERSION) + "; COMMIT;";
-            const std::string error = Exec(handle, create.c_str());
-            if (!error.empty()) {
-                corrupt = !IsTransient(sqlite3_extended_errcode(handle));
-                Exec(handle, "ROLLBACK");
-                return "cannot create the table: " + error;
-            }
-        } else if (count != 1 || !ours || userVersion != SCHEMA_VERSION) {
-            corrupt = true;
-            return "not a preference store: unexpected schema";
-        }
+    if (count == 0 && userVersion == 0) {
+        const std::string create = std::string("BEGIN IMMEDIATE; ") + SCHEMA_SQL + "; PRAGMA user_version = " +
+                                   std::to_string(SCHEMA_VERSION) + "; COMMIT;";
+        const std::string error = Exec(handle, create.c_str());
+        if (error.empty()) return {};
+        Outcome failed = Failure(sqlite3_extended_errcode(handle));
+        failed.reason = "cannot create the table: " + error;
+        Exec(handle, "ROLLBACK");
+        return failed;
     }
+    if (userVersion > SCHEMA_VERSION)
+        return {Verdict::Newer, "was written by a newer version of the game (store version " +
+                                    std::to_string(userVersion) + ", this version knows " +
+                                    std::to_string(SCHEMA_VERSION) + ")"};
+    if (!ours || triggers || userVersion != SCHEMA_VERSION)
+        return {Verdict::Damaged, "not a preference store: unexpected schema"};
+    return {};
+}
 
-    // WAL: a commit is one append, readers never block the writer, a kill never tears a page.
-    {
-        Statement mode;
-        int rc = prepare("PRAGMA journal_mode = WAL", mode);
-        if (rc != SQLITE_OK) return failure(rc);
-        rc = sqlite3_step(mode.get());
-        if (rc != SQLITE_ROW) return failure(rc);
-        const std::string journal = ColumnString(mode.get(), 0);
-        if (journal != "wal" && file != ":memory:")
-            Log::Warning("Prefs: store " + Quoted(file) + " cannot use WAL journal mode, using " + journal);
-    }
-    const std::string syncError =
-        Exec(handle, durability == Durability::PowerLoss ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = NORMAL");
-    if (!syncError.empty()) return failure(sqlite3_extended_errcode(handle));
+// WAL: a commit is one append, readers never block the writer, a kill never tears a page.
+Prefs::Outcome Prefs::UseWal(const std::string& file) {
+    sqlite3_stmt* raw = nullptr;
+    int rc = sqlite3_prepare_v2(db.get(), "PRAGMA journal_mode = WAL", -1, &raw, nullptr);
+    Statement mode(raw);
+    if (rc != SQLITE_OK) return Failure(rc);
+    rc = sqlite3_step(raw);
+    if (rc != SQLITE_ROW) return Failure(rc);
+    const std::string journal = ColumnString(raw, 0);
+    if (journal != "wal" && file != ":memory:")
+        Log::Warning("Prefs: store " + Quoted(file) + " cannot use WAL journal mode, using " + journal);
+    mode.reset();
+    const std::string syncError = Exec(
+        db.get(), durability == Durability::PowerLoss ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = NORMAL");
+    if (!syncError.empty()) return Failure(sqlite3_extended_errcode(db.get()));
+    return {};
+}
 
+Prefs::Outcome Prefs::PrepareStatements() {
     const struct {
         const char* sql;
         Statement* out;
@@ -340,13 +635,47 @@ std::string Prefs::Open(const std::string& file, bool& corrupt) {
          &upsertStmt},
         {"DELETE FROM prefs WHERE key = ?1", &deleteStmt},
         {"DELETE FROM prefs", &deleteAllStmt},
-        {"SELECT key, type, value FROM prefs ORDER BY key", &allStmt},
+        // A key that is not text is never found by a lookup, so it is not listed either.
+        {"SELECT key, type, value FROM prefs WHERE typeof(key) = 'text' ORDER BY key", &allStmt},
     };
     for (const auto& s : statements) {
-        const int rc = prepare(s.sql, *s.out);
-        if (rc != SQLITE_OK) return failure(rc);
+        sqlite3_stmt* stmt = nullptr;
+        const int rc = sqlite3_prepare_v3(db.get(), s.sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
+        s.out->reset(stmt);
+        if (rc != SQLITE_OK) return Failure(rc);
     }
     return {};
+}
+
+// The key column is declared TEXT, but a foreign or damaged writer can store a key as bytes;
+// no lookup ever matches such a row. It becomes the text key of the same bytes, unless that key
+// is also there: the text row is the one the game has been reading, so it stays.
+void Prefs::MendTextKeys() {
+    sqlite3* handle = db.get();
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(handle, "SELECT count(*) FROM prefs WHERE typeof(key) <> 'text'", -1, &raw, nullptr) !=
+        SQLITE_OK) {
+        sqlite3_finalize(raw);
+        return;
+    }
+    Statement count(raw);
+    const sqlite3_int64 n = sqlite3_step(raw) == SQLITE_ROW ? sqlite3_column_int64(raw, 0) : 0;
+    count.reset();
+    if (n == 0) return;
+    const std::string error = Exec(handle,
+                                   "BEGIN IMMEDIATE;"
+                                   "DELETE FROM prefs WHERE typeof(key) <> 'text' AND CAST(key AS TEXT) IN "
+                                   "(SELECT key FROM prefs WHERE typeof(key) = 'text');"
+                                   "UPDATE prefs SET key = CAST(key AS TEXT) WHERE typeof(key) <> 'text';"
+                                   "COMMIT;");
+    if (error.empty()) {
+        Log::Warning("Prefs: store " + Quoted(path) + " held " + std::to_string(n) +
+                     " key(s) stored as bytes, not text; they now read as text keys");
+        return;
+    }
+    if (!sqlite3_get_autocommit(handle)) Exec(handle, "ROLLBACK");
+    Log::Warning("Prefs: store " + Quoted(path) + " holds " + std::to_string(n) +
+                 " key(s) stored as bytes, not text, that cannot be mended (" + error + "); they are ignored");
 }
 
 void Prefs::Close(bool keepWal) {
@@ -359,6 +688,24 @@ void Prefs::Close(bool keepWal) {
     if (db && keepWal) sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     db.reset();
 }
+
+// The file at the path is no longer the one this store opened (deleted, or another put in its
+// place): writing on would go to a file nobody will read, and this connection's log, which
+// keeps its name, would be replayed into the newcomer. The log is folded into the old file and
+// emptied, and the path is opened again.
+void Prefs::ReopenIfReplaced() {
+    if (inMemory || !db) return;
+    struct stat st {};
+    const bool present = ::stat(path.c_str(), &st) == 0;
+    if (present && Identity{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)} == identity) return;
+    sqlite3_wal_checkpoint_v2(db.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    Close(/*keepWal=*/true);
+    Log::Warning("Prefs: store " + Quoted(path) + " was " + (present ? "replaced" : "deleted") +
+                 " while in use; opening it again");
+    OpenWithRecovery();
+}
+
+// --- reading -------------------------------------------------------------------------------
 
 // One looked-up row, read out before the statement is reset.
 struct Prefs::Row {
@@ -416,60 +763,6 @@ bool Prefs::Lookup(const std::string& key, Row& row) const {
     return false;
 }
 
-void Prefs::SetInt(const std::string& key, int value) {
-    if (upsertStmt) sqlite3_bind_int(upsertStmt.get(), 3, value);
-    Write(key, TYPE_INT);
-}
-
-void Prefs::SetFloat(const std::string& key, float value) {
-    if (upsertStmt) sqlite3_bind_int64(upsertStmt.get(), 3, std::bit_cast<uint32_t>(value));
-    Write(key, TYPE_FLOAT);
-}
-
-void Prefs::SetString(const std::string& key, std::string_view value) {
-    if (upsertStmt && !BindText(upsertStmt.get(), 3, value)) {
-        Log::Error("Prefs: cannot write key " + Quoted(key) + " to store " + Quoted(path) + ": " +
-                   sqlite3_errmsg(db.get()));
-        sqlite3_clear_bindings(upsertStmt.get());
-        ++failedWrites;
-        return;
-    }
-    Write(key, TYPE_STRING);
-}
-
-void Prefs::Write(const std::string& key, const char* type) {
-    sqlite3_stmt* stmt = upsertStmt.get();
-    if (!stmt) {
-        ++failedWrites;
-        return;
-    }
-    BindText(stmt, 1, key);
-    BindText(stmt, 2, type);
-    Run(stmt, "write key " + Quoted(key));
-}
-
-void Prefs::DeleteKey(const std::string& key) {
-    sqlite3_stmt* stmt = deleteStmt.get();
-    if (!stmt) return;
-    BindText(stmt, 1, key);
-    Run(stmt, "delete key " + Quoted(key));
-}
-
-void Prefs::DeleteAll() {
-    if (deleteAllStmt) Run(deleteAllStmt.get(), "delete all keys");
-}
-
-void Prefs::Run(sqlite3_stmt* stmt, const std::string& what) {
-    // Autocommit: the step is the whole transaction; SQLITE_DONE means it is committed.
-    const int rc = sqlite3_step(stmt);
-    if (rc != SQLITE_DONE) {
-        Log::Error("Prefs: cannot " + what + " in store " + Quoted(path) + ": " + sqlite3_errmsg(db.get()));
-        ++failedWrites;
-    }
-    sqlite3_reset(stmt);
-    sqlite3_clear_bindings(stmt);
-}
-
 std::vector<Prefs::Entry> Prefs::All() const {
     std::vector<Entry> entries;
     sqlite3_stmt* stmt = allStmt.get();
@@ -496,6 +789,139 @@ std::vector<Prefs::Entry> Prefs::All() const {
     }
     if (rc != SQLITE_DONE) Log::Error("Prefs: cannot list store " + Quoted(path) + ": " + sqlite3_errmsg(db.get()));
     return entries;
+}
+
+// --- writing -------------------------------------------------------------------------------
+
+void Prefs::SetInt(const std::string& key, int value) {
+    if (batchDepth == 0) ReopenIfReplaced();
+    if (upsertStmt) sqlite3_bind_int(upsertStmt.get(), 3, value);
+    Write(key, TYPE_INT);
+}
+
+void Prefs::SetFloat(const std::string& key, float value) {
+    if (batchDepth == 0) ReopenIfReplaced();
+    if (upsertStmt) sqlite3_bind_int64(upsertStmt.get(), 3, std::bit_cast<uint32_t>(value));
+    Write(key, TYPE_FLOAT);
+}
+
+void Prefs::SetString(const std::string& key, std::string_view value) {
+    if (batchDepth == 0) ReopenIfReplaced();
+    if (upsertStmt && !BindText(upsertStmt.get(), 3, value)) {
+        Log::Error("Prefs: cannot write key " + Quoted(key) + " to store " + Quoted(path) + ": " +
+                   sqlite3_errmsg(db.get()));
+        sqlite3_clear_bindings(upsertStmt.get());
+        if (batchOpen) batchFailed = true;
+        else WriteDone(false);
+        return;
+    }
+    Write(key, TYPE_STRING);
+}
+
+void Prefs::Write(const std::string& key, const char* type) {
+    sqlite3_stmt* stmt = upsertStmt.get();
+    if (stmt) {
+        BindText(stmt, 1, key);
+        BindText(stmt, 2, type);
+    }
+    Run(stmt, "write key " + Quoted(key));
+}
+
+void Prefs::DeleteKey(const std::string& key) {
+    if (batchDepth == 0) ReopenIfReplaced();
+    sqlite3_stmt* stmt = deleteStmt.get();
+    if (stmt) BindText(stmt, 1, key);
+    Run(stmt, "delete key " + Quoted(key));
+}
+
+void Prefs::DeleteAll() {
+    if (batchDepth == 0) ReopenIfReplaced();
+    Run(deleteAllStmt.get(), "delete all keys");
+}
+
+void Prefs::Run(sqlite3_stmt* stmt, const std::string& what) {
+    std::string error;
+    if (!stmt) {
+        error = "the store could not be opened";
+    } else if (readOnly) {
+        error = "the store is open read-only";
+    } else if (batchFailed) {
+        // The batch is rolled back at its end anyway; its failure has been logged once.
+        sqlite3_clear_bindings(stmt);
+        return;
+    } else {
+        // Autocommit outside a batch: the step is the whole transaction; SQLITE_DONE means it
+        // is committed.
+        if (sqlite3_step(stmt) != SQLITE_DONE) error = sqlite3_errmsg(db.get());
+    }
+    if (stmt) {
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+    }
+    if (!error.empty())
+        Log::Error("Prefs: cannot " + what + " in store " + Quoted(path) + ": " + error +
+                   (batchOpen ? "; none of the writes of its batch are saved" : ""));
+    if (batchOpen) {
+        if (!error.empty()) batchFailed = true;
+    } else {
+        WriteDone(error.empty());
+    }
+}
+
+void Prefs::WriteDone(bool ok) {
+    lastWriteFailed = !ok;
+    if (!ok) ++failedWrites;
+}
+
+Prefs::Transaction::Transaction(Prefs& p, Durability durability)
+    : prefs(p), uncaught(std::uncaught_exceptions()) {
+    prefs.Begin(durability);
+}
+
+Prefs::Transaction::~Transaction() { prefs.End(std::uncaught_exceptions() <= uncaught); }
+
+void Prefs::Begin(Durability wanted) {
+    if (batchDepth++ > 0) {
+        if (wanted == Durability::PowerLoss) batchSynced = true;
+        return;
+    }
+    ReopenIfReplaced();
+    batchSynced = wanted == Durability::PowerLoss;
+    batchFailed = false;
+    batchOpen = false;
+    if (!db || readOnly) return;  // each write fails and says so
+    // IMMEDIATE takes the write lock now: what the batch reads, no other process changes.
+    const std::string error = Exec(db.get(), "BEGIN IMMEDIATE");
+    if (error.empty()) {
+        batchOpen = true;
+        return;
+    }
+    if (!sqlite3_get_autocommit(db.get())) Exec(db.get(), "ROLLBACK");
+    Log::Error("Prefs: cannot start a batch of writes in store " + Quoted(path) + " (" + error +
+               "); its writes are committed one by one");
+}
+
+void Prefs::End(bool commit) {
+    if (batchDepth == 0 || --batchDepth > 0) return;
+    if (!batchOpen) return;
+    batchOpen = false;
+    sqlite3* handle = db.get();
+    bool ok = commit && !batchFailed;
+    if (ok) {
+        // FULL for this one commit: the log is synced before COMMIT returns.
+        const bool sync = batchSynced && durability != Durability::PowerLoss && !inMemory;
+        if (sync) Exec(handle, "PRAGMA synchronous = FULL");
+        const std::string error = Exec(handle, "COMMIT");
+        if (sync) Exec(handle, "PRAGMA synchronous = NORMAL");
+        if (!error.empty()) {
+            ok = false;
+            Log::Error("Prefs: cannot commit a batch of writes to store " + Quoted(path) + " (" + error +
+                       "); none of them are saved");
+        }
+    }
+    if (!sqlite3_get_autocommit(handle)) Exec(handle, "ROLLBACK");
+    batchFailed = false;
+    WriteDone(ok);
 }
 
 }  // namespace engine

@@ -1,33 +1,61 @@
 #pragma once
 // The key-value preference store: int, float and string values by key, kept in one SQLite file.
 //
-// Durability. Every Set/Delete is its own transaction, committed before the call returns, with
-// the file in WAL journal mode and synchronous=NORMAL (the default, Durability::Process):
+// Durability. Outside a Transaction every Set/Delete is its own transaction, committed before the
+// call returns, with the file in WAL journal mode and synchronous=NORMAL (Durability::Process):
 //  - a process kill or crash at any moment loses nothing that a returned call wrote: the commit
 //    is in the WAL file (in the OS page cache) before the call returns, and the next open replays
 //    it. A kill in the middle of a call loses that one write only; the file stays consistent.
 //  - a power loss or OS crash keeps the file consistent (never corrupt, never a half-written
 //    value) but may roll back the writes committed since the last WAL checkpoint (the WAL is
 //    synced at checkpoints, every ~1000 pages, and when the store is closed).
-// Durability::PowerLoss (synchronous=FULL) syncs the WAL on every commit, so a returned write
-// also survives a power loss, at the price of one fsync per write: measured here (ext4 on a
-// virtual disk) about 155 us per write against 25 us with NORMAL, and 7 ms against 1.2 ms for
-// the 40 writes of a game's end (bench/PrefsBench.cpp). Phone flash often takes milliseconds per
-// fsync, which would make that burst a visible stall, while losing the last seconds of progress
-// to a power cut is rare and harmless; hence NORMAL by default. A write that leaves the value
+// Durability::PowerLoss (synchronous=FULL) syncs the WAL on every commit, so a committed write
+// also survives a power loss, at the price of one fsync per commit: measured here (ext4 on a
+// virtual disk) about 155 us per write against 25 us with NORMAL. Phone flash often takes
+// milliseconds per fsync, which would make every write a visible stall, while losing the last
+// seconds of progress to a power cut is rare and harmless; hence NORMAL by default, and FULL for
+// the one commit that matters, a game's end (see Transaction). A write that leaves the value
 // unchanged costs no disk write at all.
+//
+// Batches. A Transaction groups writes into one commit: all of them are stored or none is.
+//
+//     {
+//         engine::Prefs::Transaction batch(prefs, engine::Prefs::Durability::PowerLoss);
+//         prefs.SetInt("coins", prefs.GetInt("coins") + 10);  // reads see the batch's own writes
+//         prefs.SetString("Status_1", "true");
+//     }   // committed here, synced to the disk
+//
+// Transactions nest: an inner scope joins the outermost one, which commits when it ends (with
+// PowerLoss durability if any scope asked for it). The write lock is taken when the outermost
+// scope begins, so a read-modify-write inside one is safe against another process writing the
+// same store. An exception leaving the outermost scope rolls the batch back. If any write of a
+// batch fails, the whole batch is rolled back and one error line is logged.
 //
 // Values are typed: reading a key with a getter of another type returns the default, no
 // conversion. Floats are kept as their 32-bit pattern, so every float (NaN, -0, denormals)
-// reads back bit for bit.
+// reads back bit for bit. Keys are text; a row whose key a damaged or foreign writer stored as
+// bytes is turned into a text key when the store is opened (one warning), and until then it is
+// neither listed nor found, so lookups and All() always agree.
 //
-// A store that is unreadable or corrupt at open is renamed to "<path>.corrupt-<n>" (kept, with
-// its -wal and -shm files), a fresh store is created in its place and one error line is logged.
-// If no store can be created at the path, an in-memory store is used (nothing is saved) and one
-// error line is logged. The constructor never throws for a bad file; a failed write logs one
-// error line naming the key and the store.
+// Opening. Only a file that SQLite reports as damaged, or that fails the integrity check, is
+// renamed to "<path>.corrupt-<n>" (kept, with its -wal and -shm files); a fresh store is created
+// in its place and one error line is logged. Only a regular file (or a symlink, which is moved
+// itself, never its target) is ever moved: a folder, a device or a FIFO at the path is refused.
+// I/O errors, a full disk, locks and permissions say nothing about the file: it is left exactly
+// as it was, its content is read into memory when it can be read, and the game plays on with
+// nothing saved (one error line says why). A store written by a newer version of the game
+// (a higher user_version) is read the same way, never moved and never written. The open, and any
+// moving aside, happens under an exclusive lock on "<path>.lock", so two processes starting on
+// one damaged store never move each other's files. A store file deleted or replaced while the
+// store is open is noticed at the next write (its device and inode changed) and reopened, with
+// one line. The constructor never throws for a bad file; a failed write logs one error line
+// naming the key and the store.
+//
+// Whether writes are kept: IsPersistent() says the store writes to its file, LastWriteFailed()
+// whether the latest write (or batch) failed, FailedWrites() how many have failed since the open.
 //
 // Not thread-safe: use one Prefs from one thread (the main thread).
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -42,7 +70,7 @@ class Prefs {
 public:
     enum class Durability {
         Process,    // synchronous=NORMAL: survives a process kill (see above)
-        PowerLoss,  // synchronous=FULL: also survives a power loss; one fsync per write
+        PowerLoss,  // synchronous=FULL: also survives a power loss; one fsync per commit
     };
 
     struct Entry {
@@ -52,8 +80,26 @@ public:
         std::string text;  // the value as text: decimal int, shortest round-trip float, the string
     };
 
+    // A batch of writes committed as one (see the header comment). Main thread only, like the
+    // store; the store must outlive it.
+    class Transaction {
+    public:
+        explicit Transaction(Prefs& prefs, Durability durability = Durability::Process);
+        ~Transaction();
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
+
+    private:
+        Prefs& prefs;
+        int uncaught;
+    };
+
     // Opens the store at path, creating it when absent. ":memory:" (or "") is a throwaway store.
     explicit Prefs(std::string path, Durability durability = Durability::Process);
+    // Opens an existing store for reading only, as tools do: nothing at the path is created,
+    // moved or changed, and every write fails. nullptr, with error set to one line saying why,
+    // when there is no store at path or it cannot be read as one.
+    static std::unique_ptr<Prefs> OpenReadOnly(const std::string& path, std::string& error);
     ~Prefs();
     Prefs(const Prefs&) = delete;
     Prefs& operator=(const Prefs&) = delete;
@@ -63,7 +109,8 @@ public:
     float GetFloat(const std::string& key, float def = 0) const;
     std::string GetString(const std::string& key, std::string def = "") const;
 
-    // Setters replace the key's value and type, committed before they return.
+    // Setters replace the key's value and type, committed before they return (or with the
+    // enclosing Transaction).
     void SetInt(const std::string& key, int value);
     void SetFloat(const std::string& key, float value);
     void SetString(const std::string& key, std::string_view value);
@@ -77,15 +124,23 @@ public:
 
     // The path given to the constructor.
     const std::string& Path() const { return path; }
-    // True when nothing is saved: a ":memory:" store, or the fallback when the path was unusable.
+    // True when nothing is saved: a ":memory:" store, or the fallback when the file at the path
+    // could not be used (its readable content, if any, was copied into memory).
     bool InMemory() const { return inMemory; }
-    // True when the file at Path() was found unreadable or corrupt at open and renamed to
-    // MovedAsidePath() ("" otherwise).
+    // True when writes go to the file at Path(): not in memory, not read-only.
+    bool IsPersistent() const { return !inMemory && !readOnly; }
+    // True when the latest write, delete or batch did not reach the store (a full disk, an I/O
+    // error, a read-only store); false again after one that did.
+    bool LastWriteFailed() const { return lastWriteFailed; }
+    // The writes (and batches) that failed since the store was opened.
+    int FailedWrites() const { return failedWrites; }
+    // True when the file at Path() was written by a newer version of the game: it is read, never
+    // written.
+    bool NewerVersion() const { return newerVersion; }
+    // True when the file at Path() was found damaged at open and renamed to MovedAsidePath()
+    // ("" otherwise).
     bool MovedAside() const { return !movedAsidePath.empty(); }
     std::string MovedAsidePath() const { return movedAsidePath; }
-    // Writes and deletes that failed since the open (each logged its line); a caller that must
-    // know whether something reached the file compares this before and after.
-    int FailedWrites() const { return failedWrites; }
 
 private:
     struct DbClose {
@@ -96,21 +151,63 @@ private:
     };
     using Statement = std::unique_ptr<sqlite3_stmt, StmtFinalize>;
     struct Row;
+    // What an open step found: nothing wrong, the file's content at fault (move it aside), a
+    // newer version's store (read it, never write), or a problem outside the file (keep it).
+    enum class Verdict { Ok, Damaged, Newer, Transient };
+    struct Outcome {
+        Verdict verdict = Verdict::Ok;
+        std::string reason;
+    };
+    struct Identity {
+        uint64_t device = 0;
+        uint64_t inode = 0;
+        bool operator==(const Identity&) const = default;
+    };
 
-    // Opens file, checks it and prepares the statements; returns "" or the failure's reason, and
-    // sets corrupt when the reason lies in the file's content (so it should be moved aside).
-    std::string Open(const std::string& file, bool& corrupt);
+    struct ReadOnlyTag {};
+    Prefs(std::string path, ReadOnlyTag);
+
+    // The open, one job per step; each returns its verdict.
+    Outcome Open(const std::string& file);
+    Outcome Connect(const std::string& file, int flags);
+    Outcome CheckIntegrity();
+    Outcome CheckOrCreateSchema();
+    Outcome UseWal(const std::string& file);
+    Outcome PrepareStatements();
+    void MendTextKeys();
+    Outcome Failure(int rc) const;
+
     void OpenWithRecovery();
+    void UseMemory(const std::string& line, bool copyFile);
+    std::string OpenFileReadOnly();
+    bool CopyFileIntoMemory(std::string& error);
+    void ReopenIfReplaced();
+
     bool Lookup(const std::string& key, Row& row) const;
     void Write(const std::string& key, const char* type);
     void Run(sqlite3_stmt* stmt, const std::string& what);
+    void WriteDone(bool ok);
+    void Begin(Durability wanted);
+    void End(bool commit);
     void Close(bool keepWal);
 
     std::string path;
     Durability durability;
     bool inMemory = false;
-    std::string movedAsidePath;
+    bool readOnly = false;
+    bool newerVersion = false;
+    bool lastWriteFailed = false;
     int failedWrites = 0;
+    std::string movedAsidePath;
+    Identity identity;  // of the file at path when it was opened
+
+    // The batch in progress: its depth of nested scopes, whether BEGIN took, whether any scope
+    // asked for a synced commit, and whether one of its writes failed.
+    int batchDepth = 0;
+    bool batchOpen = false;
+    bool batchSynced = false;
+    bool batchFailed = false;
+
     std::unique_ptr<sqlite3, DbClose> db;  // declared before the statements: closed after them
     Statement selectStmt;
     Statement upsertStmt;

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/Log.h"
+#include "tests/engine/PrefsFixture.h"
 
 namespace {
 
@@ -26,43 +27,10 @@ namespace fs = std::filesystem;
 using engine::Log;
 using engine::LogLevel;
 using engine::Prefs;
-
-std::string ReadBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteBytes(const fs::path& file, const std::string& bytes) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-// Every test gets its own folder under the temporary directory, removed afterwards.
-class PrefsTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        for (char& c : name)
-            if (c == '/') c = '_';
-        dir = fs::temp_directory_path() / ("varrow-prefs-" + std::to_string(::getpid()) + "-" + name);
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        file = (dir / "prefs.db").string();
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-
-    // A closed store big enough (about 20 pages) that cutting it loses real content.
-    void WriteSizableStore() {
-        Prefs prefs(file);
-        for (int i = 0; i < 300; ++i) prefs.SetString("key" + std::to_string(i), std::string(200, 'a' + i % 26));
-    }
-
-    fs::path dir;
-    std::string file;
-};
+using prefs_test::PrefsTest;
+using prefs_test::ReadBytes;
+using prefs_test::RunSql;
+using prefs_test::WriteBytes;
 
 TEST_F(PrefsTest, WritesSurviveReopening) {
     Log::Capture capture;
@@ -251,15 +219,6 @@ struct BadStore {
 
 void Truncate(const std::string& file, uintmax_t size) { fs::resize_file(file, size); }
 
-void RunSql(const std::string& file, const char* sql) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-    char* error = nullptr;
-    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
-    sqlite3_free(error);
-    sqlite3_close(db);
-}
-
 const BadStore BAD_STORES[] = {
     {"TextFile", [](const std::string& f) { WriteBytes(f, "coins=120\nlanguage=tr\n"); }},
     {"RandomBytes",
@@ -283,8 +242,8 @@ const BadStore BAD_STORES[] = {
          fs::remove(f);
          RunSql(f, "CREATE TABLE scores(name TEXT, points INTEGER); INSERT INTO scores VALUES('a', 1);");
      }},
-    {"ExtraTable", [](const std::string& f) { RunSql(f, "CREATE TABLE extra(x);"); }},
-    {"NewerVersion", [](const std::string& f) { RunSql(f, "PRAGMA user_version = 2;"); }},
+    {"ForeignTrigger",
+     [](const std::string& f) { RunSql(f, "CREATE TRIGGER t AFTER INSERT ON prefs BEGIN DELETE FROM prefs; END;"); }},
     {"ValueBreaksItsType",
      [](const std::string& f) {
          RunSql(f, "PRAGMA ignore_check_constraints = 1; UPDATE prefs SET type = 'int' WHERE key = 'key1';");

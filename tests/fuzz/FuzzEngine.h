@@ -56,6 +56,16 @@ public:
         if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) std::abort();
         std::fclose(f);
     }
+    // The bytes of the file name in the scratch folder ("" when there is none).
+    std::string Read(const std::string& name) const {
+        std::string bytes;
+        FILE* f = std::fopen(Path(name).c_str(), "rb");
+        if (!f) return bytes;
+        char buf[4096];
+        for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) bytes.append(buf, n);
+        std::fclose(f);
+        return bytes;
+    }
     std::string Path(const std::string& name) const { return dir + "/" + name; }
 
     engine::Engine& Engine() { return *engine; }

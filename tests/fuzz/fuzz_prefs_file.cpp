@@ -1,7 +1,8 @@
 // Fuzzes the preference store's file: any bytes as the store and its write-ahead log (a file
-// damaged on disk, or torn by a kill), opened as the game opens it. The open either accepts the
-// file or moves it aside and starts empty; either way every later read and write works and a
-// written value reads back, also after the store is opened again.
+// damaged on disk, or torn by a kill), opened as the game opens it. The open accepts the file,
+// moves it aside and starts empty, or (a newer version's store) reads it into memory and leaves
+// it byte for byte as it was; every later read and write works, a written value reads back, and
+// lookups agree with the listing. A saved value is still there when the store is opened again.
 //
 // Input: 4 bytes (little endian) giving the length of the store file's part, that part, and the
 // rest as its "-wal" file (none when empty).
@@ -37,9 +38,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     world.Write("store.sqlite", std::string(bytes, dbBytes));
     if (dbBytes < rest) world.Write("store.sqlite-wal", std::string(bytes + dbBytes, rest - dbBytes));
 
+    const std::string original = world.Read("store.sqlite");
+    bool newer = false;
     {
         engine::Prefs prefs(path);
-        if (prefs.InMemory()) std::abort();  // the folder is writable: a bad file is moved, never kept in use
+        newer = prefs.NewerVersion();
+        // The folder is writable: a bad file is moved, never kept in use; only a newer version's
+        // store is read without being written.
+        if (prefs.InMemory() != newer || (newer && prefs.MovedAside())) std::abort();
         for (const engine::Prefs::Entry& e : prefs.All()) {
             if (!prefs.HasKey(e.key)) std::abort();
             switch (e.type) {
@@ -65,7 +71,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     {
         engine::Prefs again(path);
-        if (again.MovedAside() || again.GetString("fuzz", "") != "written") std::abort();
+        if (again.MovedAside()) std::abort();
+        if (newer ? world.Read("store.sqlite") != original || !again.NewerVersion()
+                  : again.GetString("fuzz", "") != "written")
+            std::abort();
     }
     RemoveStore(world);
     return 0;

@@ -160,6 +160,13 @@ def prefs_file():
     seed("other-table", main)
     main, _ = store_file([("Stars_1", "string", "3"), ("coins", "string", "lots")])
     seed("wrong-types", main)
+    # Keys stored as bytes (one alone, one beside the text key of the same name), and a store
+    # from a newer version with a table of its own.
+    main, _ = store_file([r for r in rows if r[0] != "coins"] + [(b"coins", "float", rows[1][2]), (b"Stars_1", "string", "1")])
+    seed("key-stored-as-bytes", main)
+    main, _ = store_file(rows, extra="CREATE TABLE later(x)")
+    main = main[:60] + struct.pack(">I", 2) + main[64:]
+    seed("newer-version", main)
 
 
 def stored_values():
