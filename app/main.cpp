@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -64,9 +65,16 @@ void RegisterScenes(engine::Engine& engine) {
     scenes::RegisterAll(engine);
 }
 
+// Prints the store read-only: nothing at the path is created, moved or changed. No store, or one
+// that cannot be read, is one line on stderr and exit 1.
 int PrintPrefs(const engine::EngineConfig& config) {
-    engine::Prefs prefs(config.prefsPath);
-    for (const auto& entry : prefs.All()) {
+    std::string error;
+    const std::unique_ptr<engine::Prefs> prefs = engine::Prefs::OpenReadOnly(config.prefsPath, error);
+    if (!prefs) {
+        std::fprintf(stderr, "varrow: --print-prefs: %s\n", error.c_str());
+        return 1;
+    }
+    for (const auto& entry : prefs->All()) {
         const char* type = entry.type == engine::Prefs::Entry::Type::Int     ? "int"
                            : entry.type == engine::Prefs::Entry::Type::Float ? "float"
                                                                              : "string";

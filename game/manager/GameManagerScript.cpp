@@ -7,6 +7,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/Prefs.h"
 #include "engine/Random.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/ui/Image.h"
@@ -195,21 +196,24 @@ void GameManagerScript::GameWon() {
         payout = ClassicPayout(timer->timeRemaining, &scoreLerp);
         classicScore = payout;
     }
-    if (auto* m = Manager::Instance(); m && m->CoinSystem()) m->CoinSystem()->AddCoins(payout);
     if (gameInfo->gameMode == GameMode::LevelMode && gameInfo->starTimes)
         for (int32_t starTime : *gameInfo->starTimes)
             if (timer->timeRemaining >= static_cast<float>(starTime)) ++starsEarned;
-    EndGame();
+    EndGame(payout);
     OpenWonPopup(payout);
 }
 
 void GameManagerScript::GameLost() {
     isGameWon = false;
-    EndGame();
+    EndGame(0);
     OpenLostPopup();
 }
 
-void GameManagerScript::EndGame() {
+void GameManagerScript::EndGame(int payout) {
+    // The game's end is one commit, synced to the disk: all of it is stored, or none of it.
+    engine::Prefs::Transaction gameEnd(engine().prefs(), engine::Prefs::Durability::PowerLoss);
+    if (payout != 0)
+        if (auto* m = Manager::Instance(); m && m->CoinSystem()) m->CoinSystem()->AddCoins(payout);
     const float timeRemaining = timer->timeRemaining;
     if (auto* config = config::Config::Instance()) {
         if (gameInfo->gameMode == GameMode::LevelMode)

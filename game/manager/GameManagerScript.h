@@ -62,7 +62,10 @@ public:
     void ReturnToMainMenu();
     void GameWon();
     void GameLost();
-    void EndGame();
+    // Stores the game's end (the payout, when not 0, into the wallet; the level or mode result,
+    // stars, status and last level; the achievements' values and list) as one durable store
+    // transaction, then stops play. Any other write that belongs to a game's end goes inside it.
+    void EndGame(int payout);
     void OpenStartGamePopup();
     void OpenReturnPopup();
     void OpenWonPopup(int coins);

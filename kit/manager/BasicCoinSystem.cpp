@@ -25,16 +25,30 @@ float DefaultCoins() {
 BasicCoinSystem::BasicCoinSystem() { LoadCoins(); }
 
 bool BasicCoinSystem::AddCoins(int amount) {
-    SetCoins(Coins() + static_cast<float>(amount));
-    SaveCoins();
+    {
+        // Against the stored balance, under the store's write lock: another copy of the game
+        // may have changed it since this one last looked.
+        engine::Prefs::Transaction change(engine::Engine::Current().prefs());
+        LoadCoins();
+        SetCoins(Coins() + static_cast<float>(amount));
+        SaveCoins();
+    }
     Notify();
     return true;
 }
 
 bool BasicCoinSystem::SpendCoins(int amount) {
-    if (Coins() < static_cast<float>(amount)) return false;
-    SetCoins(Coins() - static_cast<float>(amount));
-    SaveCoins();
+    {
+        engine::Prefs::Transaction change(engine::Engine::Current().prefs());
+        const float shown = Coins();
+        LoadCoins();
+        if (Coins() < static_cast<float>(amount)) {
+            if (Coins() != shown) Notify();  // another copy of the game changed the balance
+            return false;
+        }
+        SetCoins(Coins() - static_cast<float>(amount));
+        SaveCoins();
+    }
     Notify();
     return true;
 }

@@ -21,10 +21,12 @@ public:
     CoinsUpdated coinsUpdated;
 
     virtual float Coins() const { return coins; }
+    // Each change reads the stored balance again and writes the new one in one store
+    // transaction, so two copies of the game on one store keep each other's coins.
     // Adds amount (negative lowers the balance), stores the balance, notifies; always true.
     virtual bool AddCoins(int amount);
-    // false, changing nothing, when the balance is below amount; else deducts, stores, notifies
-    // and returns true (spending the whole balance leaves 0).
+    // false, changing nothing stored, when the balance is below amount; else deducts, stores,
+    // notifies and returns true (spending the whole balance leaves 0).
     virtual bool SpendCoins(int amount);
 
 protected:
