@@ -1,6 +1,7 @@
 #pragma once
 // Shows the coin balance and follows every change of the wallet.
 #include "engine/Component.h"
+#include "engine/Event.h"
 #include "engine/ui/Text.h"
 
 namespace com::tarnwick::varrow::gameplay {
@@ -14,11 +15,9 @@ public:
 
 protected:
     void OnEnable() override;  // the first enabling subscribes
-    void OnDestroy() override;
 
 private:
-    bool subscribed = false;
-    int listener = 0;
+    engine::Subscription listener;  // to the wallet; removed with this component
 };
 
 }  // namespace com::tarnwick::varrow::gameplay

@@ -55,10 +55,7 @@ void GameManagerScript::Awake() {
 
 void GameManagerScript::OnDestroy() {
     // The manager may be gone while the application shuts down; nothing to undo then.
-    try {
-        if (auto* m = Manager::Existing(); m && m->GameManager.Get() == this) m->GameManager = nullptr;
-    } catch (...) {
-    }
+    if (auto* m = Manager::Existing(); m && m->GameManager.Get() == this) m->GameManager = nullptr;
 }
 
 void GameManagerScript::Start() {

@@ -21,16 +21,7 @@ void GameLostPopupScript::Initialize(const std::string&) {
 void GameLostPopupScript::Start() {
     auto* m = manager::Manager::Instance();
     if (!m || !m->Ads) return;
-    rewardListener = m->Ads->onRewarded.Add([this](const std::string& p) { AddExtraTimeWithAd(p); }, this);
-    listening = true;
-}
-
-void GameLostPopupScript::OnDestroy() {
-    if (!listening) return;
-    try {
-        if (auto* m = manager::Manager::Existing(); m && m->Ads) m->Ads->onRewarded.Remove(rewardListener);
-    } catch (...) {
-    }
+    rewardListener = m->Ads->onRewarded.Subscribe([this](const std::string& p) { AddExtraTimeWithAd(p); });
 }
 
 void GameLostPopupScript::AddExtraTimeWithAd(const std::string& placement) {

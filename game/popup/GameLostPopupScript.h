@@ -2,6 +2,7 @@
 // After a lost game: extra time for watching a rewarded advert, or the menu.
 #include <string>
 
+#include "engine/Event.h"
 #include "engine/ui/Text.h"
 #include "kit/popup/Popup.h"
 
@@ -30,11 +31,9 @@ public:
 
 protected:
     void Start() override;  // subscribes to the advert reward
-    void OnDestroy() override;
 
 private:
-    int rewardListener = 0;
-    bool listening = false;
+    engine::Subscription rewardListener;  // removed with this popup, a no-op once the adverts are gone
 };
 
 }  // namespace com::tarnwick::varrow::popup

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <vector>
 
 #include "engine/Event.h"
@@ -68,6 +69,28 @@ TEST(EventTest, ListenersRunInOrderOnTheListTakenAtRaise) {
     ev.Add([&](int) { seen.push_back(-1); }, &owner);
     ev.RemoveOwner(&owner);
     EXPECT_EQ(ev.Count(), 1u);
+}
+
+TEST(EventTest, ASubscriptionRemovesItsListenerWhenItGoesAndOutlivesItsEventSafely) {
+    std::vector<int> seen;
+    auto ev = std::make_unique<Event<int>>();
+    {
+        Subscription kept = ev->Subscribe([&](int v) { seen.push_back(v); });
+        Subscription moved = std::move(kept);  // the listener travels with the handle
+        EXPECT_FALSE(kept.Active());
+        EXPECT_TRUE(moved.Active());
+        ev->Invoke(1);
+    }
+    EXPECT_EQ(ev->Count(), 0u);  // gone with its handle
+    ev->Invoke(2);
+
+    Subscription late = ev->Subscribe([&](int v) { seen.push_back(v * 10); });
+    const Event<int> copy = *ev;  // a copy hears the same listeners; the handle stays with the original
+    ev.reset();                   // the event goes first (a service destroyed before its listener)
+    EXPECT_FALSE(late.Active());
+    late.Reset();  // nothing to remove, nothing to fail
+    copy.Invoke(3);
+    EXPECT_EQ(seen, (std::vector<int>{1, 30}));
 }
 
 TEST(ResourcesTest, ResolvesWithOptionalExtensionInRootOrderAndRefusesEscapes) {
