@@ -77,7 +77,7 @@ const std::vector<Option>& Options() {
          }},
         {"--assets-only", nullptr, "with --assets: DIR replaces the packaged assets (a file left out of DIR is missing)",
          [](CommandLine& o, const std::string&) { o.assetsOnly = true; return std::string(); }},
-        {"--scene", "NAME", "start in scene NAME: MenuScene, GameplayScene, Demo, PopupExampleScene (the popup kit's example) or PrototypeScene (free-spawn prototype)",
+        {"--scene", "NAME", "start in scene NAME: MenuScene, GameplayScene, PopupExampleScene (the popup kit's example) or PrototypeScene (free-spawn prototype)",
          [](CommandLine& o, const std::string& v) { return NonEmpty(v, o.scene); }},
         {"--window", "WxH", "window size in points (default 540x960)",
          [](CommandLine& o, const std::string& v) {

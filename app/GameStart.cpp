@@ -4,7 +4,6 @@
 #include <filesystem>
 
 #include "app/AutoPlayer.h"
-#include "app/DemoScene.h"
 #include "app/Tour.h"
 #include "scenes/MenuScene.h"
 #include "engine/Log.h"

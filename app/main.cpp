@@ -8,7 +8,6 @@
 
 #include "app/AutoPlayer.h"
 #include "app/CommandLine.h"
-#include "app/DemoScene.h"
 #include "app/GameStart.h"
 #include "app/Tour.h"
 #include "app/ObjectTemplateCheck.h"
@@ -61,7 +60,6 @@ std::string WhatWasSaved(const engine::Prefs& prefs) {
 }
 
 void RegisterScenes(engine::Engine& engine) {
-    app::RegisterDemoScene(engine);
     scenes::RegisterAll(engine);
 }
 
