@@ -170,6 +170,29 @@ INSTANTIATE_TEST_SUITE_P(
         EdgeCase{"BottomEdge", {0.5f, 0.25f, 0, 0.75f, 0}, {2, 1}, {2, 0}, 15}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(PoissonDiskGenerateTest, TheDrawPicksTheActivePointAndARetiredOneMakesWayForTheLast) {
+    // Fractions for the angle: 0 points right, 0.25 up, 0.5 left. A radius fraction of 0 puts the
+    // candidate exactly one radius away.
+    std::vector<float> draws{0.05f, 0.05f,     // A at (0.5, 0.5)
+                             0, 0, 0,          // around A, right: B at (1.5, 0.5)
+                             0.75f, 0.25f, 0,  // the second active point (B), up: C at (1.5, 1.5)
+                             0};               // A again: every attempt leaves the area
+    for (int attempt = 0; attempt < PoissonDiskGenerate::k; ++attempt) draws.insert(draws.end(), {0.5f, 0});
+    draws.insert(draws.end(), {0, 0.25f, 0});  // the first active point is now C (moved into A's
+                                               // place), up: D at (1.5, 2.5)
+    Script script{draws};
+    PoissonDiskGenerate gen(10, 10, 1.0f, script.Source());
+    auto seq = gen.Samples();
+    const std::vector<Vec2> points = Take(seq, 4);
+    ASSERT_EQ(points.size(), 4u);
+    const Vec2 expected[] = {{0.5f, 0.5f}, {1.5f, 0.5f}, {1.5f, 1.5f}, {1.5f, 2.5f}};
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_NEAR(points[i].x, expected[i].x, 1e-5f) << "point " << i;
+        EXPECT_NEAR(points[i].y, expected[i].y, 1e-5f) << "point " << i;
+    }
+    EXPECT_EQ(*script.drawn, draws.size());
+}
+
 TEST(PoissonDiskGenerateTest, AFirstFractionOfOneStaysInsideTheGridAndBlocksItsNeighbours) {
     // A cell of exactly 1: the 4 x 4 area is a whole number of cells, the case where the far edge
     // lies outside the grid.

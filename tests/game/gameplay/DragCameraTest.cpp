@@ -66,6 +66,16 @@ TEST_F(DragCameraTest, AMoveThatWouldReachAnEdgeExactlyIsDropped) {
     EXPECT_FLOAT_EQ(CameraAt().y, 0.75f);
 }
 
+TEST_F(DragCameraTest, NearTheBottomEdgeTheVerticalPartIsDroppedAndTheHorizontalStillApplies) {
+    Begin();
+    PutCamera(0, -6.0f + 5.0f + 0.25f);  // the view's bottom a quarter unit above the field's
+    Drag({{48, 48}});                    // half a unit left and down
+    EXPECT_FLOAT_EQ(CameraAt().x, -0.5f);
+    EXPECT_FLOAT_EQ(CameraAt().y, -0.75f);
+    Drag({{0, 12}});  // an eighth down still fits
+    EXPECT_FLOAT_EQ(CameraAt().y, -0.875f);
+}
+
 TEST_F(DragCameraTest, ARestingFingerMovesNothing) {
     Begin();
     PutCamera(0.5f, -0.5f);

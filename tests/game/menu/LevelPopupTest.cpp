@@ -84,6 +84,23 @@ TEST_F(LevelPopupTest, StarCountsAsStored) {
     }
 }
 
+TEST_F(LevelPopupTest, AnyStoredStatusButFalseOrEmptyOpensTheNextLevel) {
+    struct Case {
+        const char* stored;
+        const char* next;  // what level 2 shows
+    };
+    const Case cases[] = {{"true", ""}, {"false", "L"}, {"", "L"},   {"TRUE", ""}, {"False", ""},
+                          {"1", ""},    {"0", ""},      {" ", ""}, {"false ", ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("'") + c.stored + "'");
+        eng.reset();
+        Store("Status_1", c.stored);
+        Open();
+        EXPECT_EQ(Shows(2), c.next);
+        EXPECT_EQ(LevelPopup::IsLevelOpen(2), std::string(c.next).empty());
+    }
+}
+
 TEST_F(LevelPopupTest, AWonLevelWithoutAStarCountShowsNoStarsEarnedAndSaysWhy) {
     Store("Status_1", "true");
     Store("Stars_1", "two");

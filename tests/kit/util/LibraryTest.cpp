@@ -129,6 +129,8 @@ TEST_F(LibraryTest, ClockEdges) {
         {"FormatTimeMinSec", Library::FormatTimeMinSec, 60000, "1000:00"},
         {"FormatTimeMinSecMilis", Library::FormatTimeMinSecMilis, 0.05f, "00:00:050"},
         {"FormatTimeMinSecMilis", Library::FormatTimeMinSecMilis, 0.005f, "00:00:005"},
+        {"FormatTimeMinSecMilis", Library::FormatTimeMinSecMilis, 0.0095f, "00:00:009"},  // the last one-digit count
+        {"FormatTimeMinSecMilis", Library::FormatTimeMinSecMilis, 0.0105f, "00:00:010"},
         {"FormatTimeMinSecMilis", Library::FormatTimeMinSecMilis, 0.0004f, "00:00:000"},
         {"FormatTimeMinSecMilis", Library::FormatTimeMinSecMilis, 0.999f, "00:00:999"},
         {"FormatTimeMinSecMilis", Library::FormatTimeMinSecMilis, 0, "00:00:000"},
