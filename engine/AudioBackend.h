@@ -17,6 +17,7 @@ public:
 
     // Decodes the clip's file the first time it is asked for; later calls for the same file cost
     // nothing. False (and one error line naming the file, the first time) when it cannot be decoded.
+    // A streamed clip (AudioClip::stream) is not decoded ahead: it is opened when it plays.
     virtual bool Load(const AudioClip& clip) = 0;
     // Starts the clip from its beginning (loading it first if need be) at volume 0..1, looping
     // until stopped when loop is true. kNoVoice when nothing plays (no device, bad file).

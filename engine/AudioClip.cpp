@@ -6,13 +6,14 @@
 namespace engine {
 
 std::shared_ptr<AudioClip> AudioClip::FromInfo(const ClipInfo& info) {
-    return std::make_shared<AudioClip>(AudioClip{info.name, info.file, info.length});
+    return std::make_shared<AudioClip>(AudioClip{info.name, info.file, info.length, false});
 }
 
 std::shared_ptr<AudioClip> AudioClip::Load(const Resources& resources, const std::string& path) {
-    const auto info = resources.LoadClip(path);
+    std::string problem;
+    const auto info = resources.LoadClip(path, &problem);
     if (!info) {
-        Log::Error("AudioClip: '" + path + "' is missing or not a WAV file");
+        Log::Error("AudioClip: '" + path + "': " + problem);
         return nullptr;
     }
     return FromInfo(*info);

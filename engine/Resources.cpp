@@ -8,13 +8,14 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/ClipFile.h"
 #include "engine/Log.h"
 
 namespace engine {
 namespace fs = std::filesystem;
 
 namespace {
-const std::array<const char*, 8> kExtensions = {"", ".xml", ".json", ".txt", ".png", ".wav", ".ogg", ".ttf"};
+const std::array<const char*, 8> kExtensions = {"", ".xml", ".json", ".txt", ".png", ".ogg", ".wav", ".ttf"};
 
 std::optional<std::string> ReadFile(const std::string& file) {
     std::ifstream in(file, std::ios::binary);
@@ -26,9 +27,6 @@ std::optional<std::string> ReadFile(const std::string& file) {
 
 uint32_t BigEndian32(const unsigned char* p) {
     return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
-}
-uint32_t LittleEndian32(const unsigned char* p) {
-    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
 }
 }  // namespace
 
@@ -103,32 +101,18 @@ std::optional<PictureInfo> Resources::LoadPicture(const std::string& path) const
     return PictureInfo{*file, static_cast<int>(BigEndian32(header + 16)), static_cast<int>(BigEndian32(header + 20))};
 }
 
-std::optional<ClipInfo> Resources::LoadClip(const std::string& path) const {
+std::optional<ClipInfo> Resources::LoadClip(const std::string& path, std::string* problem) const {
     auto file = Resolve(path);
-    if (!file) return std::nullopt;
-    // Only the chunk headers are read: a music track is megabytes of samples, and its length is
-    // all that is wanted here.
-    std::ifstream in(*file, std::ios::binary);
-    unsigned char riff[12] = {};
-    if (!in.read(reinterpret_cast<char*>(riff), sizeof riff)) return std::nullopt;
-    if (std::memcmp(riff, "RIFF", 4) != 0 || std::memcmp(riff + 8, "WAVE", 4) != 0) return std::nullopt;
-    uint32_t byteRate = 0;
-    uint32_t dataSize = 0;
-    unsigned char chunk[8];
-    while (in.read(reinterpret_cast<char*>(chunk), sizeof chunk)) {
-        const uint32_t size = LittleEndian32(chunk + 4);
-        std::streamoff skip = static_cast<std::streamoff>(size) + (size & 1);
-        if (std::memcmp(chunk, "fmt ", 4) == 0) {
-            unsigned char fmt[12];
-            if (size < sizeof fmt || !in.read(reinterpret_cast<char*>(fmt), sizeof fmt)) break;
-            byteRate = LittleEndian32(fmt + 8);
-            skip -= static_cast<std::streamoff>(sizeof fmt);
-        }
-        if (std::memcmp(chunk, "data", 4) == 0) dataSize = size;
-        if (!in.seekg(skip, std::ios::cur)) break;
+    if (!file) {
+        if (problem) *problem = "missing";
+        return std::nullopt;
     }
-    if (byteRate == 0) return std::nullopt;
-    return ClipInfo{fs::path(*file).stem().string(), *file, static_cast<float>(dataSize) / static_cast<float>(byteRate)};
+    const ClipFile read = ClipFile::Read(*file);
+    if (!read.Ok()) {
+        if (problem) *problem = read.problem;
+        return std::nullopt;
+    }
+    return ClipInfo{fs::path(*file).stem().string(), *file, read.length};
 }
 
 }  // namespace engine

@@ -390,7 +390,8 @@ public:
             Problem(file, "useTouchController", "is false, so the touch controller stays off and no tap reaches a game");
     }
 
-    // The sound list: it parses, every clip it names is a WAV file, and it has the game's tracks.
+    // The sound list: it parses, every clip it names is a sound WAV or OGG Vorbis file, and it has
+    // the game's tracks.
     void CheckSoundList() {
         std::string file;
         const auto text = Text(SoundList::RESOURCE_PATH, file);
@@ -404,7 +405,8 @@ public:
         }
         for (const auto* list : {&paths.sfx, &paths.musics})
             for (const std::string& clip : *list)
-                if (!resources.LoadClip(clip)) Problem(file, "clip " + Quoted(clip), "missing or not a WAV file");
+                if (std::string why; !resources.LoadClip(clip, &why))
+                    Problem(resources.Resolve(clip).value_or(file), "clip " + Quoted(clip), why);
         using manager::SoundManager;
         const std::size_t tracks = std::max({SoundManager::TIMED_TRACK, SoundManager::LEVEL_TRACK, SoundManager::CLASSIC_TRACK}) + 1;
         if (paths.musics.size() < tracks)

@@ -16,8 +16,8 @@
 //  - "Level" (experience): a list of finite thresholds, each above the one before.
 //  - "Config/TarnUtilsSettings": the kit settings parse, offer a language and switch the touch
 //    controller on (without it no tap reaches a game).
-//  - "sound/SoundList": the list parses, every clip it names is a WAV file, and it has a music
-//    track for each game mode's position.
+//  - "sound/SoundList": the list parses, every clip it names is a sound WAV or OGG Vorbis file
+//    (each damaged one named by its file), and it has a music track for each game mode's position.
 // A file that is missing or not well-formed is one problem, "<file>: file: <what>".
 // Reads files only (no engine needed).
 #include <string>

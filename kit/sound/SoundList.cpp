@@ -3,6 +3,7 @@
 #include <pugixml.hpp>
 
 #include <chrono>
+#include <filesystem>
 #include <stdexcept>
 #include <string_view>
 
@@ -57,25 +58,39 @@ SoundList::Paths ReadPathsInto(const std::string& text, const std::string& path,
     return paths;
 }
 
+// A track that cannot be played keeps its place as this much silence: the game picks tracks by
+// position, so the other modes keep theirs, and the music source does not restart it every frame.
+constexpr float kSilentTrackSeconds = 30;
+
 void ResolveClips(const std::vector<std::string>& clipPaths, std::vector<std::shared_ptr<engine::AudioClip>>& out,
-                  const engine::Resources& resources, const std::string& path,
+                  bool music, const engine::Resources& resources, const std::string& path,
                   std::vector<engine::LogEntry>& problems) {
     for (const std::string& clipPath : clipPaths) {
-        const auto info = resources.LoadClip(clipPath);
+        std::string problem;
+        const auto info = resources.LoadClip(clipPath, &problem);
         if (!info) {
-            problems.push_back({engine::LogLevel::Error, "Resource '" + path + "': clip '" + clipPath +
-                                                             "' is missing or not a WAV file; left out"});
+            const auto file = resources.Resolve(clipPath);
+            problems.push_back({engine::LogLevel::Error,
+                                "Resource '" + path + "': clip '" + clipPath + "'" + (file ? " (" + *file + ")" : "") + ": " +
+                                    problem + (music ? "; the track is silent" : "; left out")});
+            if (music) {
+                const std::string name = std::filesystem::path(clipPath).filename().string();
+                out.push_back(std::make_shared<engine::AudioClip>(engine::AudioClip{name, "", kSilentTrackSeconds, true}));
+            }
             continue;
         }
-        out.push_back(engine::AudioClip::FromInfo(*info));
+        auto clip = engine::AudioClip::FromInfo(*info);
+        // Music plays from its file; effects are short and decoded once.
+        clip->stream = music;
+        out.push_back(std::move(clip));
     }
 }
 
 std::shared_ptr<SoundList> FromPaths(const SoundList::Paths& paths, const engine::Resources& resources,
                                      const std::string& path, std::vector<engine::LogEntry>& problems) {
     auto list = std::make_shared<SoundList>();
-    ResolveClips(paths.sfx, list->sfx, resources, path, problems);
-    ResolveClips(paths.musics, list->musics, resources, path, problems);
+    ResolveClips(paths.sfx, list->sfx, false, resources, path, problems);
+    ResolveClips(paths.musics, list->musics, true, resources, path, problems);
     return list;
 }
 

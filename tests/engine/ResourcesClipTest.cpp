@@ -1,4 +1,4 @@
-// A clip's length is read from its WAV chunk headers alone.
+// A clip's length is read from its headers alone: WAV chunk headers, OGG pages.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/Resources.h"
+#include "tests/engine/OggFixture.h"
 
 namespace {
 
@@ -89,6 +90,27 @@ TEST_F(ClipTest, AFileThatIsNoWaveOrHasNoFormatGivesNoClip) {
     EXPECT_FALSE(Clip(std::string("RIFF\x04\x00\x00\x00WAVX", 12)));
     EXPECT_FALSE(Clip(Riff(Chunk("data", "ab"))));
     EXPECT_FALSE(Clip(Riff(Chunk("fmt ", "short"))));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ClipTest, OggFilesAreClipsAndABadOneSaysWhy) {
+    std::ofstream(dir / "music.ogg", std::ios::binary) << varrow_test::ShippedOgg("Music_Level");
+    const std::string cut = varrow_test::ShippedOgg();
+    std::ofstream(dir / "cut.ogg", std::ios::binary) << cut.substr(0, cut.size() / 2);
+    const engine::Resources resources({dir.string()});
+    std::string problem;
+    const auto music = resources.LoadClip("music", &problem);
+    ASSERT_TRUE(music) << problem;
+    EXPECT_EQ(music->name, "music");
+    EXPECT_EQ(music->file, (dir / "music.ogg").string());
+    EXPECT_GT(music->length, 30.0f);
+    EXPECT_FALSE(resources.LoadClip("cut", &problem));
+    EXPECT_EQ(problem, "cut short");
+    EXPECT_FALSE(resources.LoadClip("absent", &problem));
+    EXPECT_EQ(problem, "missing");
 }
 
 }  // namespace

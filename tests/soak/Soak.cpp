@@ -10,7 +10,12 @@
 // coin balance), the store reads back the same from its file, and resident memory stays flat
 // (checked after the first 100 games, which fill the caches).
 //
-//   soak [GAMES] [--seed N] [--verbose] [--no-draw] [--max-growth-kb KB]
+// --real-audio plays the sounds through the SDL mixer (on SDL's dummy driver unless
+// SDL_AUDIODRIVER says otherwise) instead of the recording stand-in, so the memory figures include
+// the real audio path; it also checks that no music is held decoded. The device ends sounds in
+// real time, so such a run is not repeatable draw for draw.
+//
+//   soak [GAMES] [--seed N] [--verbose] [--no-draw] [--real-audio] [--max-growth-kb KB]
 // GAMES defaults to $VARROW_SOAK_GAMES, else 50. Exit status 0 when every check holds.
 #include <unistd.h>
 
@@ -36,6 +41,7 @@
 #include "engine/Random.h"
 #include "engine/backend/headless/HeadlessAudio.h"
 #include "engine/backend/headless/HeadlessRenderer.h"
+#include "engine/backend/sdl/SdlAudio.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "game/config/Config.h"
@@ -76,8 +82,24 @@ struct Options {
     unsigned seed = 7;
     bool verbose = false;
     bool draw = true;
+    bool realAudio = false;
     long maxGrowthKb = kSanitized ? 0 : 1024;  // resident growth allowed per 100 games after the first 100 (0: none checked)
 };
+
+// Effects decoded at the mixer's rate take about 1 MB; a track held decoded would take 10 or more.
+constexpr size_t kMaxDecodedBytes = 4u << 20;
+
+// The peak resident size so far (VmHWM), 0 when unknown.
+long PeakResidentKb() {
+    std::FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f) return 0;
+    char line[256];
+    long kb = 0;
+    while (std::fgets(line, sizeof line, f))
+        if (std::sscanf(line, "VmHWM: %ld kB", &kb) == 1) break;
+    std::fclose(f);
+    return kb;
+}
 
 long ResidentKb() {
     std::FILE* f = std::fopen("/proc/self/statm", "r");
@@ -129,8 +151,18 @@ public:
             engine::HeadlessRenderer renderer;
             engine::HeadlessAudio audio;
             audio.SetClock(&e.time);
+            std::unique_ptr<engine::SdlAudio> device;
+            if (options.realAudio) {
+                setenv("SDL_AUDIODRIVER", "dummy", 0);
+                device = std::make_unique<engine::SdlAudio>();
+                if (!device->Ready()) Fail("--real-audio: the mixer does not open");
+                this->device = device.get();
+            }
             if (options.draw) e.SetRenderer(&renderer);
-            e.SetAudio(&audio);
+            if (device)
+                e.SetAudio(device.get());
+            else
+                e.SetAudio(&audio);
             scenes::RegisterAll(e);
             e.LoadScene(scenes::MENU_SCENE);
             AddPlayer();
@@ -145,6 +177,7 @@ public:
             liveStore = e.prefs().All();
             e.SetRenderer(nullptr);
             e.SetAudio(nullptr);
+            this->device = nullptr;
             eng = nullptr;
         }
         CheckReopened(store);
@@ -425,6 +458,10 @@ private:
         const int every = options.games >= 200 ? 100 : 10;
         if (games / every > rssSamples.back().games / every || games >= options.games) {
             rssSamples.push_back({games, ResidentKb()});
+            if (device) {
+                decodedPeak = std::max(decodedPeak, device->DecodedBytes());
+                if (!device->StreamFile().empty()) ++streamsSeen;
+            }
             if (options.verbose)
                 std::printf("soak: %d games, resident %ld KB, %.1f s of game time\n", games, rssSamples.back().kb,
                             static_cast<double>(frames) * kFrame);
@@ -512,6 +549,13 @@ private:
                     static_cast<double>(frames) * kFrame, frames);
         std::printf("soak: %d errors, %d warnings logged\n", errorCount, warningCount);
 
+        std::printf("soak: peak resident %ld KB\n", PeakResidentKb());
+        if (options.realAudio) {
+            std::printf("soak: real audio: %zu KB decoded at most (effects), a track streaming at %d of %zu samples\n",
+                        decodedPeak / 1024, streamsSeen, rssSamples.size() - 1);
+            if (decodedPeak > kMaxDecodedBytes)
+                Fail("the mixer holds " + std::to_string(decodedPeak / 1024) + " KB of decoded sound: music decoded whole?");
+        }
         // Resident memory: the first 100 games (or the first sample) fill caches; the rest must be flat.
         for (const RssSample& s : rssSamples) std::printf("soak: resident after %4d games: %ld KB\n", s.games, s.kb);
         const RssSample* base = nullptr;
@@ -543,6 +587,9 @@ private:
     Options options;
     std::mt19937 rng;
     engine::Engine* eng = nullptr;
+    engine::SdlAudio* device = nullptr;  // with --real-audio
+    size_t decodedPeak = 0;
+    int streamsSeen = 0;
     app::AutoPlayer* player = nullptr;
     std::vector<app::GameSummary> summaries;
     std::map<int, LevelRecord> levels;
@@ -562,7 +609,7 @@ private:
 };
 
 int Usage() {
-    std::fprintf(stderr, "usage: soak [GAMES] [--seed N] [--verbose] [--no-draw] [--max-growth-kb KB]\n");
+    std::fprintf(stderr, "usage: soak [GAMES] [--seed N] [--verbose] [--no-draw] [--real-audio] [--max-growth-kb KB]\n");
     return 2;
 }
 
@@ -586,6 +633,8 @@ int main(int argc, char** argv) {
             o.verbose = true;
         } else if (a == "--no-draw") {
             o.draw = false;
+        } else if (a == "--real-audio") {
+            o.realAudio = true;
         } else if (!a.empty() && a.find_first_not_of("0123456789") == std::string::npos) {
             o.games = std::atoi(a.c_str());
         } else {

@@ -11,4 +11,8 @@ if(TARGET varrow_app)
   endif()
   add_test(NAME soak COMMAND soak 50)
   set_tests_properties(soak PROPERTIES TIMEOUT 300 LABELS soak)
+  # The same through the real mixer on SDL's dummy driver: music streamed, nothing held decoded.
+  add_test(NAME soak_real_audio COMMAND soak 12 --real-audio)
+  set_tests_properties(soak_real_audio PROPERTIES TIMEOUT 300 LABELS soak
+    ENVIRONMENT "SDL_AUDIODRIVER=dummy")
 endif()

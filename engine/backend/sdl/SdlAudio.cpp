@@ -56,6 +56,7 @@ SdlAudio::SdlAudio() {
 
 SdlAudio::~SdlAudio() {
     if (!open) return;
+    CloseStream();
     Mix_HaltChannel(-1);
     for (auto& [file, chunk] : chunks)
         if (chunk) Mix_FreeChunk(chunk);
@@ -65,6 +66,8 @@ SdlAudio::~SdlAudio() {
 
 bool SdlAudio::Load(const AudioClip& clip) {
     if (!open) return false;
+    // A streamed clip is opened when it plays: nothing is decoded ahead.
+    if (clip.stream) return !clip.file.empty() && !badStreams.contains(clip.file);
     if (auto it = chunks.find(clip.file); it != chunks.end()) return it->second != nullptr;
     // The file is opened and closed here: SDL_mixer 2.6 does not close it for a file it does
     // not recognise.
@@ -89,7 +92,49 @@ int SdlAudio::FreeChannel() {
     return now > have ? have : -1;
 }
 
+size_t SdlAudio::DecodedBytes() const {
+    size_t bytes = 0;
+    for (const auto& [file, chunk] : chunks)
+        if (chunk) bytes += chunk->alen;
+    return bytes;
+}
+
+void SdlAudio::CloseStream() {
+    if (!stream) return;
+    Mix_HaltMusic();
+    Mix_FreeMusic(stream);
+    stream = nullptr;
+    streamFile.clear();
+    streamVoice = kNoVoice;
+    streamPaused = false;
+    streamHeldByApp = false;
+}
+
+AudioBackend::VoiceId SdlAudio::PlayStream(const AudioClip& clip, bool loop, float volume) {
+    // One track open at a time: whatever streamed before is closed first.
+    CloseStream();
+    if (!Load(clip)) return kNoVoice;
+    stream = Mix_LoadMUS(clip.file.c_str());
+    if (!stream) {
+        Log::Error("SdlAudio: clip '" + clip.name + "' (" + clip.file + ") cannot be played: " + Mix_GetError());
+        badStreams[clip.file] = true;
+        return kNoVoice;
+    }
+    Mix_VolumeMusic(MixVolume(volume));
+    if (Mix_PlayMusic(stream, loop ? -1 : 0) < 0) {
+        Log::Error("SdlAudio: cannot play '" + clip.name + "': " + Mix_GetError());
+        badStreams[clip.file] = true;
+        CloseStream();
+        return kNoVoice;
+    }
+    streamFile = clip.file;
+    streamVoice = nextVoice++;
+    return streamVoice;
+}
+
 AudioBackend::VoiceId SdlAudio::Play(const AudioClip& clip, bool loop, float volume) {
+    if (!open) return kNoVoice;
+    if (clip.stream) return PlayStream(clip, loop, volume);
     if (!Load(clip)) return kNoVoice;
     const int channel = FreeChannel();
     if (channel < 0) {
@@ -116,6 +161,10 @@ int SdlAudio::ChannelOf(VoiceId voice) const {
 }
 
 void SdlAudio::Stop(VoiceId voice) {
+    if (IsStream(voice)) {
+        CloseStream();
+        return;
+    }
     const int c = ChannelOf(voice);
     if (c < 0) return;
     Mix_HaltChannel(c);
@@ -124,6 +173,12 @@ void SdlAudio::Stop(VoiceId voice) {
 }
 
 void SdlAudio::Pause(VoiceId voice) {
+    if (IsStream(voice)) {
+        if (Mix_PlayingMusic()) Mix_PauseMusic();
+        streamPaused = true;
+        streamHeldByApp = false;  // the source's own pause outlasts the app's
+        return;
+    }
     if (const int c = ChannelOf(voice); c >= 0) {
         Mix_Pause(c);
         std::erase(heldByApp, c);  // the source's own pause outlasts the app's
@@ -131,19 +186,35 @@ void SdlAudio::Pause(VoiceId voice) {
 }
 
 void SdlAudio::Resume(VoiceId voice) {
+    if (IsStream(voice)) {
+        streamPaused = false;
+        if (!streamHeldByApp) Mix_ResumeMusic();
+        return;
+    }
     if (const int c = ChannelOf(voice); c >= 0 && std::find(heldByApp.begin(), heldByApp.end(), c) == heldByApp.end())
         Mix_Resume(c);
 }
 
 void SdlAudio::SetVolume(VoiceId voice, float volume) {
+    if (IsStream(voice)) {
+        Mix_VolumeMusic(MixVolume(volume));
+        return;
+    }
     if (const int c = ChannelOf(voice); c >= 0) Mix_Volume(c, MixVolume(volume));
 }
 
-bool SdlAudio::IsPlaying(VoiceId voice) const { return ChannelOf(voice) >= 0; }
+bool SdlAudio::IsPlaying(VoiceId voice) const {
+    if (IsStream(voice)) return Mix_PlayingMusic() != 0;  // a paused stream still counts as playing
+    return ChannelOf(voice) >= 0;
+}
 
 void SdlAudio::SetAppPaused(bool paused) {
     if (!open) return;
     if (paused) {
+        if (stream && Mix_PlayingMusic() && !Mix_PausedMusic()) {
+            Mix_PauseMusic();
+            streamHeldByApp = true;
+        }
         for (int c = 0; c < static_cast<int>(channelVoice.size()); ++c)
             if (Mix_Playing(c) && !Mix_Paused(c)) {
                 Mix_Pause(c);
@@ -152,6 +223,8 @@ void SdlAudio::SetAppPaused(bool paused) {
     } else {
         for (int c : heldByApp) Mix_Resume(c);
         heldByApp.clear();
+        if (streamHeldByApp && !streamPaused) Mix_ResumeMusic();
+        streamHeldByApp = false;
     }
 }
 

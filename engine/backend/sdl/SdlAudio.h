@@ -1,6 +1,8 @@
 #pragma once
-// Sound over SDL2_mixer: each clip file decoded once (Mix_LoadWAV); each voice plays on a mixer
-// channel of its own. With no sound device the dummy audio driver is used, so sounds still start,
+// Sound over SDL2_mixer: each effect's file decoded once (Mix_LoadWAV); each voice plays on a
+// mixer channel of its own. A streamed clip (AudioClip::stream: music) plays on SDL_mixer's music
+// stream instead, decoded from its file a buffer at a time: it is opened when it starts, and
+// starting another streamed clip closes it, so one track at most is open. With no sound device the dummy audio driver is used, so sounds still start,
 // run for their length and end, silently. If even that fails, nothing plays (Play returns
 // kNoVoice) and one error line says why at start.
 #include <map>
@@ -10,6 +12,8 @@
 #include "engine/AudioBackend.h"
 
 struct Mix_Chunk;
+struct _Mix_Music;
+typedef struct _Mix_Music Mix_Music;
 
 namespace engine {
 
@@ -37,17 +41,30 @@ public:
     // later resumed (voices paused by their sources stay paused).
     void SetAppPaused(bool paused);
 
+    // Files decoded whole (effects) and their samples' size in bytes; streamed clips never count.
     int DecodedFiles() const { return static_cast<int>(chunks.size()); }
+    size_t DecodedBytes() const;
+    // The streamed clip's file open now ("" when none).
+    const std::string& StreamFile() const { return streamFile; }
 
 private:
     int ChannelOf(VoiceId voice) const;  // -1 when the voice has ended or is unknown
     int FreeChannel();
+    bool IsStream(VoiceId voice) const { return voice != kNoVoice && voice == streamVoice; }
+    VoiceId PlayStream(const AudioClip& clip, bool loop, float volume);
+    void CloseStream();
 
     bool open = false;
     std::string driver;
     std::map<std::string, Mix_Chunk*> chunks;  // by file; nullptr: cannot be decoded
     std::vector<VoiceId> channelVoice;         // the voice each channel plays (or last played)
     std::vector<int> heldByApp;                // channels paused by SetAppPaused(true)
+    Mix_Music* stream = nullptr;               // the open streamed clip, if any
+    std::string streamFile;
+    VoiceId streamVoice = kNoVoice;
+    bool streamPaused = false;                 // by its source
+    bool streamHeldByApp = false;
+    std::map<std::string, bool> badStreams;    // files that could not be opened (logged once)
     VoiceId nextVoice = 1;
 };
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -63,9 +64,30 @@ TEST_F(SoundListTest, ABadClipIsLeftOutWithOneLineNamingIt) {
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(Names(list->sfx), (std::vector<std::string>{"Click", "Chime"}));
     EXPECT_EQ(log.Count(LogLevel::Error), 2u);
-    EXPECT_TRUE(log.Contains("Resource 'sound/SoundList': clip 'sound/Missing' is missing or not a WAV file",
+    EXPECT_TRUE(log.Contains("Resource 'sound/SoundList': clip 'sound/Missing': missing; left out", LogLevel::Error));
+    EXPECT_TRUE(log.Contains("clip 'sound/NotAWav' (" + (root / "sound/NotAWav.wav").string() +
+                                 "): not a WAV or OGG Vorbis file; left out",
                              LogLevel::Error));
-    EXPECT_TRUE(log.Contains("clip 'sound/NotAWav' is missing or not a WAV file", LogLevel::Error));
+}
+
+TEST_F(SoundListTest, TracksStreamAndABadTrackKeepsItsPlaceAsSilence) {
+    // The game picks tracks by position: a bad one must not shift the others.
+    WriteText("sound/Track1.wav", "");
+    std::filesystem::remove(root / "sound/Track2.wav");
+    const auto list = LoadNow(Eng().resources());
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(Names(list->musics), (std::vector<std::string>{"Track0", "Track1", "Track2", "Track3"}));
+    for (const auto& c : list->musics) EXPECT_TRUE(c->stream) << c->name;
+    for (const auto& c : list->sfx) EXPECT_FALSE(c->stream) << c->name;
+    EXPECT_EQ(list->musics[3]->length, 3.5f);
+    for (int silent : {1, 2}) {
+        EXPECT_EQ(list->musics[static_cast<size_t>(silent)]->file, "");
+        EXPECT_GT(list->musics[static_cast<size_t>(silent)]->length, 0.0f);  // not restarted every frame
+    }
+    EXPECT_EQ(log.Count(LogLevel::Error), 2u);
+    EXPECT_TRUE(log.Contains("clip 'sound/Track1' (" + (root / "sound/Track1.wav").string() + "): empty; the track is silent",
+                             LogLevel::Error));
+    EXPECT_TRUE(log.Contains("clip 'sound/Track2': missing; the track is silent", LogLevel::Error));
 }
 
 TEST_F(SoundListTest, UnknownAndEmptyElementsAreIgnoredWithAWarning) {

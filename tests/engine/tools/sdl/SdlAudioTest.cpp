@@ -9,6 +9,7 @@
 #include "engine/AudioClip.h"
 #include "engine/Log.h"
 #include "engine/backend/sdl/SdlAudio.h"
+#include "tests/engine/OggFixture.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -122,6 +123,82 @@ TEST_F(SdlAudioTest, AnUndecodableClipFailsWithOneLineNamingItsFile) {
     EXPECT_EQ(log.Count(LogLevel::Error), 1u);
     EXPECT_TRUE(log.Contains(bad.file, LogLevel::Error));
     EXPECT_FALSE(audio->IsPlaying(AudioBackend::kNoVoice));
+}
+
+// Music streams: the shipped tracks as they are packaged.
+class SdlStreamTest : public SdlAudioTest {
+protected:
+    static AudioClip Track(const std::string& name) {
+        return AudioClip{name, std::string(VARROW_GENERATED_ASSETS_DIR) + "/sound/" + name + ".ogg", 40, true};
+    }
+    AudioClip Written(const std::string& name, const std::string& bytes) const {
+        const std::string file = (dir / (name + ".ogg")).string();
+        std::ofstream(file, std::ios::binary) << bytes;
+        return AudioClip{name, file, 1, true};
+    }
+};
+
+TEST_F(SdlStreamTest, AStreamedClipIsNeverDecodedWholeAndOneTrackAtMostIsOpen) {
+    const AudioClip level = Track("Music_Level"), timed = Track("Music_Timed");
+    EXPECT_TRUE(audio->Load(level));
+    EXPECT_EQ(audio->DecodedFiles(), 0);  // nothing decoded ahead
+    const auto a = audio->Play(level, false, 1);
+    ASSERT_NE(a, AudioBackend::kNoVoice);
+    EXPECT_TRUE(audio->IsPlaying(a));
+    EXPECT_EQ(audio->StreamFile(), level.file);
+
+    // An effect alongside keeps to its own channel.
+    const auto fx = audio->Play(clip, false, 1);
+    EXPECT_TRUE(audio->IsPlaying(fx));
+
+    const auto b = audio->Play(timed, false, 0.5f);
+    ASSERT_NE(b, AudioBackend::kNoVoice);
+    EXPECT_NE(a, b);
+    EXPECT_FALSE(audio->IsPlaying(a));  // the first track was closed
+    EXPECT_TRUE(audio->IsPlaying(b));
+    EXPECT_EQ(audio->StreamFile(), timed.file);
+    audio->Stop(a);  // an old id reaches nothing
+    audio->SetVolume(a, 0);
+    EXPECT_TRUE(audio->IsPlaying(b));
+    EXPECT_TRUE(audio->IsPlaying(fx));
+    EXPECT_EQ(audio->DecodedFiles(), 1);  // the effect alone
+    EXPECT_LE(audio->DecodedBytes(), 30u * 44100 * 4 + 4096);  // the effect at the mixer's rate, no track
+
+    audio->Pause(b);
+    EXPECT_TRUE(audio->IsPlaying(b));
+    audio->SetAppPaused(true);
+    audio->SetAppPaused(false);  // the source's own pause outlasts the app's
+    audio->Resume(b);
+    EXPECT_TRUE(audio->IsPlaying(b));
+
+    audio->Stop(b);
+    EXPECT_FALSE(audio->IsPlaying(b));
+    EXPECT_EQ(audio->StreamFile(), "");
+}
+
+TEST_F(SdlStreamTest, ADamagedTrackIsOneLineNamingItsFileAndSilence) {
+    const std::string good = varrow_test::ShippedOgg();
+    const std::string cases[] = {"not audio at all", good.substr(0, 40), varrow_test::ZeroChannelOgg()};
+    int n = 0;
+    for (const std::string& bytes : cases) {
+        SCOPED_TRACE(n);
+        Log::Capture log;
+        const AudioClip bad = Written("bad" + std::to_string(n++), bytes);
+        EXPECT_EQ(audio->Play(bad, false, 1), AudioBackend::kNoVoice);
+        EXPECT_EQ(audio->Play(bad, false, 1), AudioBackend::kNoVoice);  // not tried again
+        EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+        EXPECT_TRUE(log.Contains(bad.file, LogLevel::Error));
+        EXPECT_EQ(audio->StreamFile(), "");
+        // The same bytes as an effect: one line too, and no sound.
+        AudioClip effect = bad;
+        effect.stream = false;
+        EXPECT_EQ(audio->Play(effect, false, 1), AudioBackend::kNoVoice);
+        EXPECT_EQ(log.Count(LogLevel::Error), 2u);
+    }
+    // A track with no file (the sound list's stand-in for a missing one) is silent, quietly.
+    Log::Capture log;
+    EXPECT_EQ(audio->Play(AudioClip{"gone", "", 30, true}, false, 1), AudioBackend::kNoVoice);
+    EXPECT_TRUE(log.Entries().empty());
 }
 
 }  // namespace

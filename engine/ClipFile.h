@@ -1,0 +1,24 @@
+#pragma once
+// A sound file's length and soundness, read from its headers without decoding a sample: WAV (the
+// RIFF chunk headers) or OGG Vorbis (every page's header and checksum, the Vorbis identification
+// header, the last page's sample position). The backends decode; this only says whether there is
+// something sound to decode and how long it plays.
+#include <iosfwd>
+#include <string>
+
+namespace engine {
+
+struct ClipFile {
+    float length = 0;     // seconds
+    std::string problem;  // empty when the file is sound; else a short phrase ("cut short", ...)
+
+    bool Ok() const { return problem.empty(); }
+
+    // Reads file (a path on disk). A missing or unreadable file reads as "cannot be read".
+    static ClipFile Read(const std::string& file);
+    // The same for the bytes of a file already in memory.
+    static ClipFile FromBytes(const std::string& bytes);
+    static ClipFile FromStream(std::istream& in);
+};
+
+}  // namespace engine
