@@ -11,7 +11,7 @@ struct ClipInfo;
 
 struct AudioClip {
     std::string name;  // the clip name (file name without extension): sounds are asked for by it
-    std::string file;  // the resolved file path
+    std::string file;  // the resolved file path; "" for silence (a file that could not be read)
     float length = 0;  // seconds
     // Played from its file as it sounds (music) instead of decoded whole first; a backend keeps
     // at most one such clip open at a time.

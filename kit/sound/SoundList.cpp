@@ -58,8 +58,9 @@ SoundList::Paths ReadPathsInto(const std::string& text, const std::string& path,
     return paths;
 }
 
-// A track that cannot be played keeps its place as this much silence: the game picks tracks by
-// position, so the other modes keep theirs, and the music source does not restart it every frame.
+// A clip that cannot be played keeps its place as silence: effects are asked for by name (a
+// missing name would warn at every play) and tracks by position (the other modes keep theirs). A
+// silent track lasts this long, so the music source does not restart it every frame.
 constexpr float kSilentTrackSeconds = 30;
 
 void ResolveClips(const std::vector<std::string>& clipPaths, std::vector<std::shared_ptr<engine::AudioClip>>& out,
@@ -70,13 +71,12 @@ void ResolveClips(const std::vector<std::string>& clipPaths, std::vector<std::sh
         const auto info = resources.LoadClip(clipPath, &problem);
         if (!info) {
             const auto file = resources.Resolve(clipPath);
-            problems.push_back({engine::LogLevel::Error,
-                                "Resource '" + path + "': clip '" + clipPath + "'" + (file ? " (" + *file + ")" : "") + ": " +
-                                    problem + (music ? "; the track is silent" : "; left out")});
-            if (music) {
-                const std::string name = std::filesystem::path(clipPath).filename().string();
-                out.push_back(std::make_shared<engine::AudioClip>(engine::AudioClip{name, "", kSilentTrackSeconds, true}));
-            }
+            problems.push_back({engine::LogLevel::Error, "Resource '" + path + "': clip '" + clipPath + "'" +
+                                                             (file ? " (" + *file + ")" : "") + ": " + problem +
+                                                             "; it plays as silence"});
+            const std::string name = std::filesystem::path(clipPath).filename().string();
+            out.push_back(std::make_shared<engine::AudioClip>(
+                engine::AudioClip{name, "", music ? kSilentTrackSeconds : 0.0f, music}));
             continue;
         }
         auto clip = engine::AudioClip::FromInfo(*info);

@@ -15,9 +15,9 @@
 //     </SoundList>
 //
 // Clips are WAV or OGG Vorbis files. Music tracks are streamed from their files as they play
-// (AudioClip::stream); effects are decoded once. An effect that is missing or damaged is left
-// out, and a track keeps its place as silence, each with one error line naming the clip, its file
-// and what is wrong; the rest of the list still loads. An element the reader does not know is
+// (AudioClip::stream); effects are decoded once. A clip that is missing or damaged keeps its name
+// and place as silence (a clip without a file), with one error line naming the clip, its file and
+// what is wrong; the rest of the list still loads. An element the reader does not know is
 // ignored with a warning.
 #include <future>
 #include <memory>

@@ -6,7 +6,7 @@ if(hardening_srcs AND TARGET varrow)
   add_executable(hardening_tests ${hardening_srcs})
   target_link_libraries(hardening_tests PRIVATE varrow_engine SQLite::SQLite3 GTest::gtest GTest::gtest_main)
   target_compile_definitions(hardening_tests PRIVATE VARROW_BINARY="$<TARGET_FILE:varrow>"
-    VARROW_ASSETS_DIR="${VARROW_ASSETS_DIR}")
+    VARROW_ASSETS_DIR="${VARROW_ASSETS_DIR}" VARROW_GENERATED_ASSETS_DIR="${CMAKE_BINARY_DIR}/generated-assets")
   add_dependencies(hardening_tests varrow)
   gtest_discover_tests(hardening_tests TEST_PREFIX "hardening." DISCOVERY_TIMEOUT 60
     PROPERTIES TIMEOUT 900 ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")

@@ -67,7 +67,8 @@ SdlAudio::~SdlAudio() {
 bool SdlAudio::Load(const AudioClip& clip) {
     if (!open) return false;
     // A streamed clip is opened when it plays: nothing is decoded ahead.
-    if (clip.stream) return !clip.file.empty() && !badStreams.contains(clip.file);
+    if (clip.file.empty()) return false;  // silence standing in for a file that could not be read
+    if (clip.stream) return !badStreams.contains(clip.file);
     if (auto it = chunks.find(clip.file); it != chunks.end()) return it->second != nullptr;
     // The file is opened and closed here: SDL_mixer 2.6 does not close it for a file it does
     // not recognise.

@@ -57,16 +57,18 @@ TEST_F(SoundListTest, ReadsEffectsAndTracksInOrder) {
     EXPECT_TRUE(log.Entries().empty());
 }
 
-TEST_F(SoundListTest, ABadClipIsLeftOutWithOneLineNamingIt) {
+TEST_F(SoundListTest, ABadClipPlaysAsSilenceWithOneLineNamingIt) {
     WriteText("sound/NotAWav.wav", "plain text");
     WriteList({"sound/Click", "sound/Missing", "sound/NotAWav", "sound/Chime"}, {"sound/Track0"});
     const auto list = LoadNow(Eng().resources());
     ASSERT_NE(list, nullptr);
-    EXPECT_EQ(Names(list->sfx), (std::vector<std::string>{"Click", "Chime"}));
+    EXPECT_EQ(Names(list->sfx), (std::vector<std::string>{"Click", "Missing", "NotAWav", "Chime"}));
+    EXPECT_EQ(list->sfx[1]->file, "");
+    EXPECT_EQ(list->sfx[2]->file, "");
     EXPECT_EQ(log.Count(LogLevel::Error), 2u);
-    EXPECT_TRUE(log.Contains("Resource 'sound/SoundList': clip 'sound/Missing': missing; left out", LogLevel::Error));
+    EXPECT_TRUE(log.Contains("Resource 'sound/SoundList': clip 'sound/Missing': missing; it plays as silence", LogLevel::Error));
     EXPECT_TRUE(log.Contains("clip 'sound/NotAWav' (" + (root / "sound/NotAWav.wav").string() +
-                                 "): not a WAV or OGG Vorbis file; left out",
+                                 "): not a WAV or OGG Vorbis file; it plays as silence",
                              LogLevel::Error));
 }
 
@@ -85,9 +87,9 @@ TEST_F(SoundListTest, TracksStreamAndABadTrackKeepsItsPlaceAsSilence) {
         EXPECT_GT(list->musics[static_cast<size_t>(silent)]->length, 0.0f);  // not restarted every frame
     }
     EXPECT_EQ(log.Count(LogLevel::Error), 2u);
-    EXPECT_TRUE(log.Contains("clip 'sound/Track1' (" + (root / "sound/Track1.wav").string() + "): empty; the track is silent",
+    EXPECT_TRUE(log.Contains("clip 'sound/Track1' (" + (root / "sound/Track1.wav").string() + "): empty; it plays as silence",
                              LogLevel::Error));
-    EXPECT_TRUE(log.Contains("clip 'sound/Track2': missing; the track is silent", LogLevel::Error));
+    EXPECT_TRUE(log.Contains("clip 'sound/Track2': missing; it plays as silence", LogLevel::Error));
 }
 
 TEST_F(SoundListTest, UnknownAndEmptyElementsAreIgnoredWithAWarning) {
