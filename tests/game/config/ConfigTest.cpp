@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <string>
 
 #include "engine/Log.h"
 #include "tests/game/config/GameDataFixture.h"
@@ -242,6 +243,21 @@ TEST_F(ConfigTest, AnUnparsableStoredDateTimeOffersTheGiftNowAndWarnsOnce) {
     // A value of another type reads as the default: the gift is offered.
     prefs().SetInt("MoneyRewardAdDateTime", 5);
     EXPECT_EQ(config().GetMoneyRewardAdDateTime(), "2025-03-01 13:05:09 +0000");
+}
+
+TEST_F(ConfigTest, StoredTimesKeepEveryBitOfTheFloat) {
+    // Eight significant digits: a six-digit text ("%g") would read back as another float.
+    for (const float time : {59.123455f, 1234.5677f, 0.000123456789f, 3.4e38f}) {
+        SCOPED_TRACE(time);
+        config().SaveLevelData(LevelGame(2), time, 1, -1, "true");
+        config().SaveLevelData(ModeGame(GameMode::ClassicMode), time, -1, 4, "false");
+        const std::string level = prefs().GetString("Level_2");
+        const std::string mode = prefs().GetString("Mode_ClassicMode");
+        ASSERT_EQ(level.substr(level.find(';')), ";1");
+        ASSERT_EQ(mode.substr(0, mode.find(';') + 1), "4;");
+        EXPECT_EQ(std::stof(level.substr(0, level.find(';'))), time) << level;
+        EXPECT_EQ(std::stof(mode.substr(mode.find(';') + 1)), time) << mode;
+    }
 }
 
 TEST(ConfigFloatTextTest, ShortestRoundTripText) {

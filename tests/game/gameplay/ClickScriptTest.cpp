@@ -92,6 +92,42 @@ TEST_F(ClickScriptTest, AFingerLiftedOverAHudButtonDoesNotTap) {
     ExpectNothingJudged(before);
 }
 
+// Where the finger lifts decides whether the HUD is in the way, not where it went down.
+TEST_F(ClickScriptTest, TheHudCheckIsMadeWhereTheFingerLifts) {
+    Begin();
+    const engine::Rect button = returnButton->GetComponent<engine::RectTransform>()->ScreenRect();
+    const float y = button.Center().y;
+    const engine::Vec2 inside{button.x + button.w - 8, y};  // 16 pixels apart: still a tap
+    const engine::Vec2 outside{button.x + button.w + 8, y};
+
+    // Down on the field, lifted over the button: no tap.
+    const Snapshot before = Now();
+    const engine::Vec3 p = FirstCopy("apple")->transform().Position();
+    ShowAt({p.x, p.y}, outside);
+    TapScreen(outside, inside - outside);
+    ExpectNothingJudged(before);
+
+    // Down over the button, lifted beside it on the field: a tap where the finger went down.
+    ShowAt({p.x, p.y}, inside);
+    TapScreen(inside, outside - inside);
+    EXPECT_EQ(gm->clickedCorrectObjectCount, 1);
+}
+
+// The tapped world point is the one under the finger when it went down, even if the view moves
+// before it lifts.
+TEST_F(ClickScriptTest, TheTapHitsWhatWasUnderTheFingerWhenItWentDown) {
+    Begin();
+    dragCamera->SetEnabled(false);  // the view moves by other means, not by this finger
+    const engine::Vec3 p = FirstCopy("apple")->transform().Position();
+    ShowAt({p.x, p.y}, ScreenCentre());
+    eng->input().PressFinger(0, ScreenCentre());
+    Frames(1);
+    ShowAt({8.6f, 0}, ScreenCentre());  // a bare spot of the field under the finger now
+    eng->input().ReleaseFinger(0);
+    Frames(2);
+    EXPECT_EQ(gm->clickedCorrectObjectCount, 1);
+}
+
 TEST_F(ClickScriptTest, AFingerLiftedOverANonFunctionalDecorationTaps) {
     Begin();
     const engine::Vec3 p = FirstCopy("apple")->transform().Position();

@@ -55,6 +55,13 @@ protected:
             root->AddComponent<TracePopup>()->id = "Animated";
             return root;
         });
+        // An animation controller without the popup states: both animations fail.
+        engine.RegisterTemplate("Popups/Stateless", [](Engine& e, SceneObject* parent) {
+            SceneObject* root = e.CreateObject("Stateless", parent);
+            root->AddComponent<Animator>();
+            root->AddComponent<TracePopup>()->id = "Stateless";
+            return root;
+        });
         engine.LoadScene("S");
         controller = PopupController::Instance();
     }
@@ -119,6 +126,20 @@ TEST_F(PopupControllerTest, AnimatedCloseWaitsForTheClosedState) {
     for (int i = 0; i < 60 && trace.back() != "Animated.Closed"; ++i) engine.Tick(1 / 60.0f);
     EXPECT_EQ(trace.back(), "Animated.Closed");
     EXPECT_FALSE(copy.ActiveSelf());
+}
+
+TEST_F(PopupControllerTest, AnAnimationThatCannotPlayIsLoggedAndThePopupStillOpensAndCloses) {
+    Log::Capture log;
+    controller->Open<TracePopup>("Stateless");
+    EXPECT_TRUE(controller->IsOpen("Stateless"));
+    // The animation controller warns of the missing state; the popup adds its own line.
+    EXPECT_EQ(log.Count(LogLevel::Info), 1u);
+    EXPECT_TRUE(log.Contains("Popup.Close() Exception : the animation controller has no state 'Open'", LogLevel::Info));
+    log.Clear();
+    EXPECT_TRUE(controller->Close());
+    EXPECT_EQ(log.Count(LogLevel::Info), 1u);
+    EXPECT_TRUE(log.Contains("Popup.Close() Exception : the animation controller has no state 'Close'", LogLevel::Info));
+    EXPECT_EQ(trace.back(), "Stateless.Closed");  // at once, as without an animation controller
 }
 
 TEST_F(PopupControllerTest, SceneLoadDuringClosingDropsClosedAndResets) {
