@@ -63,7 +63,7 @@ void BM_PrefsSetString(benchmark::State& state) {
 }
 BENCHMARK(BM_PrefsSetString)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-// The end of a game: 40 keys written in one frame, each its own commit.
+// A game's end as it was once written: 40 keys in one frame, each its own commit.
 void BM_PrefsGameEndBurst(benchmark::State& state) {
     BenchStore store("burst");
     engine::Prefs prefs(store.File(), DurabilityArg(state));
@@ -77,6 +77,25 @@ void BM_PrefsGameEndBurst(benchmark::State& state) {
     LabelDurability(state);
 }
 BENCHMARK(BM_PrefsGameEndBurst)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The end of a game as it is written now: the same 40 keys in one batch (Prefs::Transaction),
+// one commit synced to the disk (synchronous=FULL for that commit only) on a store that is
+// otherwise NORMAL, against the burst above (40 commits, NORMAL: not durable against a power
+// loss; FULL: durable, one fsync each).
+void BM_PrefsGameEndBatch(benchmark::State& state) {
+    BenchStore store("batch");
+    engine::Prefs prefs(store.File());
+    std::string keys[40];
+    for (int i = 0; i < 40; ++i) keys[i] = "Level_" + std::to_string(i);
+    int value = 0;
+    for (auto _ : state) {
+        ++value;
+        engine::Prefs::Transaction gameEnd(prefs, engine::Prefs::Durability::PowerLoss);
+        for (const auto& key : keys) prefs.SetInt(key, value);
+    }
+    state.SetLabel("one batch, synced commit");
+}
+BENCHMARK(BM_PrefsGameEndBatch)->Unit(benchmark::kMicrosecond);
 
 // A read, for scale (reads never touch the disk once the page is cached).
 void BM_PrefsGetInt(benchmark::State& state) {

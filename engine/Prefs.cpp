@@ -157,9 +157,9 @@ void ConfigureConnection(sqlite3* handle) {
 }
 
 // A read-only connection to the store at path that creates and changes nothing there: with no
-// log beside the file it is read as it is (immutable: no lock, no -shm); with a log and its
-// index it is read through them; a log without an index (SQLite would create one) is read from a
-// copy in temp. nullptr and error set when it cannot be opened.
+// log beside the file it is read as it is (immutable: no lock, no -shm); with a log (a running
+// or killed game's) the file and its log are read from a copy in temp, since reading them in
+// place would create or rewrite the log's index. nullptr and error set when it cannot be opened.
 sqlite3* OpenForReading(const std::string& path, TempFolder& temp, std::string& error) {
     std::error_code ec;
     fs::path real = fs::canonical(path, ec);  // SQLite puts the log beside a symlink's target
@@ -170,8 +170,6 @@ sqlite3* OpenForReading(const std::string& path, TempFolder& temp, std::string& 
     std::string uri;
     if (!Exists(real.string() + "-wal")) {
         uri = FileUri(real) + "?mode=ro&immutable=1";
-    } else if (Exists(real.string() + "-shm")) {
-        uri = FileUri(real) + "?mode=ro";
     } else {
         if (!temp.Make()) {
             error = "cannot make a temporary folder to read it in";
@@ -889,7 +887,11 @@ void Prefs::Begin(Durability wanted) {
     batchSynced = wanted == Durability::PowerLoss;
     batchFailed = false;
     batchOpen = false;
+    batchFullSync = false;
     if (!db || readOnly) return;  // each write fails and says so
+    // SQLite takes the sync level only outside a transaction: FULL now, for this one commit.
+    if (batchSynced && durability != Durability::PowerLoss && !inMemory)
+        batchFullSync = Exec(db.get(), "PRAGMA synchronous = FULL").empty();
     // IMMEDIATE takes the write lock now: what the batch reads, no other process changes.
     const std::string error = Exec(db.get(), "BEGIN IMMEDIATE");
     if (error.empty()) {
@@ -897,6 +899,8 @@ void Prefs::Begin(Durability wanted) {
         return;
     }
     if (!sqlite3_get_autocommit(db.get())) Exec(db.get(), "ROLLBACK");
+    if (batchFullSync) Exec(db.get(), "PRAGMA synchronous = NORMAL");
+    batchFullSync = false;
     Log::Error("Prefs: cannot start a batch of writes in store " + Quoted(path) + " (" + error +
                "); its writes are committed one by one");
 }
@@ -908,11 +912,7 @@ void Prefs::End(bool commit) {
     sqlite3* handle = db.get();
     bool ok = commit && !batchFailed;
     if (ok) {
-        // FULL for this one commit: the log is synced before COMMIT returns.
-        const bool sync = batchSynced && durability != Durability::PowerLoss && !inMemory;
-        if (sync) Exec(handle, "PRAGMA synchronous = FULL");
         const std::string error = Exec(handle, "COMMIT");
-        if (sync) Exec(handle, "PRAGMA synchronous = NORMAL");
         if (!error.empty()) {
             ok = false;
             Log::Error("Prefs: cannot commit a batch of writes to store " + Quoted(path) + " (" + error +
@@ -920,6 +920,14 @@ void Prefs::End(bool commit) {
         }
     }
     if (!sqlite3_get_autocommit(handle)) Exec(handle, "ROLLBACK");
+    if (batchFullSync) {
+        Exec(handle, "PRAGMA synchronous = NORMAL");
+    } else if (ok && batchSynced && durability != Durability::PowerLoss && !inMemory) {
+        // An inner scope asked for a synced commit after the batch had begun: a full
+        // checkpoint syncs the log and the file instead.
+        Exec(handle, "PRAGMA wal_checkpoint(FULL)");
+    }
+    batchFullSync = false;
     batchFailed = false;
     WriteDone(ok);
 }

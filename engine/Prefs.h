@@ -206,6 +206,7 @@ private:
     int batchDepth = 0;
     bool batchOpen = false;
     bool batchSynced = false;
+    bool batchFullSync = false;  // synchronous was raised to FULL for this batch
     bool batchFailed = false;
 
     std::unique_ptr<sqlite3, DbClose> db;  // declared before the statements: closed after them

@@ -8,6 +8,7 @@
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -341,7 +342,21 @@ TEST_F(PrefsKeepsTheFileTest, TheReadOnlyOpenCreatesMovesAndChangesNothing) {
         WriteBytes(dir / "copy.db-wal", wal);
     }
     const std::string copy = (dir / "copy.db").string();
-    for (const std::string& store : {file, copy}) {
+    // A game killed mid-run: its log and the log's index stay beside the store.
+    const std::string killed = (dir / "killed.db").string();
+    fs::copy_file(file, killed);
+    const pid_t child = ::fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        Log::SetQuiet(true);
+        Prefs game(killed);
+        game.SetString("Status_2", "true");
+        ::_exit(0);  // no close: what SIGKILL leaves
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(fs::exists(killed + "-wal") && fs::exists(killed + "-shm"));
+    for (const std::string& store : {file, copy, killed}) {
         const auto before = Listing(dir);
         auto reader = Prefs::OpenReadOnly(store, error);
         ASSERT_TRUE(reader) << error;
