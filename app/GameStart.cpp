@@ -118,6 +118,7 @@ std::string StartGame(engine::Engine& engine, const GamePlan& plan) {
             tour->screenshot = [dir, sink](const std::string& name) {
                 if (sink) sink((std::filesystem::path(dir) / ("tour-" + name + ".png")).string());
             };
+            tour->resize = plan.resize;
         } else if (plan.quitAfterGame) {
             player->afterWin = "stay";
             o->AddComponent<QuitAfterGames>()->player = player;

@@ -23,6 +23,8 @@ struct GamePlan {
     std::function<void(const std::string&)> screenshot;
     // How many screenshots could not be written so far (set by the app from its backend).
     std::function<int()> screenshotsFailed;
+    // Resizes the screen before the next frame (set by the app from its backend).
+    std::function<void(int, int)> resize;
 };
 
 GamePlan PlanFromCommandLine(const CommandLine& cl, bool headless);

@@ -9,6 +9,11 @@
 #include "engine/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/Camera.h"
+#include "engine/EventSystem.h"
+#include "game/gameplay/ObjectGenerator.h"
+#include "game/gameplay/ObjectScript.h"
+#include "game/manager/GameManagerScript.h"
 #include "game/manager/Manager.h"
 #include "kit/popup/PopupController.h"
 #include "kit/util/LocalAdService.h"
@@ -39,6 +44,47 @@ bool Tour::Tap(const std::string& buttonName) {
     engine::Log::Error("Tour: no button '" + buttonName + "' on screen");
     failed = true;
     return false;
+}
+
+bool Tour::TapMiss() {
+    using com::tarnwick::varrow::manager::Manager;
+    Manager* m = Manager::Instance();
+    auto* gm = m ? m->GameManager.Get() : nullptr;
+    engine::Camera* cam = engine().MainCamera();
+    if (gm && cam && gm->gameInfo && gm->gameInfo->correctObjects) {
+        const std::string& target = gm->CurrentTarget();
+        const auto& objects = gm->objectGenerator->ActiveObjects();
+        for (const std::string& id : objects.Keys()) {
+            if (id == target) continue;
+            for (const auto& o : *objects.Find(id)) {
+                if (!o || o->sceneObject().DestroyPending()) continue;
+                const engine::Vec3 p = cam->WorldToScreenPoint(o->transform().Position());
+                const engine::Vec2 at{p.x, p.y};
+                // Well inside the field's visible part, so the mark shows whole.
+                if (at.x < 80 || at.x > engine().ScreenWidth() - 80 || at.y < engine().ScreenHeight() * 0.3f ||
+                    at.y > engine().ScreenHeight() * 0.7f || !engine().ui().RaycastAll(at).empty())
+                    continue;
+                bool nearTarget = false;
+                for (const auto& t : *objects.Find(target))
+                    nearTarget = nearTarget || (t && (t->transform().Position().xy() - o->transform().Position().xy()).Length() < 1.0f);
+                if (nearTarget) continue;
+                engine().input().PressFinger(FINGER, at);
+                engine().input().ReleaseFinger(FINGER, at);
+                return true;
+            }
+        }
+    }
+    engine::Log::Error("Tour: no object to miss on screen");
+    failed = true;
+    return false;
+}
+
+engine::Task Tour::Keys(engine::Key key, int presses) {
+    for (int i = 0; i < presses; ++i) {
+        engine().input().PressKey(key);
+        engine::NextFrame next;
+        co_await next;
+    }
 }
 
 engine::Task Tour::Settle(float seconds) {
@@ -121,8 +167,23 @@ engine::Task Tour::Run() {
     Tap("Levels");
     TOUR_AWAIT(Settle(0.8f));
     Shot("levels-tr");
-    Tap("Close");
-    TOUR_AWAIT(Settle(0.6f));
+    // A first game in Turkish: its start popup and the first-play hint; left with the back key
+    // before touching the field, so the hint waits for the next game.
+    player->hold = true;
+    Tap("Level1");
+    TOUR_AWAIT(WaitForScene("GameplayScene"));
+    TOUR_AWAIT(Settle(0.8f));
+    Shot("level1-start-tr");
+    Tap("Play");
+    TOUR_AWAIT(Settle(1.2f));
+    Shot("first-play-hint-tr");
+    engine().input().PressBack();
+    TOUR_AWAIT(Settle(0.8f));
+    Tap("Leave");
+    TOUR_AWAIT(WaitForScene("MenuScene"));
+    TOUR_AWAIT(Settle(1.0f));
+    player->hold = false;
+    TOUR_AWAIT(WaitForNoAdvert());
 
     // Back to English, music and sound on again.
     Tap("Settings");
@@ -151,6 +212,19 @@ engine::Task Tour::Run() {
     TOUR_AWAIT(WaitForScene("GameplayScene"));
     TOUR_AWAIT(Settle(0.8f));
     Shot("level1-start");
+    // The first-play hint, then a deliberate miss (its mark and the clock's change), then the
+    // field zoomed to its limit with the + key, and back.
+    Tap("Play");
+    TOUR_AWAIT(Settle(1.2f));
+    Shot("first-play-hint");
+    TapMiss();
+    TOUR_AWAIT(Settle(0.25f));
+    Shot("miss-mark");
+    TOUR_AWAIT(Settle(1.0f));
+    TOUR_AWAIT(Keys(engine::Key::Plus, 5));
+    TOUR_AWAIT(Settle(0.5f));
+    Shot("zoomed");
+    TOUR_AWAIT(Keys(engine::Key::Minus, 5));
     player->hold = false;
     TOUR_AWAIT(Settle(2.5f));
     Shot("level1-play");
@@ -199,6 +273,46 @@ engine::Task Tour::Run() {
     Shot("levels-progress");
     Tap("Close");
     TOUR_AWAIT(Settle(0.6f));
+
+    // A landscape window in Turkish: level 1 again, its best on the start popup, the field over
+    // the whole width, the won popup with its time and best.
+    if (resize) {
+        Tap("Settings");
+        TOUR_AWAIT(Settle(0.8f));
+        Tap("Next");
+        TOUR_AWAIT(Settle(0.3f));
+        Tap("Close");
+        TOUR_AWAIT(Settle(0.6f));
+        resize(960, 540);
+        TOUR_AWAIT(Settle(0.5f));
+        Shot("landscape-menu-tr");
+        Tap("Levels");
+        TOUR_AWAIT(Settle(0.8f));
+        player->hold = true;
+        Tap("Level1");
+        TOUR_AWAIT(WaitForScene("GameplayScene"));
+        TOUR_AWAIT(Settle(0.8f));
+        Shot("landscape-start-tr");
+        player->afterWin = "stay";
+        player->hold = false;
+        TOUR_AWAIT(Settle(1.5f));
+        Shot("landscape-play-tr");
+        TOUR_AWAIT(WaitForGameEnd(5));
+        TOUR_AWAIT(Settle(1.0f));
+        Shot("landscape-end-tr");
+        player->afterWin = "menu";
+        TOUR_AWAIT(WaitForScene("MenuScene"));
+        TOUR_AWAIT(Settle(1.0f));
+        resize(540, 960);
+        TOUR_AWAIT(Settle(0.5f));
+        TOUR_AWAIT(WaitForNoAdvert());
+        Tap("Settings");
+        TOUR_AWAIT(Settle(0.8f));
+        Tap("Next");
+        TOUR_AWAIT(Settle(0.3f));
+        Tap("Close");
+        TOUR_AWAIT(Settle(0.6f));
+    }
     Shot("menu-end");
     // The last picture is written once its frame has been drawn: wait for it before telling.
     engine::NextFrame drawn;

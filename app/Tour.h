@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/Component.h"
+#include "engine/Input.h"
 #include "engine/Math.h"
 #include "engine/Task.h"
 
@@ -21,6 +22,8 @@ public:
     std::function<void(const std::string&)> screenshot;
     // How many screenshots could not be written so far (nullptr: none are counted).
     std::function<int()> screenshotsFailed;
+    // Resizes the screen before the next frame (nullptr: the landscape game is skipped).
+    std::function<void(int, int)> resize;
     float timeoutSeconds = 300;  // game seconds any one step may take before the tour gives up
     bool failed = false;
     bool finished = false;
@@ -34,7 +37,10 @@ private:
     engine::Task WaitForScene(std::string scene);
     engine::Task WaitForGameEnd(int games);
     engine::Task WaitForNoAdvert();
+    engine::Task Keys(engine::Key key, int presses);
     bool Tap(const std::string& buttonName);
+    // Taps a field object of a kind that is not the current target (a deliberate miss).
+    bool TapMiss();
     void Shot(const std::string& name);
 
     int shots = 0;

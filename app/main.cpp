@@ -138,6 +138,7 @@ int main(int argc, char** argv) {
         app::GamePlan plan = app::PlanFromCommandLine(cl, sdl.Headless());
         plan.screenshot = [&sdl](const std::string& file) { sdl.RequestScreenshot(file); };
         plan.screenshotsFailed = [&sdl] { return sdl.ScreenshotsFailed(); };
+        plan.resize = [&sdl](int width, int height) { sdl.RequestResize(width, height); };
         if (!plan.scene.empty() && !engine.HasScene(plan.scene)) return BadCommandLine("--scene: unknown scene '" + plan.scene + "'");
         if (std::string err = app::StartGame(engine, plan); !err.empty()) {
             std::fprintf(stderr, "varrow: %s\n", err.c_str());

@@ -15,10 +15,12 @@
 #include "game/gameplay/DragCamera.h"
 #include "game/gameplay/FieldBackground.h"
 #include "game/gameplay/FindAmountScript.h"
+#include "game/gameplay/FirstPlayHint.h"
 #include "game/gameplay/GameFeedback.h"
 #include "game/gameplay/ObjectGenerator.h"
 #include "game/gameplay/ObjectScript.h"
 #include "game/gameplay/PowerUpButton.h"
+#include "game/gameplay/ScrollIndicator.h"
 #include "game/gameplay/TimerScript.h"
 #include "game/manager/GameManagerScript.h"
 #include "game/popup/GameLostPopupScript.h"
@@ -92,7 +94,7 @@ namespace {
 
 SceneObject* StartPopup(engine::Engine& e, SceneObject* parent) {
     SceneObject* card = nullptr;
-    SceneObject* root = PopupFrame(e, parent, "StartGamePopup", {900, 1180}, &card);
+    SceneObject* root = PopupFrame(e, parent, "StartGamePopup", {900, 1260}, &card);
     auto* p = root->AddComponent<pop::StartGamePopupScript>();
     p->backImage = Picture(Node(card, "Back", {0.5f, 1}, {0, 90}, {300, 300}), "Images/ui/map");
     Label(Node(card, "Title", {0.5f, 1}, {0, -230}, {820, 100}), "startTitle", 64, palette::ink, true);
@@ -116,7 +118,7 @@ SceneObject* StartPopup(engine::Engine& e, SceneObject* parent) {
     Panel(p->classicInfo, palette::cream, 40, false);
     Label(Fill(p->classicInfo, "Text", 40), "classicGoal", 44, palette::ink);
     // Under the goal, over the buttons: the level's best time.
-    p->bestText = Literal(Node(card, "Best", {0.5f, 0}, {0, 360}, {800, 80}), "", 46, palette::accent, true);
+    p->bestText = Literal(Node(card, "Best", {0.5f, 0}, {0, 392}, {800, 70}), "", 46, palette::accent, true);
     p->timedInfo = Node(card, "TimedInfo", {0.5f, 1}, {0, -360}, {800, 420});
     Panel(p->timedInfo, palette::cream, 40, false);
     Label(Fill(p->timedInfo, "Text", 40), "timedGoal", 44, palette::ink);
@@ -234,6 +236,8 @@ void RegisterGameplayScene(engine::Engine& e) {
 
         // --- HUD
         SceneObject* hud = Canvas(eng, "HUD", 0);
+        // The HUD keeps its size in a landscape window; the field takes the width beside it.
+        hud->GetComponent<engine::Canvas>()->screenMatchMode = engine::Canvas::ScreenMatchMode::ExpandUpright;
         SceneObject* top = Node(hud, "TopBar", {0.5f, 1}, {0, -24}, {1040, 220});
         top->GetComponent<engine::RectTransform>()->SetAnchors({0, 1}, {1, 1});
         top->GetComponent<engine::RectTransform>()->sizeDelta = {-40, 220};
@@ -305,6 +309,46 @@ void RegisterGameplayScene(engine::Engine& e) {
             look->priceText = priceText;
             look->feedback = feedback;
         }
+
+        // Where the field goes on: slim bars along the edges of its visible part, between the
+        // HUD's bars.
+        auto* scroll = managerObject->AddComponent<gp::ScrollIndicator>();
+        scroll->camera = drag;
+        struct EdgeBar {
+            gp::ScrollIndicator::Edge edge;
+            Vec2 anchorMin, anchorMax, offsetMin, offsetMax;
+        };
+        const EdgeBar edges[] = {
+            {gp::ScrollIndicator::Left, {0, 0}, {0, 1}, {8, 290}, {20, -300}},
+            {gp::ScrollIndicator::Right, {1, 0}, {1, 1}, {-20, 290}, {-8, -300}},
+            {gp::ScrollIndicator::Bottom, {0, 0}, {1, 0}, {60, 244}, {-60, 256}},
+            {gp::ScrollIndicator::Top, {0, 1}, {1, 1}, {60, -270}, {-60, -258}},
+        };
+        for (const EdgeBar& b : edges) {
+            SceneObject* bar = eng.CreateObject("ScrollEdge", hud);
+            auto* rect = bar->AddComponent<engine::RectTransform>();
+            rect->SetAnchors(b.anchorMin, b.anchorMax);
+            rect->SetOffsets(b.offsetMin, b.offsetMax);
+            auto* image = Panel(bar, engine::Color(1, 1, 1, 0), 6, false);
+            scroll->bars[static_cast<size_t>(b.edge)] = image;
+        }
+
+        // The first game's hint over the field: a hand that drags and taps, and one line.
+        auto* firstHint = managerObject->AddComponent<gp::FirstPlayHint>();
+        firstHint->clickScript = click;
+        firstHint->hint = Node(hud, "FirstPlayHint", {0.5f, 0.5f}, {0, 40}, {900, 560});
+        Panel(firstHint->hint, engine::Color::Hex(0x1d1530, 0.8f), 60, false);
+        SceneObject* ring = Node(firstHint->hint, "TapRing", {0.5f, 0.5f}, {-22, 214}, {110, 110});
+        auto* ringImage = Panel(ring, engine::Color(1, 1, 1, 0.25f), 55, false);
+        ringImage->outlineColor = engine::Color::White();
+        ringImage->outlineWidth = 6;
+        firstHint->tapRing = ring;
+        SceneObject* hand = Node(firstHint->hint, "Hand", {0.5f, 0.5f}, {0, 90}, {190, 220});
+        Picture(hand, "Images/ui/hand");
+        firstHint->hand = hand->GetComponent<engine::RectTransform>();
+        auto* hintLine = Label(Node(firstHint->hint, "Line", {0.5f, 0}, {0, 36}, {820, 160}), "firstPlayHint", 44,
+                               engine::Color::White(), true);
+        hintLine->wrap = true;
 
         // Marks and rising labels, over the HUD's bars and under the check mark; never hit.
         feedback->layer = Fill(hud, "Feedback");

@@ -29,6 +29,9 @@ float Canvas::ScaleFactor() const {
         switch (screenMatchMode) {
             case ScreenMatchMode::Expand: s = std::min(sx, sy); break;
             case ScreenMatchMode::Shrink: s = std::max(sx, sy); break;
+            case ScreenMatchMode::ExpandUpright:
+                s = std::min(std::min(w, h) / referenceResolution.x, std::max(w, h) / referenceResolution.y);
+                break;
             case ScreenMatchMode::MatchWidthOrHeight: {
                 const float t = Clamp01(matchWidthOrHeight);
                 s = std::exp2(Lerp(std::log2(sx), std::log2(sy), t));

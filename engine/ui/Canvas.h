@@ -27,6 +27,10 @@ public:
         Shrink,
         // A log-space blend of matching the width (0) and the height (1): matchWidthOrHeight.
         MatchWidthOrHeight,
+        // As Expand for the screen turned upright: scale = min(short side / refW, long side /
+        // refH). A portrait screen is as with Expand; a landscape one keeps the size the same
+        // window shows in portrait, so a HUD does not shrink when the window turns wide.
+        ExpandUpright,
     };
 
     Vec2 referenceResolution{1080, 1920};

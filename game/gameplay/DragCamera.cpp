@@ -26,11 +26,15 @@ void DragCamera::Awake() {
     if (engine::Camera* cam = Cam()) baseSize = cam->orthographicSize;
 }
 
-void DragCamera::StartGame(float aMaxX, float aMaxY, float aMinX, float aMinY) {
+void DragCamera::SetBounds(float aMaxX, float aMaxY, float aMinX, float aMinY) {
     maxX = aMaxX;
     maxY = aMaxY;
     minX = aMinX;
     minY = aMinY;
+}
+
+void DragCamera::StartGame(float aMaxX, float aMaxY, float aMinX, float aMinY) {
+    SetBounds(aMaxX, aMaxY, aMinX, aMinY);
     gameStarted = true;
 }
 
@@ -39,7 +43,9 @@ void DragCamera::ApplyZoom() {
     if (!cam || !(baseSize > 0)) return;
     const float w = static_cast<float>(engine().ScreenWidth());
     const float h = static_cast<float>(engine().ScreenHeight());
-    cam->orthographicSize = baseSize * (h / std::max(w, h)) / zoom;
+    float size = baseSize * (h / std::max(w, h));
+    if (w > h && maxX > minX) size = std::min(size, (maxX - minX) * h / (2 * w));
+    cam->orthographicSize = size / zoom;
 }
 
 void DragCamera::SetZoom(float value, engine::Vec2 screenPoint) {

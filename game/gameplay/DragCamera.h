@@ -7,7 +7,8 @@
 //
 // The scene's orthographic size is the 1x view of a portrait screen; on a landscape screen the
 // view is cut to the same pixels per world unit as the screen turned upright, so objects keep
-// their size on screen and the field fills the width.
+// their size on screen, and further, where the field is narrower than that view, until the
+// field spans the whole width.
 #include "engine/Component.h"
 #include "engine/Math.h"
 
@@ -30,6 +31,8 @@ public:
     float maxX = 0, minX = 0, maxY = 0, minY = 0;  // field bounds, world units
 
     void StartGame(float aMaxX, float aMaxY, float aMinX, float aMinY);
+    // Stores the field's bounds without starting to pan (the view fits them before play).
+    void SetBounds(float aMaxX, float aMaxY, float aMinX, float aMinY);
     void EndGame() { gameStarted = false; }
 
     // Magnification over the scene's view, MIN_ZOOM..MAX_ZOOM; a new game starts at 1. With the

@@ -74,8 +74,8 @@ void GameFeedback::Rise(engine::Vec2 screen, const std::string& text, engine::Co
     if (!backed) {
         // The clock sits at the screen's top: its change starts just under the HUD bar, below
         // the clock, and rises toward it, where it can be read over the field.
-        rect->anchoredPosition.y -= 170;
-        rising->rise = 60;
+        rect->anchoredPosition.y -= 250;
+        rising->rise = 80;
     }
     if (backed) {
         auto* back = o->AddComponent<engine::Image>();

@@ -67,6 +67,8 @@ void GameManagerScript::Start() {
     minX = gameInfo->width * -0.5f;
     maxY = gameInfo->height * 0.5f;
     minY = gameInfo->height * -0.5f;
+    // The view fits the field (a landscape screen) while the start popup is up.
+    camera->SetBounds(maxX, maxY, minX, minY);
     timer->SetGameTime(gameInfo->gameTime);
     objectGenerator->GenerateObjects(gameInfo->width, gameInfo->height, gameInfo->howManyObjects,
                                      gameInfo->correctObjectCounts);

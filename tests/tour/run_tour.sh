@@ -15,7 +15,8 @@ grep -q "^game: mode=level level=2 " "$work/out.txt" || fail "level 2 not played
 grep -q "^game: mode=classic " "$work/out.txt" || fail "no classic game"
 grep -q "^game: mode=timed " "$work/out.txt" || fail "no timed game"
 "$varrow" --print-prefs --prefs "$work/prefs.sqlite" > "$work/prefs.txt"
-stars1=$(grep "^game: mode=level level=1 " "$work/out.txt" | sed 's/.*stars=//')
+# Level 1 is played twice (portrait, then landscape): the store keeps the better stars.
+stars1=$(grep "^game: mode=level level=1 " "$work/out.txt" | sed 's/.*stars=//' | sort -n | tail -1)
 value() { awk -F'\t' -v k="$1" '$1 == k { print $3 }' "$work/prefs.txt"; }
 [ "$(value Status_1)" = "true" ] || fail "Status_1 is '$(value Status_1)'"
 [ "$(value Stars_1)" = "$stars1" ] || fail "Stars_1 is '$(value Stars_1)', the game earned $stars1"
@@ -23,6 +24,8 @@ value() { awk -F'\t' -v k="$1" '$1 == k { print $3 }' "$work/prefs.txt"; }
 [ -n "$(value Mode_ClassicMode)" ] || fail "classic game not stored"
 [ -n "$(value Mode_TimedMode)" ] || fail "timed game not stored"
 [ -n "$(value playerWonAchievements)" ] || fail "no achievement won"
+[ -n "$(value BestTime_1)" ] || fail "no best time for level 1"
+[ "$(value firstPlayHintSeen)" = "1" ] || fail "the first-play hint is not marked seen"
 [ "$(value language)" = "en" ] || fail "language is '$(value language)' after en -> tr -> en"
 [ "$(value music)" = "1" ] || fail "music is '$(value music)'"
 [ "$(value sound)" = "1" ] || fail "sound is '$(value sound)'"

@@ -83,7 +83,11 @@ int SdlApp::Run(Engine& engine) {
 
     while (true) {
         if ((stoppedBy = StopSignal::Received()) != 0) break;
-        const SdlEventPump::Result events = pump.Poll(engine);
+        SdlEventPump::Result events = pump.Poll(engine);
+        if (requestedSize) {
+            if (platform.Resize(requestedSize->first, requestedSize->second)) events.resized = events.redraw = true;
+            requestedSize.reset();
+        }
         if (events.resized) engine.SetScreenSize(platform.DrawableWidth(), platform.DrawableHeight());
         if (events.redraw) renderer->Invalidate();
         if (events.quit || engine.QuitRequested()) break;
@@ -101,6 +105,10 @@ int SdlApp::Run(Engine& engine) {
             dt = std::min(kMaxDelta, static_cast<float>(now - last) / static_cast<float>(SDL_GetPerformanceFrequency()));
             last = now;
         }
+        // A frame whose screen size just changed lays out anew and passes no game time: the clock
+        // never runs behind a frame drawn for the old size (a window being dragged to a new
+        // shape sends such frames one after another).
+        if (events.resized) dt = 0;
         engine.SetRenderer(pump.Hidden() ? nullptr : renderer.get());
         engine.Tick(dt);
         ++framesRun;

@@ -4,8 +4,11 @@
 // Pacing: in a window the loop sleeps until the next frame of engine.time.targetFrameRate is due
 // (vsync, where the driver has it, paces as well), and while the app is paused or minimised it
 // waits for events instead of running frames, so an idle window does not spin a core. Headless
-// runs go as fast as they can with a fixed frame delta of 1/60 s, so they repeat exactly.
+// runs go as fast as they can with a fixed frame delta of 1/60 s, so they repeat exactly. A frame
+// that follows a change of the window's size passes no game time.
 #include <memory>
+#include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -66,10 +69,14 @@ public:
 
     // Writes a PNG of the next frame once it has been drawn (the autoplayer's tour uses it).
     void RequestScreenshot(std::string file) { requestedShots.push_back(std::move(file)); }
+    // Resizes the window or the offscreen target before the next frame (the tour's landscape
+    // game); that frame lays out anew like any resize.
+    void RequestResize(int width, int height) { requestedSize = {width, height}; }
 
 private:
     bool TakeScreenshot(const std::string& file);
     std::vector<std::string> requestedShots;
+    std::optional<std::pair<int, int>> requestedSize;
     void Pace(Engine& engine, uint64_t& nextFrame);
 
     SdlAppOptions options;

@@ -123,6 +123,27 @@ bool SdlPlatform::OpenOffscreen(const SdlPlatformOptions& o) {
     return true;
 }
 
+bool SdlPlatform::Resize(int width, int height) {
+    if (width <= 0 || height <= 0 || !renderer) return false;
+    if (!offscreen) {
+        if (window) SDL_SetWindowSize(window, width, height);
+        return window != nullptr;
+    }
+    SDL_Texture* target = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!target || SDL_SetRenderTarget(renderer, target) != 0) {
+        Log::Error(std::string("SdlPlatform: cannot make a ") + std::to_string(width) + "x" + std::to_string(height) +
+                   " offscreen target: " + SDL_GetError());
+        if (target) SDL_DestroyTexture(target);
+        SDL_SetRenderTarget(renderer, offscreen);
+        return false;
+    }
+    SDL_DestroyTexture(offscreen);
+    offscreen = target;
+    offscreenWidth = width;
+    offscreenHeight = height;
+    return true;
+}
+
 std::string SdlPlatform::RendererName() const {
     SDL_RendererInfo info;
     if (!renderer || SDL_GetRendererInfo(renderer, &info) != 0) return "none";

@@ -43,6 +43,9 @@ public:
     // scale on high-DPI screens), or the offscreen size.
     int DrawableWidth() const;
     int DrawableHeight() const;
+    // Gives the window (points) or the offscreen target (pixels) a new size. False, with one
+    // error line, when the offscreen target cannot be made anew (the old one is kept then).
+    bool Resize(int width, int height);
 
     // The first preferred language's code ("tr", "en"); "en" when the system names none.
     static std::string SystemLanguage();

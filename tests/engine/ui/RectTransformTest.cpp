@@ -49,6 +49,15 @@ TEST(CanvasTest, MatchModesAndConstantSize) {
     EXPECT_NEAR(s.canvas->ScaleFactor(), 0.375f, 1e-4f);
     s.canvas->matchWidthOrHeight = 0.5f;  // geometric mean of the two
     EXPECT_NEAR(s.canvas->ScaleFactor(), std::sqrt(1280.f / 1080.f * 0.375f), 1e-4f);
+    // Upright: the wide window keeps the scale it has turned to portrait (720 x 1280, the same
+    // as Expand there).
+    s.canvas->screenMatchMode = Canvas::ScreenMatchMode::ExpandUpright;
+    EXPECT_NEAR(s.canvas->ScaleFactor(), 720.f / 1080.f, 1e-4f);
+    s.e().SetScreenSize(720, 1280);
+    EXPECT_NEAR(s.canvas->ScaleFactor(), 720.f / 1080.f, 1e-4f);
+    s.canvas->screenMatchMode = Canvas::ScreenMatchMode::Expand;
+    EXPECT_NEAR(s.canvas->ScaleFactor(), 720.f / 1080.f, 1e-4f);
+    s.e().SetScreenSize(1280, 720);
     s.canvas->scaleMode = Canvas::ScaleMode::ConstantPixelSize;
     s.canvas->scaleFactor = 2;
     EXPECT_FLOAT_EQ(s.canvas->ScaleFactor(), 2);

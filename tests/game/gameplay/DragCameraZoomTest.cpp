@@ -142,14 +142,24 @@ TEST_F(DragCameraZoomTest, ZoomWaitsForTheGameAndANewGameStartsAtOne) {
     EXPECT_FLOAT_EQ(camera->PixelsPerUnit(), 96.0f);
 }
 
-TEST_F(DragCameraZoomTest, ALandscapeScreenKeepsThePortraitPixelsPerUnit) {
-    Begin();
+TEST_F(DragCameraZoomTest, ALandscapeScreenKeepsThePortraitPixelsPerUnitOrFillsItsWidthWithTheField) {
+    Begin(12, 12);
     eng->SetScreenSize(960, 540);
     Frames(1);
     EXPECT_FLOAT_EQ(camera->PixelsPerUnit(), 96.0f);
     EXPECT_FLOAT_EQ(camera->ViewRect().w, 10.0f);
     dragCamera->SetZoom(2.0f, {480, 270});
     EXPECT_FLOAT_EQ(camera->PixelsPerUnit(), 192.0f);
+    // A field narrower than that view: magnified until it spans the width, already under the
+    // start popup.
+    frameDt = 0;
+    SetLevel({{"apple", 2}}, 120, 50, 8, 12);
+    LoadGame();
+    EXPECT_FLOAT_EQ(camera->ViewRect().w, 8.0f);
+    EXPECT_FLOAT_EQ(camera->PixelsPerUnit(), 120.0f);
+    eng->SetScreenSize(540, 960);
+    Frames(1);
+    EXPECT_FLOAT_EQ(camera->PixelsPerUnit(), 96.0f);  // portrait as ever
 }
 
 }  // namespace

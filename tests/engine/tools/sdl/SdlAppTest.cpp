@@ -92,6 +92,20 @@ TEST_F(SdlAppTest, HeadlessRunsItsFramesWithAFixedDeltaAndWritesTheScreenshot) {
     SDL_FreeSurface(png);
 }
 
+TEST_F(SdlAppTest, AFrameAfterTheWindowChangedSizePassesNoGameTime) {
+    SdlApp app(Headless(3));
+    ASSERT_TRUE(app.Ok());
+    Engine engine(Config(app));
+    FrameRecorder* recorder = nullptr;
+    Scene(engine, recorder);
+    SDL_Event resized{};
+    resized.type = SDL_WINDOWEVENT;
+    resized.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+    ASSERT_EQ(SDL_PushEvent(&resized), 1);
+    EXPECT_EQ(app.Run(engine), 0);
+    EXPECT_EQ(recorder->deltas, (std::vector<float>{0.0f, 1.0f / 60, 1.0f / 60}));
+}
+
 TEST_F(SdlAppTest, TheLoopEndsWhenTheEngineQuitsOrSdlSaysQuit) {
     {
         SdlApp app(Headless(0));
