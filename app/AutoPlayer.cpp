@@ -195,6 +195,21 @@ void AutoPlayer::Play() {
         }
     if (FreeOfUi(screen)) {
         unreachableTries = 0;
+        const float spread = pinchRate > 0 && engine::Random::Value() < pinchRate ? engine::Random::Range(0.5f, 2.0f) : 0;
+        const Vec2 from{40, 10}, to = from * spread;
+        if (spread > 0 && FreeOfUi(screen - from) && FreeOfUi(screen + from) && FreeOfUi(screen - to) && FreeOfUi(screen + to)) {
+            // Two fingers about the target spread apart or come together (never over a button);
+            // the next look finds the target where the zoom left it.
+            pinchCentre = screen;
+            pinchFrom = from;
+            pinchTo = to;
+            dragFrame = 0;
+            dragFrames = 8;
+            step = Step::Pinching;
+            engine().input().PressFinger(FINGER, pinchCentre - pinchFrom);
+            engine().input().PressFinger(FINGER + 1, pinchCentre + pinchFrom);
+            return;
+        }
         if (missRate > 0 && engine::Random::Value() < missRate) {
             // A deliberate miss: a visible object of another kind.
             for (const auto& id : gm->objectGenerator->ActiveObjects().Keys()) {
@@ -238,6 +253,20 @@ void AutoPlayer::Update() {
     if (pendingRelease) {
         input.ReleaseFinger(FINGER, releaseAt);
         pendingRelease = false;
+        return;
+    }
+    if (step == Step::Pinching) {
+        ++dragFrame;
+        const float t = std::min(1.0f, static_cast<float>(dragFrame) / static_cast<float>(dragFrames));
+        const Vec2 half = pinchFrom + (pinchTo - pinchFrom) * t;
+        input.MoveFinger(FINGER, pinchCentre - half);
+        input.MoveFinger(FINGER + 1, pinchCentre + half);
+        if (dragFrame >= dragFrames) {
+            input.ReleaseFinger(FINGER + 1, pinchCentre + half);
+            input.ReleaseFinger(FINGER, pinchCentre - half);
+            step = Step::Idle;
+            wait = 0.1f;
+        }
         return;
     }
     if (step == Step::Dragging) {

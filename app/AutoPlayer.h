@@ -31,6 +31,7 @@ public:
     bool takeContinue = false;       // on the lost popup, watch the advert for extra time
     bool hold = false;               // true: does nothing at all (a tour takes a screenshot)
     float thinkSeconds = 0.35f;      // pause between actions (game-feel, and popups settle)
+    float pinchRate = 0;             // share of taps preceded by a two-finger zoom about the target, 0..1
     // What to press on the won popup: "menu", "next", "replay", or "stay" (leave the won and lost
     // popups open: a direct run ends there).
     std::string afterWin = "menu";
@@ -43,7 +44,7 @@ protected:
     void Update() override;
 
 private:
-    enum class Step { Idle, Released, Dragging };
+    enum class Step { Idle, Released, Dragging, Pinching };
     void Tap(engine::Vec2 screen);
     bool TapButton(const std::string& popupName, const std::string& buttonName);
     bool HandlePopup();
@@ -54,6 +55,7 @@ private:
     float wait = 0;
     Step step = Step::Idle;
     engine::Vec2 dragFrom, dragTo;
+    engine::Vec2 pinchCentre, pinchFrom, pinchTo;  // the fingers at centre -/+ the half spread
     int dragFrame = 0;
     int dragFrames = 0;
     bool pendingRelease = false;

@@ -49,7 +49,8 @@ void DragCamera::ApplyZoom() {
 }
 
 void DragCamera::SetZoom(float value, engine::Vec2 screenPoint) {
-    const float next = engine::Clamp(std::isfinite(value) ? value : MIN_ZOOM, MIN_ZOOM, MAX_ZOOM);
+    // Infinities clamp to the limits; a NaN (a garbled wheel delta) changes nothing.
+    const float next = std::isnan(value) ? zoom : engine::Clamp(value, MIN_ZOOM, MAX_ZOOM);
     engine::Camera* cam = Cam();
     if (!cam) {
         zoom = next;

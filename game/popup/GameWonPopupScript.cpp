@@ -1,6 +1,7 @@
 #include "game/popup/GameWonPopupScript.h"
 
 #include "engine/Engine.h"
+#include "engine/ui/RectTransform.h"
 #include "game/config/Config.h"
 #include "game/manager/Manager.h"
 #include "game/popup/ResultText.h"
@@ -42,6 +43,13 @@ void GameWonPopupScript::ShowResult(float timeTaken, int finds, bool newBest) {
                                                                                                     : config->BestClassicTime());
     }
     if (newBestMark) newBestMark->SetActive(newBest);
+    // Without stars (classic, timed) the result takes their place, up under the title.
+    if (info->gameMode != GameMode::LevelMode && resultText && !resultMovedUp) {
+        resultMovedUp = true;
+        resultText->rectTransform().anchoredPosition.y += RESULT_RISE;
+        if (newBestMark)
+            if (auto* rect = newBestMark->GetComponent<engine::RectTransform>()) rect->anchoredPosition.y += RESULT_RISE;
+    }
 }
 
 void GameWonPopupScript::Clicked(int action) {

@@ -12,6 +12,7 @@ class GameWonPopupScript : public com::tarnwick::plinth::popup::Popup {
 public:
     static constexpr const char* MENU_SCENE_NAME = "MenuScene";
     static constexpr int LAST_LEVEL = 25;
+    static constexpr float RESULT_RISE = 170;  // canvas units the result moves up where no stars show
 
     // Template data.
     engine::Text* coinsWon = nullptr;
@@ -23,6 +24,7 @@ public:
 
     bool loadNextLevel = false;
     bool replay = false;
+    bool resultMovedUp = false;
 
     void Initialize(int starsEarned, int coinsEarned);
     // The game's result with the stored best (already including this game).

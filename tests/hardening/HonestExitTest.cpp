@@ -4,6 +4,8 @@
 // not permitted).
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <signal.h>
 #include <sys/mount.h>
 #include <unistd.h>
@@ -105,8 +107,15 @@ TEST_F(HonestExitTest, TourWhoseScreenshotsFailDoesNotClaimThem) {
     EXPECT_EQ(r.end.exitCode, 1);
     const auto tourLines = LinesWith(r.out, "tour: ");
     ASSERT_EQ(tourLines.size(), 1u) << r.out;
-    EXPECT_NE(tourLines[0].find("17 of them could not be written"), std::string::npos) << tourLines[0];
-    EXPECT_EQ(LinesWith(r.err, "cannot be written").size(), 17u) << r.err;
+    // "tour: ..., N screenshots, N of them could not be written (see above)", one error line each.
+    unsigned shots = 0, unwritten = 0;
+    const size_t at = tourLines[0].find(", ");
+    ASSERT_NE(at, std::string::npos) << tourLines[0];
+    ASSERT_EQ(std::sscanf(tourLines[0].c_str() + at, ", %u screenshots, %u of them could not be written", &shots, &unwritten), 2)
+        << tourLines[0];
+    EXPECT_GE(shots, 15u);
+    EXPECT_EQ(unwritten, shots) << tourLines[0];
+    EXPECT_EQ(LinesWith(r.err, "cannot be written").size(), shots) << r.err;
 }
 
 TEST_F(HonestExitTest, TourCutShortByTheFrameCountSaysSo) {

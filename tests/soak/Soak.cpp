@@ -224,6 +224,7 @@ private:
         player = o->AddComponent<app::AutoPlayer>();
         player->thinkSeconds = 0.05f;
         player->buyPowerUps = true;
+        player->pinchRate = 0.05f;  // now and then a zoom before a tap
         player->hold = true;  // the driver hands it each game
         player->onGameEnd = [this](const app::GameSummary& s) { OnGameEnd(s); };
     }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "engine/Input.h"
 #include "game/gameplay/DragCamera.h"
 #include "tests/game/gameplay/GameplayFixture.h"
@@ -106,6 +109,17 @@ TEST_F(DragCameraZoomTest, TheWheelZoomsAtTheCursorAndTheKeysStepAboutTheCentre)
     eng->input().PressKey(engine::Key::Minus);
     Frames(1);
     EXPECT_FLOAT_EQ(dragCamera->Zoom(), DragCamera::MAX_ZOOM / DragCamera::KEY_STEP);
+
+    // Absurd wheel turns stop at the limits; a NaN turn changes nothing.
+    for (const float notches : {1e30f, -1e30f, std::numeric_limits<float>::quiet_NaN(), 1e-30f}) {
+        const float before = dragCamera->Zoom();
+        eng->input().ScrollWheel(cursor, notches);
+        Frames(1);
+        const float z = dragCamera->Zoom();
+        EXPECT_TRUE(z >= DragCamera::MIN_ZOOM && z <= DragCamera::MAX_ZOOM) << notches << " -> " << z;
+        if (std::isnan(notches)) EXPECT_EQ(z, before);
+        EXPECT_TRUE(std::isfinite(camera->transform().Position().x));
+    }
 }
 
 TEST_F(DragCameraZoomTest, ZoomingOutNearAnEdgeKeepsTheViewInsideTheField) {
