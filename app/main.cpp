@@ -15,6 +15,7 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/backend/sdl/SdlApp.h"
+#include "engine/backend/sdl/SdlPlatform.h"
 #include "engine/backend/sdl/StopSignal.h"
 #include "engine/Prefs.h"
 #include "game/config/DataChecker.h"
@@ -30,13 +31,31 @@ int BadCommandLine(const std::string& error) {
     return 2;
 }
 
+// The packaged assets and the ones generated at build time. An installed program keeps them in
+// ../share/varrow/ beside its own folder and finds them from where it runs, so the installed tree
+// can be moved; a program in its build tree reads the source tree's and the build's.
+struct DataFolders {
+    std::string assets = VARROW_ASSETS_DIR;
+    std::string generated = VARROW_GENERATED_ASSETS_DIR;
+};
+
+DataFolders FindDataFolders() {
+    const std::string program = engine::SdlPlatform::ProgramFolder();
+    if (program.empty()) return {};
+    const std::filesystem::path share = (std::filesystem::path(program) / ".." / "share" / "varrow").lexically_normal();
+    std::error_code ec;
+    if (!std::filesystem::is_directory(share / "assets", ec)) return {};
+    return {(share / "assets").string(), (share / "generated-assets").string()};
+}
+
 // Packaged assets first (or --assets before them, or instead of them with --assets-only), then
-// the ones generated at build time.
+// the generated ones.
 std::vector<std::string> AssetRoots(const app::CommandLine& cl) {
+    static const DataFolders data = FindDataFolders();
     std::vector<std::string> roots;
     if (!cl.assets.empty()) roots.push_back(cl.assets);
-    if (!cl.assetsOnly) roots.push_back(VARROW_ASSETS_DIR);
-    roots.push_back(VARROW_GENERATED_ASSETS_DIR);
+    if (!cl.assetsOnly) roots.push_back(data.assets);
+    roots.push_back(data.generated);
     return roots;
 }
 

@@ -185,4 +185,12 @@ std::string SdlPlatform::PrefPath(std::string& problem) {
     return path;
 }
 
+std::string SdlPlatform::ProgramFolder() {
+    char* p = SDL_GetBasePath();
+    if (!p) return "";
+    std::string path = p;
+    SDL_free(p);
+    return path;
+}
+
 }  // namespace engine

@@ -52,6 +52,8 @@ public:
     // The per-user data folder (created if needed, ends with a separator); "" when unavailable,
     // with the reason in problem (nothing is logged: only the caller knows whether it matters).
     static std::string PrefPath(std::string& problem);
+    // The folder holding the running program (ends with a separator); "" when SDL cannot tell.
+    static std::string ProgramFolder();
     // True when a windowing system is reachable by environment (DISPLAY or WAYLAND_DISPLAY).
     static bool DisplayAvailable();
     // True when no sound server or device is visible, so the dummy audio driver should be used.
