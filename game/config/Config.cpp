@@ -10,6 +10,7 @@
 
 #include "engine/Log.h"
 #include "game/config/Constants.h"
+#include "game/config/StoreKeys.h"
 #include "game/config/TextList.h"
 #include "kit/util/FormatError.h"
 #include "kit/util/XMLManager.h"
@@ -32,8 +33,6 @@ std::optional<std::string>& LastReportedBadDateTime() {
     static std::optional<std::string> text;
     return text;
 }
-
-std::string LevelKey(const char* prefix, int32_t id) { return prefix + std::to_string(id); }
 
 std::string AchievementKey(const std::string& title, const std::string& criterion) {
     return title + "_" + criterion + "_PlayerStatus";
@@ -87,7 +86,7 @@ void Config::SaveLevelData(const GameInfo& gameInfo, float timeRemaining, int32_
                            int32_t countOfObjectsFound, const std::string& isWon) {
     engine::Prefs& store = Store();
     if (gameInfo.gameMode != GameMode::LevelMode) {
-        store.SetString("Mode_" + GameModeName(gameInfo.gameMode),
+        store.SetString(StoreKeys::Mode(gameInfo.gameMode),
                         std::to_string(countOfObjectsFound) + ";" + FloatText(timeRemaining));
         return;
     }
@@ -95,7 +94,7 @@ void Config::SaveLevelData(const GameInfo& gameInfo, float timeRemaining, int32_
     const int32_t id = gameInfo.levelID;
     UpdateLastLevelData(id);
 
-    const std::string starsKey = LevelKey("Stars_", id);
+    const std::string starsKey = StoreKeys::Stars(id);
     int32_t stars = starsEarned;
     const std::string storedStars = store.GetString(starsKey, "");
     if (!storedStars.empty()) {
@@ -109,10 +108,10 @@ void Config::SaveLevelData(const GameInfo& gameInfo, float timeRemaining, int32_
         }
     }
 
-    store.SetString(LevelKey("Level_", id), FloatText(timeRemaining) + ";" + std::to_string(stars));
+    store.SetString(StoreKeys::Level(id), FloatText(timeRemaining) + ";" + std::to_string(stars));
     store.SetString(starsKey, std::to_string(stars));
 
-    const std::string statusKey = LevelKey("Status_", id);
+    const std::string statusKey = StoreKeys::Status(id);
     if (store.GetString(statusKey, "") == "true") return;
     store.SetString(statusKey, isWon);
 }
@@ -122,14 +121,14 @@ bool Config::SaveBest(const GameInfo& gameInfo, float timeTaken, int32_t finds, 
     if (gameInfo.gameMode == GameMode::TimedMode) {
         const auto best = BestTimedFinds();
         if (best && *best >= finds) return false;
-        store.SetInt(std::string(BEST_FINDS_PREFIX) + GameModeName(gameInfo.gameMode), finds);
+        store.SetInt(StoreKeys::BestFinds(gameInfo.gameMode), finds);
         return true;
     }
     if (!isWon || !std::isfinite(timeTaken)) return false;
     const auto best = gameInfo.gameMode == GameMode::LevelMode ? BestLevelTime(gameInfo.levelID) : BestClassicTime();
     if (best && *best <= timeTaken) return false;
-    const std::string key = gameInfo.gameMode == GameMode::LevelMode ? LevelKey(BEST_TIME_PREFIX, gameInfo.levelID)
-                                                                     : BEST_TIME_PREFIX + GameModeName(gameInfo.gameMode);
+    const std::string key = gameInfo.gameMode == GameMode::LevelMode ? StoreKeys::BestTime(gameInfo.levelID)
+                                                                     : StoreKeys::BestTime(gameInfo.gameMode);
     store.SetFloat(key, std::max(0.0f, timeTaken));
     return true;
 }
@@ -142,14 +141,14 @@ std::optional<float> StoredFloat(const engine::Prefs& store, const std::string& 
 }
 }  // namespace
 
-std::optional<float> Config::BestLevelTime(int32_t levelID) const { return StoredFloat(Store(), LevelKey(BEST_TIME_PREFIX, levelID)); }
+std::optional<float> Config::BestLevelTime(int32_t levelID) const { return StoredFloat(Store(), StoreKeys::BestTime(levelID)); }
 
 std::optional<float> Config::BestClassicTime() const {
-    return StoredFloat(Store(), BEST_TIME_PREFIX + GameModeName(GameMode::ClassicMode));
+    return StoredFloat(Store(), StoreKeys::BestTime(GameMode::ClassicMode));
 }
 
 std::optional<int32_t> Config::BestTimedFinds() const {
-    const std::string key = BEST_FINDS_PREFIX + GameModeName(GameMode::TimedMode);
+    const std::string key = StoreKeys::BestFinds(GameMode::TimedMode);
     if (!Store().HasKey(key)) return std::nullopt;
     return Store().GetInt(key, 0);
 }

@@ -4,7 +4,7 @@
 // which the menu's coin gift is offered again. Every operation reads and writes the store
 // directly, so results always reflect the store.
 //
-// Stored keys (a level id in decimal):
+// Stored keys (a level id in decimal; the per-level and per-mode ones are built by StoreKeys):
 //   "version"                 int     schema version (1)
 //   "LastLevel"               int     highest level id of any ended level game (read default 1)
 //   "Level_<id>"              string  "<time left>;<best stars>" of the latest game of the level
@@ -110,8 +110,6 @@ public:
     static constexpr const char* LEVEL_MODE_ACHIEVEMENTS_PREFS = "levelModeAchievements";
     static constexpr const char* CLASSIC_MODE_ACHIEVEMENTS_PREFS = "classicModeAchievements";
     static constexpr const char* GENERAL_ACHIEVEMENTS_PREFS = "generalAchievements";
-    static constexpr const char* BEST_TIME_PREFIX = "BestTime_";  // + level id or "ClassicMode"
-    static constexpr const char* BEST_FINDS_PREFIX = "BestFinds_";  // + "TimedMode"
     static constexpr const char* FIRST_PLAY_HINT_PREFS = "firstPlayHintSeen";
 
 protected:

@@ -5,6 +5,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
+#include "game/config/StoreKeys.h"
 #include "game/popup/LevelPopup.h"
 #include "kit/util/FormatError.h"
 #include "kit/util/XMLManager.h"
@@ -38,9 +39,9 @@ void LevelIconScript::CheckLevelLock() {
 
 void LevelIconScript::CheckLevelStars() {
     engine::Prefs& prefs = engine().prefs();
-    const std::string status = prefs.GetString(LevelPopup::StatusKey(levelNum), "");
+    const std::string status = prefs.GetString(config::StoreKeys::Status(levelNum), "");
     if (status.empty() || status == "false") return;
-    const std::string key = LevelPopup::StarsKey(levelNum);
+    const std::string key = config::StoreKeys::Stars(levelNum);
     const std::string stored = prefs.GetString(key, "");
     int32_t stars = 0;
     try {

@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Prefs.h"
+#include "game/config/StoreKeys.h"
 #include "game/manager/Manager.h"
 #include "game/manager/SoundManager.h"
 
@@ -18,12 +19,9 @@ void Play(float volume) {
 }
 }  // namespace
 
-std::string LevelPopup::StatusKey(int64_t levelNum) { return "Status_" + std::to_string(levelNum); }
-std::string LevelPopup::StarsKey(int64_t levelNum) { return "Stars_" + std::to_string(levelNum); }
-
 bool LevelPopup::IsLevelOpen(int32_t levelNum) {
     if (levelNum == 1) return true;
-    const std::string status = engine::Engine::Current().prefs().GetString(StatusKey(int64_t{levelNum} - 1), "");
+    const std::string status = engine::Engine::Current().prefs().GetString(config::StoreKeys::Status(int64_t{levelNum} - 1), "");
     return !status.empty() && status != "false";
 }
 

@@ -35,10 +35,6 @@ public:
 
     // The rule above, read from the store.
     static bool IsLevelOpen(int32_t levelNum);
-    // "Status_<n>" and "Stars_<n>"; n is taken wide, so the level before level -2147483648
-    // still has a key.
-    static std::string StatusKey(int64_t levelNum);
-    static std::string StarsKey(int64_t levelNum);
 };
 
 }  // namespace com::tarnwick::varrow::popup
