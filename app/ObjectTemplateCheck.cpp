@@ -7,7 +7,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Resources.h"
-#include "game/config/LevelData.h"
+#include "game/config/LevelSchema.h"
 #include "game/config/TextList.h"
 #include "kit/util/XMLManager.h"
 #include "kit/util/XmlText.h"
@@ -17,7 +17,7 @@ namespace app {
 
 using com::tarnwick::plinth::util::XMLManager;
 using com::tarnwick::plinth::util::XmlText;
-using com::tarnwick::varrow::config::LevelData;
+using com::tarnwick::varrow::config::LevelSchema;
 using com::tarnwick::varrow::config::SplitList;
 
 std::vector<std::string> CheckObjectTemplates(const std::vector<std::string>& assetRoots) {
@@ -28,12 +28,12 @@ std::vector<std::string> CheckObjectTemplates(const std::vector<std::string>& as
     scenes::RegisterAll(engine);
 
     // Read directly, not through the item store, so its cache is left as it was.
-    const auto path = engine.resources().Resolve(LevelData::TABLE);
+    const auto path = engine.resources().Resolve(LevelSchema::TABLE);
     if (!path) return problems;
     const std::string file = std::filesystem::path(*path).filename().string();
     pugi::xml_document doc;
     try {
-        XmlText::Parse(doc, engine.resources().LoadText(LevelData::TABLE), LevelData::TABLE);
+        XmlText::Parse(doc, engine.resources().LoadText(LevelSchema::TABLE), LevelSchema::TABLE);
     } catch (const std::exception&) {
         return problems;  // unreadable: the data checker names it
     }
@@ -41,13 +41,13 @@ std::vector<std::string> CheckObjectTemplates(const std::vector<std::string>& as
     for (pugi::xml_node item : XmlText::FindElements(doc, "item")) {
         int32_t level = 0;
         try {
-            level = XMLManager::ParseInteger(item.attribute("id").value(), "attribute \"id\"");
+            level = XMLManager::ParseInteger(item.attribute(LevelSchema::ID).value(), "attribute \"id\"");
         } catch (const std::exception&) {
             continue;  // the data checker names a bad id
         }
         if (!levels.insert(level).second) continue;  // only the first entry of an id is ever read
         std::set<std::string> reported;
-        for (const std::string& id : SplitList(XMLManager::GetNodePropertyString(item, "correctIDs"))) {
+        for (const std::string& id : SplitList(XMLManager::GetNodePropertyString(item, LevelSchema::CORRECT_IDS))) {
             // Empty or padded ids are the data checker's to name.
             if (id.empty() || id.find_first_of(" \t\r\n") != std::string::npos) continue;
             if (!engine.HasTemplate("Objects/" + id) && reported.insert(id).second)

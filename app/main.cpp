@@ -18,7 +18,7 @@
 #include "engine/backend/sdl/SdlPlatform.h"
 #include "engine/backend/sdl/StopSignal.h"
 #include "engine/Prefs.h"
-#include "game/config/DataChecker.h"
+#include "game/check/DataChecker.h"
 #include "kit/util/LocalAdService.h"
 #include "scenes/Scenes.h"
 

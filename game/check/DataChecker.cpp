@@ -1,4 +1,4 @@
-#include "game/config/DataChecker.h"
+#include "game/check/DataChecker.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -11,7 +11,7 @@
 
 #include "engine/Resources.h"
 #include "game/config/Achivements.h"
-#include "game/config/LevelData.h"
+#include "game/config/LevelSchema.h"
 #include "game/config/TextList.h"
 #include "game/manager/SoundManager.h"
 #include "game/scripts/XMLReadLevelData.h"
@@ -115,14 +115,14 @@ public:
     void CheckLevels() {
         pugi::xml_document doc;
         std::string file;
-        if (!Load(LevelData::TABLE, doc, file)) return;
+        if (!Load(LevelSchema::TABLE, doc, file)) return;
         const auto items = XmlText::FindElements(doc, "item");
         if (items.empty()) Problem(file, "table", "holds no levels");
         std::set<int32_t> ids;
         int position = 0;
         for (pugi::xml_node item : items) {
             ++position;
-            const auto id = Attribute(file, "item " + std::to_string(position), item, "id");
+            const auto id = Attribute(file, "item " + std::to_string(position), item, LevelSchema::ID);
             if (!id) continue;
             const std::string where = "level " + std::to_string(*id);
             if (!ids.insert(*id).second) {
@@ -143,70 +143,8 @@ public:
     }
 
     void CheckLevel(const std::string& file, const std::string& where, pugi::xml_node item) {
-        const auto idsText = Property(item, "correctIDs");
-        const auto countsText = Property(item, "howManytoCreate");
-        if (!idsText) Problem(file, where, "\"correctIDs\" is missing");
-        if (!countsText) Problem(file, where, "\"howManytoCreate\" is missing");
-        const auto objectAmount = Integer(file, where, item, "objectAmount");
-        const auto gameTime = Integer(file, where, item, "gameTime");
-        const auto width = Integer(file, where, item, "width");
-        const auto height = Integer(file, where, item, "height");
-        const auto one = Integer(file, where, item, "oneStar");
-        const auto two = Integer(file, where, item, "twoStars");
-        const auto three = Integer(file, where, item, "threeStars");
-
-        if (objectAmount && *objectAmount <= 0) Problem(file, where, "\"objectAmount\" must be above 0");
-        if (gameTime && *gameTime <= 0) Problem(file, where, "\"gameTime\" must be above 0");
-        if (width && *width <= 0) Problem(file, where, "\"width\" must be above 0");
-        if (height && *height <= 0) Problem(file, where, "\"height\" must be above 0");
-        if (one && two && three && gameTime) {
-            if (!(0 <= *one && *one < *two && *two < *three && *three < *gameTime)) {
-                Problem(file, where,
-                        "star times " + std::to_string(*one) + ", " + std::to_string(*two) + ", " +
-                            std::to_string(*three) + " must rise from 0 and stay below \"gameTime\" " +
-                            std::to_string(*gameTime));
-            }
-        }
-        if (!idsText || !countsText) return;
-
-        const std::vector<std::string> ids = SplitList(*idsText);
-        const std::vector<std::string> counts = SplitList(*countsText);
-        if (ids.size() != counts.size()) {
-            Problem(file, where,
-                    std::to_string(ids.size()) + " ids in \"correctIDs\" but " + std::to_string(counts.size()) +
-                        " counts in \"howManytoCreate\"");
-        }
-        std::set<std::string> seen;
-        int64_t copies = 0;
-        for (std::size_t i = 0; i < ids.size(); ++i) {
-            const std::string& id = ids[i];
-            if (id.empty()) {
-                Problem(file, where, "id " + std::to_string(i + 1) + " of \"correctIDs\" is empty");
-                continue;
-            }
-            if (id.find_first_of(" \t\r\n") != std::string::npos) {
-                Problem(file, where, "id " + Quoted(id) + " contains white space (ids are not trimmed)");
-                continue;
-            }
-            if (!seen.insert(id).second) Problem(file, where, "id " + Quoted(id) + " is listed twice");
-            if (!resources.Exists("Images/objects/" + id + ".png"))
-                Problem(file, where, "id " + Quoted(id) + " has no picture Images/objects/" + id + ".png");
-        }
-        for (std::size_t i = 0; i < counts.size(); ++i) {
-            try {
-                const int32_t n = XMLManager::ParseInteger(
-                    counts[i], "count " + std::to_string(i + 1) + " of \"howManytoCreate\"");
-                if (n < 1) Problem(file, where, "count " + std::to_string(i + 1) + " of \"howManytoCreate\" is below 1");
-                copies += n;
-            } catch (const std::exception& e) {
-                Problem(file, where, e.what());
-            }
-        }
-        if (objectAmount && *objectAmount > 0 && copies * 2 > *objectAmount) {
-            Problem(file, where,
-                    "the targets need " + std::to_string(copies) + " copies, more than half of the " +
-                        std::to_string(*objectAmount) + " objects on the field");
-        }
+        const auto hasPicture = [this](const std::string& id) { return resources.Exists("Images/objects/" + id + ".png"); };
+        for (const std::string& problem : LevelSchema::Check(item, hasPicture)) Problem(file, where, problem);
     }
 
     // Returns the number of achievement rows (for the language keys); nullopt when the table
@@ -299,9 +237,9 @@ public:
             Problem(file, "item 1", "missing");
             return;
         }
-        for (const char* list : {"correctIDs", "wrongIDs"})
+        for (const char* list : {XMLReadLevelData::CORRECT_IDS, XMLReadLevelData::WRONG_IDS})
             if (!Property(first, list)) Problem(file, "item 1", "\"" + std::string(list) + "\" is missing");
-        Integer(file, "item 1", first, "gameMode");
+        Integer(file, "item 1", first, XMLReadLevelData::GAME_MODE);
     }
 
     void CheckLanguages(const std::vector<std::string>& languages, std::optional<std::size_t> rows) {

@@ -1,9 +1,7 @@
 #pragma once
 // Validates the packaged game data the way a level designer needs it, without running the game:
-//  - "LevelData": every level parses; ids run 1, 2, ... without gaps; each level pairs every
-//    target id with a whole count of at least 1, ids are unique, unpadded and have a picture at
-//    Images/objects/<id>.png; the field, time and object amount are positive; the star times are
-//    ordered below the level's time (0 <= oneStar < twoStars < threeStars < gameTime).
+//  - "LevelData": every level parses, ids run 1, 2, ... without gaps, and each level keeps the
+//    fields and rules of LevelSchema.
 //  - "AchievementData": every row has a group 0..3, a unique, comma-free title, criteria the
 //    game supplies ("time", "corrObjectClick", "powerUp", "gameWon") each named once, and four
 //    condition fields per criterion (its name, a known comparison, a numeric target, a fold
@@ -19,7 +17,9 @@
 //  - "sound/SoundList": the list parses, every clip it names is a sound WAV or OGG Vorbis file
 //    (each damaged one named by its file), and it has a music track for each game mode's position.
 // A file that is missing or not well-formed is one problem, "<file>: file: <what>".
-// Reads files only (no engine needed).
+// Reads files only (no engine needed). It sits above the other game folders: it reads every
+// table the game reads, so it includes them and none of them includes it. A new data file gets
+// a Check<File>() of its own here.
 #include <string>
 #include <vector>
 

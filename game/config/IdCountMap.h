@@ -1,6 +1,6 @@
 #pragma once
 // How many copies of each target id are to be found, in insertion order: the order of the level
-// data's "correctIDs", or the order of a random draw. Lookups walk the entries (a game has a
+// data's correctIDs, or the order of a random draw. Lookups walk the entries (a game has a
 // handful of targets), so the order of the data is the order of iteration.
 #include <cstddef>
 #include <cstdint>

@@ -1,22 +1,19 @@
 #pragma once
-// Reads one level of the level table ("LevelData", an item table) into level-mode settings.
-//
-// A level is an "item" with the attribute "id" (its number) and the properties "correctIDs"
-// (target ids, comma-separated, in the order they are to be found), "howManytoCreate" (copies of
-// each target, comma-separated, in the same order), "objectAmount", "gameTime" (seconds),
-// "width", "height" (world units) and "oneStar", "twoStars", "threeStars" (least remaining
-// seconds for each star), all whole numbers. Ids are not trimmed and empty ids stay.
+// Reads one level of the level table ("LevelData", an item table; its fields are described in
+// LevelSchema.h) into level-mode settings. Ids are not trimmed and empty ids stay: the reader
+// takes what the table holds, and the data checker names what breaks the schema's rules.
 #include <cstdint>
 #include <string>
 
 #include "game/config/GameInfo.h"
+#include "game/config/LevelSchema.h"
 
 namespace com::tarnwick::varrow::config {
 
 class LevelData {
 public:
     // The resource path of the shipped level table.
-    static constexpr const char* TABLE = "LevelData";
+    static constexpr const char* TABLE = LevelSchema::TABLE;
 
     // The settings of level `level` from the table at resource path `table`: the first id pairs
     // with the first count, and so on; ids without a count stay in correctObjects. Integer

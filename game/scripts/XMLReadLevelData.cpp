@@ -8,9 +8,9 @@ using com::tarnwick::varrow::config::SplitList;
 
 void XMLReadLevelData::Start() {
     const pugi::xml_node item = XMLManager::GetItemById(TABLE, 1);
-    const std::vector<std::string> correctIDs = SplitList(XMLManager::GetNodePropertyString(item, "correctIDs"));
-    const std::vector<std::string> wrongIDs = SplitList(XMLManager::GetNodePropertyString(item, "wrongIDs"));
-    const int32_t gameMode = XMLManager::GetNodeProperty(item, "gameMode");
+    const std::vector<std::string> correctIDs = SplitList(XMLManager::GetNodePropertyString(item, CORRECT_IDS));
+    const std::vector<std::string> wrongIDs = SplitList(XMLManager::GetNodePropertyString(item, WRONG_IDS));
+    const int32_t gameMode = XMLManager::GetNodeProperty(item, GAME_MODE);
     (void)correctIDs;
     (void)wrongIDs;
     (void)gameMode;

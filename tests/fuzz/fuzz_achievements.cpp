@@ -14,7 +14,7 @@
 #include "engine/Prefs.h"
 #include "game/config/Achivements.h"
 #include "game/config/Config.h"
-#include "game/config/DataChecker.h"
+#include "game/check/DataChecker.h"
 #include "kit/util/XMLManager.h"
 #include "tests/fuzz/FuzzEngine.h"
 

@@ -1,4 +1,4 @@
-#include "game/config/DataChecker.h"
+#include "game/check/DataChecker.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
