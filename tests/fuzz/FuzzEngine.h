@@ -39,8 +39,13 @@ public:
         engine.reset();
         engine = std::make_unique<engine::Engine>(config);
     }
+    // A target's world is a function-local static, destroyed at exit after the statics first
+    // used during the run (they were made after it), whose resets the engine would run on its
+    // end. The process is ending: the engine is left to it (still reachable, so no leak report)
+    // and only the scratch folder goes.
     ~FuzzEngine() {
-        engine.reset();
+        static engine::Engine* leftToTheExit = nullptr;
+        leftToTheExit = engine.release();
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
     }
