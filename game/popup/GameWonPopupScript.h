@@ -12,7 +12,7 @@ class GameWonPopupScript : public com::tarnwick::plinth::popup::Popup {
 public:
     static constexpr const char* MENU_SCENE_NAME = "MenuScene";
     static constexpr int LAST_LEVEL = 25;
-    static constexpr float RESULT_RISE = 170;  // canvas units the result moves up where no stars show
+    static constexpr float RESULT_RISE = 100;  // canvas units the result moves up where no stars show
 
     // Template data.
     engine::Text* coinsWon = nullptr;
