@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -37,7 +38,10 @@ std::string GameFeedback::SecondsText(float seconds) {
 
 void GameFeedback::ShowMiss(engine::Vec2 worldPoint, float seconds) {
     if (layer) {
-        engine::SceneObject* mark = PinnedAt(layer, "MissMark", {0, 0}, {MARK_SIZE, MARK_SIZE});
+        // Placed now as well as every frame after, so its first frame is drawn where it belongs.
+        engine::Vec2 at{};
+        if (const engine::Camera* cam = engine().MainCamera()) at = cam->WorldToScreenPoint({worldPoint.x, worldPoint.y, 0}).xy();
+        engine::SceneObject* mark = PinnedAt(layer, "MissMark", at, {MARK_SIZE, MARK_SIZE});
         auto* ring = mark->AddComponent<engine::Image>();
         ring->color = engine::Color(1, 1, 1, 0.15f);
         ring->cornerRadius = MARK_SIZE / 2;

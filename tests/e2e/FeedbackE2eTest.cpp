@@ -55,7 +55,14 @@ TEST_F(E2eFeedback, AMissLeavesAMarkAtTheTapAndAMinusTenRisingFromTheClockThenBo
     ASSERT_TRUE(at);
     const float before = Clock().timeRemaining;
     touches->Tap(touches->NextFrame(), *at);
-    Tick(3);
+    // From the frame it appears in, the mark is where the tap was.
+    ASSERT_TRUE(RunUntil([&] { return !Eng().FindObjectsOfType<MissMark>().empty(); }, 1));
+    {
+        const engine::Rect first = Eng().FindObjectsOfType<MissMark>()[0]->GetComponent<engine::RectTransform>()->ScreenRect();
+        EXPECT_NEAR(first.Center().x, at->x, 2.0f);
+        EXPECT_NEAR(first.Center().y, at->y, 2.0f);
+    }
+    Tick(2);
     ASSERT_NEAR(Clock().timeRemaining, before - 10.0f, 0.2f);
     const auto marks = Eng().FindObjectsOfType<MissMark>();
     ASSERT_EQ(marks.size(), 1u);
