@@ -219,8 +219,8 @@ void RegisterGameplayScene(engine::Engine& e) {
         auto* generator = eng.CreateObject("ObjectGenerator")->AddComponent<gp::ObjectGenerator>();
         generator->parent = objects;
         // Wider top and bottom margins than the default: the HUD bars cover about 1.7 world units
-        // of the view at each end, and no object may hide under them when the view reaches the
-        // field's edge.
+        // of the view at each end, so the field's edge shows beyond the outermost rows (the
+        // camera's range still lets any row come out from under the bars).
         generator->yPivot = 2.2f;
         for (const auto& id : ids) generator->objectTemplates.push_back({"Objects/" + id, id});
 
@@ -352,6 +352,8 @@ void RegisterGameplayScene(engine::Engine& e) {
 
         // Marks and rising labels, over the HUD's bars and under the check mark; never hit.
         feedback->layer = Fill(hud, "Feedback");
+
+        drag->hudBars = {top->GetComponent<engine::RectTransform>(), bottom->GetComponent<engine::RectTransform>()};
 
         SceneObject* tick = Node(hud, "Tick", {0.5f, 0.5f}, {0, 0}, {420, 420});
         Picture(tick, "Images/ui/tick");

@@ -7,6 +7,7 @@
 #include "engine/Engine.h"
 #include "engine/EventSystem.h"
 #include "engine/Input.h"
+#include "engine/ui/RectTransform.h"
 #include "kit/util/TouchController.h"
 
 namespace com::tarnwick::varrow::gameplay {
@@ -36,6 +37,41 @@ void DragCamera::SetBounds(float aMaxX, float aMaxY, float aMinX, float aMinY) {
 void DragCamera::StartGame(float aMaxX, float aMaxY, float aMinX, float aMinY) {
     SetBounds(aMaxX, aMaxY, aMinX, aMinY);
     gameStarted = true;
+    KeepInBounds();
+}
+
+engine::Rect DragCamera::ClearScreenRect() const {
+    const engine::Engine& e = engine();
+    const float w = static_cast<float>(e.ScreenWidth()), h = static_cast<float>(e.ScreenHeight());
+    float bottom = 0, top = h;
+    for (const engine::RectTransform* bar : hudBars) {
+        if (!bar || !bar->sceneObject().ActiveInHierarchy()) continue;
+        const engine::Rect r = bar->ScreenRect();
+        if (r.Center().y >= h * 0.5f) top = std::min(top, r.y);
+        else bottom = std::max(bottom, r.y + r.h);
+    }
+    if (top < bottom) top = bottom;
+    return {0, bottom, w, top - bottom};
+}
+
+engine::Rect DragCamera::ClearViewRect() const {
+    const engine::Camera* cam = Cam();
+    if (!cam) return {};
+    const engine::Rect s = ClearScreenRect();
+    const engine::Vec3 lo = cam->ScreenToWorldPoint({s.x, s.y, 0});
+    const engine::Vec3 hi = cam->ScreenToWorldPoint({s.x + s.w, s.y + s.h, 0});
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+CameraBounds DragCamera::Bounds() const {
+    const engine::Rect field{minX, minY, maxX - minX, maxY - minY};
+    return {field, hasContent ? content : field};
+}
+
+engine::Rect DragCamera::Range() const {
+    const engine::Camera* cam = Cam();
+    if (!cam) return {};
+    return Bounds().Range(cam->ViewRect(), ClearViewRect());
 }
 
 void DragCamera::ApplyZoom() {
@@ -68,16 +104,11 @@ void DragCamera::SetZoom(float value, engine::Vec2 screenPoint) {
 void DragCamera::KeepInBounds() {
     engine::Camera* cam = Cam();
     if (!cam) return;
-    const engine::Rect view = cam->ViewRect();
-    auto shift = [](float lo, float size, float min, float max) {
-        if (size >= max - min) return (min + max) * 0.5f - (lo + size * 0.5f);
-        if (lo < min) return min - lo;
-        if (lo + size > max) return max - (lo + size);
-        return 0.0f;
-    };
-    const float dx = shift(view.x, view.w, minX, maxX);
-    const float dy = shift(view.y, view.h, minY, maxY);
-    if (dx != 0 || dy != 0) transform().SetLocalPosition(transform().LocalPosition() + engine::Vec3{dx, dy, 0});
+    screenWidth = engine().ScreenWidth();
+    screenHeight = engine().ScreenHeight();
+    const engine::Vec3 p = transform().Position();
+    const engine::Vec2 c = Bounds().Clamp(p.xy(), cam->ViewRect(), ClearViewRect());
+    if (c.x != p.x || c.y != p.y) transform().SetPosition({c.x, c.y, p.z});
 }
 
 void DragCamera::Regrab() {
@@ -96,6 +127,17 @@ void DragCamera::Update() {
         dragFinger = -1;
         return;
     }
+    // A paused app (a window without focus) is not panned or zoomed, and a finger that was down
+    // meanwhile has to go down again.
+    if (engine().Paused()) {
+        pinching = false;
+        dragFinger = -1;
+        if (!TouchController::touches.empty() && Down(TouchController::touches.front()))
+            heldAcrossPause = TouchController::touches.front().fingerId;
+        return;
+    }
+    // A new window shape changes the view and with it the range.
+    if (engine().ScreenWidth() != screenWidth || engine().ScreenHeight() != screenHeight) KeepInBounds();
     WheelAndKeys();
     if (TouchController::touchCount <= 0 || TouchController::touches.empty()) {
         pinching = false;
@@ -121,8 +163,11 @@ void DragCamera::Pan() {
     const engine::TouchPhase phase = TouchController::phase;
     if (!Down(first)) {
         dragFinger = -1;
+        heldAcrossPause = -1;
         return;
     }
+    if (phase != engine::TouchPhase::Began && first.fingerId == heldAcrossPause) return;
+    heldAcrossPause = -1;
     if (phase == engine::TouchPhase::Began || first.fingerId != dragFinger) {
         dragOrigin = cam->ScreenToWorldPoint({screen.x, screen.y, -10.0f});
         dragFinger = first.fingerId;
@@ -131,14 +176,10 @@ void DragCamera::Pan() {
     if (phase != engine::TouchPhase::Moved && phase != engine::TouchPhase::Stationary) return;
     const engine::Vec3 p = cam->ScreenToWorldPoint({screen.x, screen.y, -10.0f});
     move = {dragOrigin.x - p.x, dragOrigin.y - p.y, 0};
-    const engine::Engine& e = engine();
-    const engine::Vec3 topRight = cam->ScreenToWorldPoint({static_cast<float>(e.ScreenWidth()), static_cast<float>(e.ScreenHeight()), 0});
-    const engine::Vec3 bottomLeft = cam->ScreenToWorldPoint({0, 0, 0});
     if (move.x == 0 && move.y == 0) return;
-    if (topRight.x + move.x >= maxX || bottomLeft.x + move.x <= minX) move.x = 0;
-    if (topRight.y + move.y >= maxY || bottomLeft.y + move.y <= minY) move.y = 0;
     // Along the camera's own axes (it is unrotated, so these are the world's).
     transform().SetLocalPosition(transform().LocalPosition() + transform().LocalRotation() * move);
+    KeepInBounds();
 }
 
 void DragCamera::Pinch() {

@@ -1,20 +1,31 @@
 #pragma once
-// Pans and zooms the main camera. One finger drags: the grabbed point stays under the finger, and
-// a move that would bring the view's edge onto or past the field's edge is dropped on that axis.
-// Two fingers pinch, the mouse wheel over the field and the + and - keys zoom between the
-// scene's view (1x) and MAX_ZOOM, keeping the world point under the fingers' middle (the cursor;
-// for keys the screen's centre) where it is; the view is then kept inside the field's bounds.
+// Pans and zooms the main camera. One finger drags: the grabbed point stays under the finger until
+// the camera reaches the edge of its range, where it stops (the finger may run on). Two fingers
+// pinch, the mouse wheel over the field and the + and - keys zoom between the scene's view (1x)
+// and MAX_ZOOM, keeping the world point under the fingers' middle (the cursor; for keys the
+// screen's centre) where it is; the camera is then kept inside its range.
+//
+// The range is CameraBounds': every copy on the field can be brought wholly into the part of the
+// view the HUD bars leave clear, and the view can reach the field's edges. It is worked out from
+// the current view, so it follows the zoom and the window's shape. It is applied after every
+// move and zoom, at the start of a game and when the window changes shape (a camera put elsewhere
+// by code stays where it was put). A paused app (a window without focus) is neither panned nor
+// zoomed, and a finger held across a pause must go down again.
 //
 // The scene's orthographic size is the 1x view of a portrait screen; on a landscape screen the
 // view is cut to the same pixels per world unit as the screen turned upright, so objects keep
 // their size on screen, and further, where the field is narrower than that view, until the
 // field spans the whole width.
+#include <vector>
+
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "game/gameplay/CameraBounds.h"
 
 namespace engine {
 class Camera;
-}
+class RectTransform;
+}  // namespace engine
 
 namespace com::tarnwick::varrow::gameplay {
 
@@ -29,11 +40,27 @@ public:
     engine::Vec3 move;        // this frame's movement (z 0)
     bool gameStarted = false;
     float maxX = 0, minX = 0, maxY = 0, minY = 0;  // field bounds, world units
+    // Scene data: the HUD bars over the field, one along the top edge and one along the bottom.
+    // Each is treated as a band across the whole width.
+    std::vector<engine::RectTransform*> hudBars;
 
     void StartGame(float aMaxX, float aMaxY, float aMinX, float aMinY);
     // Stores the field's bounds without starting to pan (the view fits them before play).
     void SetBounds(float aMaxX, float aMaxY, float aMinX, float aMinY);
     void EndGame() { gameStarted = false; }
+    // The area the objects' pictures cover (world units); without it the field's own rectangle.
+    void SetContent(engine::Rect area) {
+        content = area;
+        hasContent = true;
+    }
+
+    // The part of the screen no HUD bar covers, pixels from the bottom left.
+    engine::Rect ClearScreenRect() const;
+    // The same part in world units at the camera's current position and zoom.
+    engine::Rect ClearViewRect() const;
+    CameraBounds Bounds() const;
+    // The camera positions allowed at the current view (world units).
+    engine::Rect Range() const;
 
     // Magnification over the scene's view, MIN_ZOOM..MAX_ZOOM; a new game starts at 1. With the
     // camera's position it is all a saved game needs to show the same view again.
@@ -58,8 +85,7 @@ private:
     void Pan();
     void Pinch();
     void WheelAndKeys();
-    // Moves the camera the least so the view lies inside the bounds (centred on an axis where
-    // the view is wider than the field).
+    // Moves the camera the least so it stands inside its range (see CameraBounds).
     void KeepInBounds();
     // Takes the finger's current point as the grabbed point (no move this frame).
     void Regrab();
@@ -67,11 +93,15 @@ private:
     float zoom = 1;
     float baseSize = 0;      // the scene's orthographic size (portrait, 1x)
     int dragFinger = -1;     // the finger the pan follows; -1: none
+    int heldAcrossPause = -1;  // a finger down while the app was paused: it pans nothing
     bool pinching = false;
     int pinchA = -1, pinchB = -1;  // the pinching fingers
     float pinchStartDistance = 0;
     float pinchStartZoom = 1;
     engine::Vec2 pinchAnchor;  // world point under the fingers' middle when the pinch began
+    engine::Rect content{};
+    bool hasContent = false;
+    int screenWidth = 0, screenHeight = 0;  // the window the range was last applied at
 };
 
 }  // namespace com::tarnwick::varrow::gameplay

@@ -114,6 +114,22 @@ void ObjectGenerator::GenerateObjects(float width, float height, int totalObject
     }
 }
 
+engine::Rect ObjectGenerator::ContentRect(engine::Rect fallback) const {
+    bool any = false;
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    for (const std::string& id : activeObjects.Keys())
+        for (const auto& copy : *activeObjects.Find(id)) {
+            if (!copy || copy->sceneObject().DestroyPending()) continue;
+            const engine::Rect r = copy->Reach();
+            x0 = any ? std::min(x0, r.x) : r.x;
+            y0 = any ? std::min(y0, r.y) : r.y;
+            x1 = any ? std::max(x1, r.x + r.w) : r.x + r.w;
+            y1 = any ? std::max(y1, r.y + r.h) : r.y + r.h;
+            any = true;
+        }
+    return any ? engine::Rect{x0, y0, x1 - x0, y1 - y0} : fallback;
+}
+
 config::IdCountMap ObjectGenerator::SelectRandomIDs(int correctObjectCount, int individualCount) {
     const int selectable = static_cast<int>(activeObjects.Count());
     const int selected = static_cast<int>(alreadySelected.size());

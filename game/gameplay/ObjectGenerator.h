@@ -62,6 +62,9 @@ public:
     // find of each (at most 5 when individualCount is -1), in the order drawn. Throws
     // std::runtime_error("All Objects Selected") when every kind has been handed out.
     config::IdCountMap SelectRandomIDs(int correctObjectCount, int individualCount);
+    // The world rectangle that the pictures of every copy on the field can cover (see
+    // ObjectScript::Reach); `fallback` when there is none.
+    engine::Rect ContentRect(engine::Rect fallback) const;
 
 protected:
     // The map and the selection list exist from creation, so the controller's first call (in its

@@ -28,6 +28,10 @@ public:
     // While true the object swings between the two ends once a second.
     bool canRotate = false;
 
+    // The world rectangle its picture covers, upright or anywhere in its swing (at its current
+    // position); empty at its position when it has no picture.
+    engine::Rect Reach() const;
+
 protected:
     void Update() override;
 

@@ -10,21 +10,22 @@
 namespace com::tarnwick::varrow::gameplay {
 
 namespace {
-// Closer to the field's edge than this (world units) counts as there: a pan stops short of the
-// edge by up to one frame's move, and the field's margin holds no objects.
-constexpr float SLACK = 0.3f;
+// Closer to the end of the camera's range than this (world units) counts as there.
+constexpr float SLACK = 0.05f;
 }  // namespace
 
 bool ScrollIndicator::CanPan(Edge edge) const {
     if (!camera || !camera->gameStarted) return false;
     const engine::Camera* cam = camera->GetComponent<engine::Camera>();
     if (!cam) return false;
-    const engine::Rect view = cam->ViewRect();
+    // Where the camera stands inside the range a pan can take it to (DragCamera::Range).
+    const engine::Vec3 at = cam->transform().Position();
+    const engine::Rect range = camera->Range();
     switch (edge) {
-        case Left: return view.x > camera->minX + SLACK;
-        case Right: return view.x + view.w < camera->maxX - SLACK;
-        case Bottom: return view.y > camera->minY + SLACK;
-        case Top: return view.y + view.h < camera->maxY - SLACK;
+        case Left: return at.x > range.x + SLACK;
+        case Right: return at.x < range.x + range.w - SLACK;
+        case Bottom: return at.y > range.y + SLACK;
+        case Top: return at.y < range.y + range.h - SLACK;
     }
     return false;
 }

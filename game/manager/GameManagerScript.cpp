@@ -72,6 +72,7 @@ void GameManagerScript::Start() {
     timer->SetGameTime(gameInfo->gameTime);
     objectGenerator->GenerateObjects(gameInfo->width, gameInfo->height, gameInfo->howManyObjects,
                                      gameInfo->correctObjectCounts);
+    camera->SetContent(objectGenerator->ContentRect({minX, minY, maxX - minX, maxY - minY}));
     if (gameInfo->gameMode != GameMode::LevelMode) {
         gameInfo->correctObjectCounts = objectGenerator->SelectRandomIDs(gameInfo->correctIdCount, -1);
         gameInfo->correctObjects = gameInfo->correctObjectCounts->Keys();

@@ -16,3 +16,19 @@ if(TARGET varrow_app)
   set_tests_properties(soak_real_audio PROPERTIES TIMEOUT 300 LABELS soak
     ENVIRONMENT "SDL_AUDIODRIVER=dummy")
 endif()
+
+# The reachability sweep (tests/soak/ReachSweep.cpp): every copy that may become a target can be
+# seen whole, clear of the HUD, at every window shape. The suite runs two seeds at three shapes;
+# the full run is `build/release/tests/soak/reach_sweep --seeds 20`.
+if(TARGET varrow_app)
+  add_executable(reach_sweep "${CMAKE_CURRENT_LIST_DIR}/ReachSweep.cpp")
+  target_link_libraries(reach_sweep PRIVATE varrow_app)
+  target_compile_definitions(reach_sweep PRIVATE VARROW_ASSETS_DIR="${VARROW_ASSETS_DIR}"
+    VARROW_GENERATED_ASSETS_DIR="${CMAKE_BINARY_DIR}/generated-assets")
+  set_target_properties(reach_sweep PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}/soak")
+  if(TARGET varrow_sounds)
+    add_dependencies(reach_sweep varrow_sounds)
+  endif()
+  add_test(NAME reach_sweep COMMAND reach_sweep --seeds 2 --shapes 540x960,1080x2520,960x540)
+  set_tests_properties(reach_sweep PROPERTIES TIMEOUT 300 LABELS soak)
+endif()

@@ -47,23 +47,26 @@ TEST_F(DragCameraTest, TheGrabbedPointStaysUnderTheFinger) {
     EXPECT_EQ(dragCamera->move.z, 0.0f);
 }
 
-TEST_F(DragCameraTest, NearTheRightEdgeTheHorizontalPartIsDroppedAndTheVerticalStillApplies) {
+TEST_F(DragCameraTest, NearTheRightEdgeTheViewStopsOnTheEdgeAndTheVerticalStillApplies) {
     Begin();
     PutCamera(4.5f - 2.8125f - 0.25f, 0);  // the view's right edge a quarter unit from the field's
     Drag({{-48, -48}});                   // half a unit right and up
-    EXPECT_FLOAT_EQ(CameraAt().x, 1.4375f);
+    EXPECT_FLOAT_EQ(CameraAt().x, 4.5f - 2.8125f);
     EXPECT_FLOAT_EQ(CameraAt().y, 0.5f);
     Drag({{12, 0}});  // back left is allowed
-    EXPECT_FLOAT_EQ(CameraAt().x, 1.3125f);
+    EXPECT_FLOAT_EQ(CameraAt().x, 4.5f - 2.8125f - 0.125f);
 }
 
-TEST_F(DragCameraTest, AMoveThatWouldReachAnEdgeExactlyIsDropped) {
+// A flick far past the edge used to be dropped whole, leaving the view short of the field's edge
+// by up to one frame's travel (and the outermost rows under the HUD).
+TEST_F(DragCameraTest, AFastDragPastTheEdgeEndsOnTheEdge) {
     Begin();
     PutCamera(0, 6.0f - 5.0f - 0.5f);  // the view's top half a unit below the field's
-    Drag({{0, -48}});                   // exactly onto the edge
-    EXPECT_FLOAT_EQ(CameraAt().y, 0.5f);
-    Drag({{0, -24}});
-    EXPECT_FLOAT_EQ(CameraAt().y, 0.75f);
+    Drag({{0, -480}});                  // five units up in one frame
+    EXPECT_FLOAT_EQ(CameraAt().y, 1.0f);
+    Drag({{-300, 300}, {-600, 600}});  // the field dragged left and up: the view goes right and down
+    EXPECT_FLOAT_EQ(CameraAt().x, 4.5f - 2.8125f);
+    EXPECT_FLOAT_EQ(CameraAt().y, -1.0f);
 }
 
 TEST_F(DragCameraTest, NearTheBottomEdgeTheVerticalPartIsDroppedAndTheHorizontalStillApplies) {
