@@ -227,6 +227,8 @@ void EventSystem::Process() {
             if (ScrollRect* s = p.drag.Get()) s->EndDrag();
     std::erase_if(pointers, [](const Pointer& p) { return !p.seen; });
 
+    // The mouse wheel scrolls the list under the pointer, as a queued scroll does.
+    if (const Input& in = engine.input(); in.WheelNotches() != 0) scrolls.push_back({in.WheelPosition(), {0, in.WheelNotches()}});
     for (const Scroll& s : scrolls)
         if (ScrollRect* target = HandlerAbove<ScrollRect>(TopmostAt(s.point))) target->ScrollBy(s.delta);
     scrolls.clear();

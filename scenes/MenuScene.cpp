@@ -41,6 +41,9 @@ void CardHeader(SceneObject* root, SceneObject* card, const std::string& titleKe
 engine::RectTransform* ScrollList(SceneObject* card, float top, float bottom) {
     SceneObject* view = Fill(card, "Scroll");
     view->GetComponent<engine::RectTransform>()->Stretch(40, bottom, 40, top);
+    // An invisible surface that catches the finger anywhere in the view, so a drag or a wheel
+    // turn over a row's text or the gap between rows scrolls the list, not only one over a button.
+    Panel(view, engine::Color(0, 0, 0, 0), 0, true);
     auto* scroll = view->AddComponent<engine::ScrollRect>();
     scroll->horizontal = false;
     SceneObject* content = view->engine().CreateObject("Content", view);
