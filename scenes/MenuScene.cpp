@@ -74,7 +74,7 @@ SceneObject* LevelPopupTemplate(engine::Engine& e, SceneObject* parent) {
         Panel(cell, n % 2 ? palette::blue : palette::green, 60);
         auto* button = cell->AddComponent<engine::Button>();
         button->onClick.Add([popup = engine::Ref<pop::LevelPopup>(popup), n] {
-            if (popup) popup->OpenLevel(n);
+            if (popup && popup->TakesInput()) popup->OpenLevel(n);
         });
         Literal(Node(cell, "Number", {0.5f, 1}, {0, -30}, {240, 150}), std::to_string(n), 100, engine::Color::White(), true);
         auto* icon = cell->AddComponent<pop::LevelIconScript>();

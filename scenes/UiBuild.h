@@ -60,13 +60,14 @@ engine::Button* IconButton(engine::SceneObject* parent, const std::string& name,
 engine::SceneObject* PopupFrame(engine::Engine& e, engine::SceneObject* parent, const std::string& name,
                                 engine::Vec2 cardSize, engine::SceneObject** card);
 
-// A button handler that reports an action number to the popup component P on root.
+// A button handler that reports an action number to the popup component P on root, once the
+// popup takes input (see Popup::Press).
 template <typename P>
 std::function<void()> PopupAction(engine::SceneObject* root, int action) {
     engine::Ref<engine::SceneObject> r = root;
     return [r, action] {
         if (r)
-            if (auto* p = r->GetComponent<P>()) p->Clicked(action);
+            if (auto* p = r->GetComponent<P>()) p->Press(action);
     };
 }
 

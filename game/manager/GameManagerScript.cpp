@@ -107,7 +107,12 @@ void GameManagerScript::resumeAll() {
     camera->StartGame(maxX, maxY, minX, minY);
 }
 
+bool GameManagerScript::InPlay() const {
+    return clickScript && clickScript->isClickable && timer && timer->timerRunning && !isGameWon;
+}
+
 void GameManagerScript::ReturnToMainMenu() {
+    if (!InPlay()) return;
     clickScript->isClickable = false;
     timer->timerRunning = false;
     camera->gameStarted = false;

@@ -59,7 +59,10 @@ public:
     void ManageClick(const std::vector<engine::RaycastHit2D>& hits);
     void StartGame();
     void resumeAll();
+    // The return popup (the HUD's back button, the back key): only while a game is in play, not
+    // while a popup that is still closing is about to start or end it.
     void ReturnToMainMenu();
+    bool InPlay() const;
     void GameWon();
     void GameLost();
     // Stores the game's end (the payout, when not 0, into the wallet; the level or mode result,

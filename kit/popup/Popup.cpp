@@ -42,6 +42,17 @@ engine::Task Popup::CloseWait() {
     Closed();
 }
 
+bool Popup::TakesInput() const {
+    if (!sceneObject().ActiveInHierarchy()) return false;
+    const auto* animator = GetComponent<engine::Animator>();
+    if (!animator || !animator->HasState("Open")) return true;
+    return animator->CurrentStateName() == "Open" && animator->NormalizedTime() >= 1.0f;
+}
+
+void Popup::Press(int action) {
+    if (TakesInput()) Clicked(action);
+}
+
 void Popup::Clicked(int action) {
     if (action != 0) return;
     if (auto* controller = PopupController::Instance()) controller->Close();

@@ -26,6 +26,13 @@ public:
     virtual void Clicked(int action);
     virtual void Closed() {}
 
+    // What the popup's buttons call: Clicked(action), but only while the popup takes input, so a
+    // quick second tap cannot land on a button that has only just appeared (or is going away).
+    void Press(int action);
+    // True once the opening animation has ended and until a close begins (always without an
+    // animation controller, while the popup is active).
+    bool TakesInput() const;
+
 private:
     engine::Task CloseWait();
 };
