@@ -131,14 +131,13 @@ bool AutoPlayer::HandlePopup() {
         if (!TapButton(name, button)) TapButton(name, "Menu");
     } else if (name == "LostPopup") {
         Manager* m = Manager::Instance();
-        const bool canContinue = takeContinue && m && m->CoinSystem() && m->CoinSystem()->Coins() > 500.0f && m->Ads &&
-                                 m->Ads->HasRewardedVideo();
+        const bool canContinue = takeContinue && GameManagerScript::CanBuyExtraTime() && m && m->Ads && m->Ads->HasRewardedVideo();
         if (canContinue && !continueAsked) {
             continueAsked = true;
             reported = false;  // the continued game reports again when it ends
             TapButton(name, "ExtraTime");
         } else if (!canContinue || popupSeen > 20.0f) {
-            TapButton(name, "Menu");
+            if (afterLoss != "retry" || !TapButton(name, "Retry")) TapButton(name, "Menu");
         }
     }
     return true;

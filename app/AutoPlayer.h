@@ -35,6 +35,8 @@ public:
     // What to press on the won popup: "menu", "next", "replay", or "stay" (leave the won and lost
     // popups open: a direct run ends there).
     std::string afterWin = "menu";
+    // What to press on the lost popup when not continuing: "menu" or "retry".
+    std::string afterLoss = "menu";
     // Called once per finished game.
     std::function<void(const GameSummary&)> onGameEnd;
     int gamesFinished = 0;

@@ -175,15 +175,29 @@ SceneObject* WonPopup(engine::Engine& e, SceneObject* parent) {
 
 SceneObject* LostPopup(engine::Engine& e, SceneObject* parent) {
     SceneObject* card = nullptr;
-    SceneObject* root = PopupFrame(e, parent, "LostPopup", {880, 900}, &card);
+    SceneObject* root = PopupFrame(e, parent, "LostPopup", {880, 960}, &card);
     auto* lost = root->AddComponent<pop::GameLostPopupScript>();
     Picture(Node(card, "Clock", {0.5f, 1}, {0, 90}, {240, 240}), "Images/ui/clock");
     lost->resultText = Literal(Node(card, "Result", {0.5f, 1}, {0, -496}, {800, 60}), "", 40, palette::accent, true);
     Label(Node(card, "Title", {0.5f, 1}, {0, -190}, {800, 110}), "lostTitle", 72, palette::ink, true);
-    Label(Node(card, "Offer", {0.5f, 1}, {0, -320}, {760, 180}), "extraTimeOffer", 40, palette::ink);
-    TextButton(card, "ExtraTime", {0.5f, 0}, {0, 200}, {640, 140}, palette::accent, "extraTime", PopupAction<pop::GameLostPopupScript>(root, 1),
-               "Images/ui/extra_time");
-    TextButton(card, "Menu", {0.5f, 0}, {0, 50}, {560, 120}, palette::grey, "menu", PopupAction<pop::GameLostPopupScript>(root, 0));
+    Label(Node(card, "Offer", {0.5f, 1}, {0, -310}, {760, 180}), "extraTimeOffer", 40, palette::ink);
+    // The continue button with its price on the right.
+    auto* extra = TextButton(card, "ExtraTime", {0.5f, 0}, {0, 250}, {680, 140}, palette::accent, "extraTime",
+                             PopupAction<pop::GameLostPopupScript>(root, pop::GameLostPopupScript::EXTRA_TIME), "Images/ui/extra_time");
+    if (SceneObject* label = extra->sceneObject().Find("Label"))
+        label->GetComponent<engine::RectTransform>()->Stretch(110, 8, 190, 8);
+    SceneObject* price = Node(&extra->sceneObject(), "Price", {1, 0.5f}, {-24, 0}, {170, 90});
+    Picture(Node(price, "Coin", {0, 0.5f}, {0, 0}, {60, 60}), "Images/ui/coin");
+    Literal(Node(price, "Amount", {1, 0.5f}, {0, 0}, {104, 80}), std::to_string(GameManagerScript::POWER_UP_PRICE), 44,
+            engine::Color::White(), true);
+    lost->extraTimeButton = extra;
+    SceneObject* needs = Node(card, "ExtraTimeNeeds", {0.5f, 0}, {0, 190}, {680, 56});
+    Label(needs, "powerUpNeedsCoins", 38, palette::red, true, {std::to_string(GameManagerScript::EXTRA_TIME_LEAST_BALANCE)});
+    lost->extraTimeNeeds = needs->GetComponent<com::tarnwick::plinth::ui::LanguageController>();
+    TextButton(card, "Retry", {0.5f, 0}, {-180, 50}, {340, 120}, palette::blue, "retry",
+               PopupAction<pop::GameLostPopupScript>(root, pop::GameLostPopupScript::RETRY), "", 44);
+    TextButton(card, "Menu", {0.5f, 0}, {180, 50}, {340, 120}, palette::grey, "menu",
+               PopupAction<pop::GameLostPopupScript>(root, pop::GameLostPopupScript::MENU), "", 44);
     root->SetActive(false);
     return root;
 }

@@ -322,9 +322,14 @@ void GameManagerScript::deleteClick() {
     }
 }
 
-bool GameManagerScript::GetExtraTime() {
+bool GameManagerScript::CanBuyExtraTime() {
     auto* m = Manager::Instance();
-    if (!m || !m->CoinSystem() || !(m->CoinSystem()->Coins() > 500.0f)) return false;
+    return m && m->CoinSystem() && m->CoinSystem()->Coins() > static_cast<float>(POWER_UP_PRICE);
+}
+
+bool GameManagerScript::GetExtraTime() {
+    if (!CanBuyExtraTime()) return false;
+    auto* m = Manager::Instance();
     m->CoinSystem()->SpendCoins(POWER_UP_PRICE);
     timer->AddExtraTime(10.0f);
     if (feedback) feedback->ShowTimeChange(10.0f);

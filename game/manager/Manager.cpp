@@ -48,6 +48,17 @@ void Manager::LoadGameInfoTimed() {
                 Constants::TIMED_ID_COUNT, std::nullopt, std::nullopt, 0, std::nullopt);
 }
 
+bool Manager::ReplayGame() {
+    if (!GameInfo) return false;
+    switch (GameInfo->gameMode) {
+        case GameMode::LevelMode: loadGameInfoLevel(GameInfo->levelID); break;
+        case GameMode::ClassicMode: loadGameInfoClassic(); break;
+        case GameMode::TimedMode: LoadGameInfoTimed(); break;
+    }
+    engine().LoadScene("GameplayScene");
+    return true;
+}
+
 void Manager::SetGameCorrectObjects(std::vector<std::string> correctObjects) {
     if (!GameInfo) throw std::logic_error("Manager.SetGameCorrectObjects: there are no game settings to change");
     GameInfo->correctObjects = std::move(correctObjects);

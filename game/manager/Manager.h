@@ -41,6 +41,9 @@ public:
     void loadGameInfoClassic();
     // (TimedMode, 15, 600, 18, 23, 5, none, none, 0, none).
     void LoadGameInfoTimed();
+    // Fresh settings for another game like the current one (the same level, or the same free
+    // mode) and the gameplay scene loaded for it; false when there are no current settings.
+    bool ReplayGame();
     // Replaces the target list of the current settings; throws std::logic_error when there are
     // none (a caller error).
     void SetGameCorrectObjects(std::vector<std::string> correctObjects);

@@ -1,12 +1,14 @@
 #include "game/popup/GameLostPopupScript.h"
 
 #include "engine/Engine.h"
+#include "engine/ui/Button.h"
 #include "game/config/Config.h"
 #include "game/manager/GameManagerScript.h"
 #include "game/manager/Manager.h"
 #include "game/popup/PopupSound.h"
 #include "game/popup/ResultText.h"
 #include "kit/popup/PopupController.h"
+#include "kit/ui/LanguageController.h"
 
 namespace com::tarnwick::varrow::popup {
 
@@ -16,6 +18,17 @@ void GameLostPopupScript::Initialize(const std::string&) {
     gameManager = holder ? holder->GetComponent<manager::GameManagerScript>() : nullptr;
     if (!gameManager) throw std::runtime_error("LostPopup: no scene object 'GameManager' with a game controller");
     allowContinue = false;
+    retry = false;
+    ShowExtraTimeOffer();
+}
+
+void GameLostPopupScript::ShowExtraTimeOffer() {
+    const bool canPay = manager::GameManagerScript::CanBuyExtraTime();
+    if (extraTimeButton) extraTimeButton->interactable = canPay;
+    if (extraTimeNeeds) {
+        extraTimeNeeds->Change("powerUpNeedsCoins", {std::to_string(manager::GameManagerScript::EXTRA_TIME_LEAST_BALANCE)}, false);
+        extraTimeNeeds->sceneObject().SetActive(!canPay);
+    }
 }
 
 void GameLostPopupScript::Start() {
@@ -44,11 +57,20 @@ void GameLostPopupScript::ShowResult(int finds, bool newBest) {
 
 void GameLostPopupScript::Clicked(int action) {
     Popup::Clicked(action);
-    if (action == 0) {
+    if (action == MENU) {
         PlayPopupFX("Button_18_Pack2");
-    } else if (action == 1) {
+    } else if (action == EXTRA_TIME) {
+        // The advert is only worth watching when the balance can then pay for the time.
+        if (!manager::GameManagerScript::CanBuyExtraTime()) {
+            ShowExtraTimeOffer();
+            return;
+        }
         PlayPopupFX("Button_20_Pack2");
         if (auto* m = manager::Manager::Instance(); m && m->Ads) m->Ads->ShowRewardBasedVideo(EXTRA_TIME_AD);
+    } else if (action == RETRY) {
+        PlayPopupFX("Button_18_Pack2");
+        retry = true;
+        Popup::Clicked(MENU);  // closes; Closed() starts the game again
     }
 }
 
@@ -57,7 +79,9 @@ void GameLostPopupScript::Closed() {
         gameManager->StartGame();
         return;
     }
-    if (auto* m = manager::Manager::Instance()) m->ShowAdd();
+    auto* m = manager::Manager::Instance();
+    if (m) m->ShowAdd();
+    if (retry && m && m->ReplayGame()) return;
     engine().LoadScene(MENU_SCENE_NAME);
 }
 

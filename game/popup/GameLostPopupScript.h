@@ -1,10 +1,21 @@
 #pragma once
-// After a lost game: extra time for watching a rewarded advert, or the menu.
+// After a lost game: extra time (a rewarded advert, then 500 coins for ten seconds), the same game
+// again, or the menu. The extra-time button shows its price; a balance that cannot pay it leaves
+// the button disabled with the reason under it, and no advert is shown for nothing.
 #include <string>
 
 #include "engine/Event.h"
 #include "engine/ui/Text.h"
 #include "kit/popup/Popup.h"
+
+namespace engine {
+class Button;
+class SceneObject;
+}  // namespace engine
+
+namespace com::tarnwick::plinth::ui {
+class LanguageController;
+}
 
 namespace com::tarnwick::varrow::manager {
 class GameManagerScript;
@@ -16,9 +27,16 @@ class GameLostPopupScript : public com::tarnwick::plinth::popup::Popup {
 public:
     static constexpr const char* MENU_SCENE_NAME = "MenuScene";
     static constexpr const char* EXTRA_TIME_AD = "extraTimeAd";
+    // Button actions.
+    static constexpr int MENU = 0, EXTRA_TIME = 1, RETRY = 2;
+
+    // Template data (optional).
+    engine::Button* extraTimeButton = nullptr;
+    com::tarnwick::plinth::ui::LanguageController* extraTimeNeeds = nullptr;  // the reason line
 
     manager::GameManagerScript* gameManager = nullptr;
     bool allowContinue = false;
+    bool retry = false;
     engine::Text* resultText = nullptr;  // a timed game's finds and best; empty for levels
 
 
@@ -33,6 +51,8 @@ protected:
     void Start() override;  // subscribes to the advert reward
 
 private:
+    void ShowExtraTimeOffer();
+
     engine::Subscription rewardListener;  // removed with this popup, a no-op once the adverts are gone
 };
 

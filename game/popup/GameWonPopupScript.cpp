@@ -83,12 +83,7 @@ void GameWonPopupScript::Closed() {
         engine().LoadScene(MENU_SCENE_NAME);
         return;
     }
-    switch (info->gameMode) {
-        case GameMode::LevelMode: m->loadGameInfoLevel(info->levelID); break;
-        case GameMode::ClassicMode: m->SetGameInfo(GameMode::ClassicMode, 0.0f, 800, 18.0f, 23.0f, 5, std::nullopt, std::nullopt, 0, std::nullopt); break;
-        case GameMode::TimedMode: m->SetGameInfo(GameMode::TimedMode, 15.0f, 600, 18.0f, 23.0f, 5, std::nullopt, std::nullopt, 0, std::nullopt); break;
-    }
-    engine().LoadScene("GameplayScene");
+    m->ReplayGame();
 }
 
 }  // namespace com::tarnwick::varrow::popup

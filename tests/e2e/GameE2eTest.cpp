@@ -191,28 +191,6 @@ TEST_F(E2eGame, ALevelLostByTimeIsContinuedAfterARewardedAdvertAndThenWon) {
     EXPECT_EQ(prefs().GetString("playerWonAchievements"), "First Steps,Unaided");
 }
 
-TEST_F(E2eGame, AnAdvertWatchedWithExactly500CoinsBuysNoTimeAndLeavesForTheMenu) {
-    prefs().SetFloat("coins", 500.0f);
-    StartGame("level", 1);
-    ASSERT_TRUE(WaitForPopup("StartGamePopup", 2));
-    TapButton("StartGamePopup", "Play");
-    ASSERT_TRUE(RunUntil([&] { return Game()->clickScript->isClickable; }, 2));
-    for (int miss = 0; miss < 12; ++miss) {
-        const auto at = VisibleNonTarget();
-        ASSERT_TRUE(at);
-        touches->Tap(touches->NextFrame(), *at);
-        Tick(6);
-    }
-    ASSERT_TRUE(WaitForPopup("LostPopup", 2)) << "twelve misses take the whole 120 s";
-    EXPECT_EQ(prefs().GetString("Status_1"), "false");
-
-    TapButton("LostPopup", "ExtraTime");
-    ASSERT_TRUE(RunUntil([&] { return Eng().ActiveScene() == "MenuScene"; }, 5)) << "the menu did not load";
-    EXPECT_EQ(Coins(), 500.0f);  // extra time needs more than 500
-    EXPECT_EQ(prefs().GetString("Level_1"), "0;0");
-    EXPECT_FLOAT_EQ(Running("Winner", "gameWon"), 0.0f);
-}
-
 TEST_F(E2eGame, TheReturnButtonPausesTheGameResumeGoesOnAndLeaveStoresNothing) {
     StartGame("level", 1);
     ASSERT_TRUE(WaitForPopup("StartGamePopup", 2));

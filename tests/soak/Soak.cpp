@@ -1,7 +1,7 @@
 // soak: many whole games in one process on one headless engine, as a long session would play
 // them. Between games the driver visits the menu and its popups; the built-in player plays every
 // game through the real input path: all three modes, random open levels, random miss rates,
-// power-ups bought when affordable, the lost popup's continue taken at random, the return popup
+// power-ups bought when affordable, the lost popup's continue or retry taken at random, the return popup
 // opened and closed, the app sent to the background and back. Time moves only by fixed 1/60 s
 // frames and every choice comes from the seed, so a run repeats exactly.
 //
@@ -253,6 +253,8 @@ private:
         const bool more = static_cast<int>(summaries.size()) < options.games;
         player->afterWin = "menu";
         if (s.won && s.mode == "level" && more && Chance(0.25)) player->afterWin = Chance(0.5) ? "next" : "replay";
+        // A loss not continued may be tried again at once.
+        player->afterLoss = !s.won && more && Chance(0.2) ? "retry" : "menu";
     }
 
     // --- the menu ---------------------------------------------------------------------------------
@@ -369,6 +371,7 @@ private:
         player->missRate = Chance(0.3) ? 0.0f : Chance(0.8) ? Uniform(0.0f, 0.35f) : Uniform(0.6f, 0.9f);
         player->takeContinue = Chance(0.5);
         player->afterWin = "menu";
+        player->afterLoss = "menu";
         const int kind = Pick(0, 9);
         bool started = false;
         if (kind < 6) {

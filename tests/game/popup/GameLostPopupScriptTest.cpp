@@ -47,16 +47,27 @@ TEST_F(GameLostPopupScriptTest, OpeningPlaysItsSoundAndFindsTheGameController) {
 }
 
 TEST_F(GameLostPopupScriptTest, ActionOneAsksForTheExtraTimeVideoAndStaysOpen) {
-    Lose(100);
+    Lose(501);
     Click(1);
     EXPECT_EQ(Sounds(), std::vector<std::string>{"Button_20_Pack2"});
     EXPECT_EQ(ads.rewardedShown, std::vector<std::string>{"extraTimeAd"});
     EXPECT_TRUE(IsOpen("LostPopup"));
 }
 
+// The time needs more than 500 coins afterwards: an advert watched for nothing was the old way.
+TEST_F(GameLostPopupScriptTest, ABalanceThatCannotPayShowsNoVideo) {
+    Lose(500);
+    Click(1);
+    EXPECT_TRUE(ads.rewardedShown.empty());
+    EXPECT_TRUE(Sounds().empty());
+    EXPECT_TRUE(IsOpen("LostPopup"));
+    EXPECT_EQ(Coins(), 500.0f);
+    EXPECT_EQ(eng->ActiveScene(), "GameplayScene");
+}
+
 TEST_F(GameLostPopupScriptTest, WithoutAVideoReadyActionOneChangesNothing) {
     ads.rewardedReady = false;
-    Lose(100);
+    Lose(1000);
     Click(1);
     EXPECT_TRUE(ads.rewardedShown.empty());
     EXPECT_TRUE(IsOpen("LostPopup"));
