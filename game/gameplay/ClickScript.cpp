@@ -16,8 +16,10 @@ namespace com::tarnwick::varrow::gameplay {
 using com::tarnwick::plinth::util::TouchController;
 
 void ClickScript::Update() {
-    if (!isClickable) following = false;
-    if (!isClickable || TouchController::touchCount <= 0 || TouchController::touches.empty()) return;
+    // A paused app (a window without focus, a phone in the background) takes no taps on the field,
+    // and a touch that was down when it paused is not finished as a tap afterwards.
+    if (!isClickable || engine().Paused()) following = false;
+    if (!isClickable || engine().Paused() || TouchController::touchCount <= 0 || TouchController::touches.empty()) return;
     const engine::TouchPhase phase = TouchController::phase;
     const engine::Vec2 position = TouchController::touches.front().position;
     if (phase == engine::TouchPhase::Began) {

@@ -76,6 +76,32 @@ TEST_F(ClickScriptTest, AMissTakesTenSecondsAndPlaysTheMissSound) {
     EXPECT_EQ(gm->clickedCorrectObjectCount, 0);
 }
 
+// A window without focus pauses the app; a click on it must not find or miss anything, and a
+// finger that was down across the pause does not finish as a tap or a pan.
+TEST_F(ClickScriptTest, APausedAppTakesNoTapsOrPansOnTheField) {
+    Begin();
+    const Snapshot before = Now();
+    eng->SetPaused(true);
+    TapObject(FirstCopy("apple"));
+    TapObject(NonTarget());
+    ExpectNothingJudged(before);
+    const engine::Vec3 camBefore = camera->transform().Position();
+    eng->input().PressFinger(0, ScreenCentre());
+    Frames(1);
+    eng->input().MoveFinger(0, ScreenCentre() + engine::Vec2{40, 30});
+    Frames(1);
+    eng->SetPaused(false);
+    eng->input().MoveFinger(0, ScreenCentre() + engine::Vec2{60, 40});
+    Frames(1);
+    eng->input().ReleaseFinger(0, ScreenCentre());
+    Frames(2);
+    EXPECT_EQ(camera->transform().Position().x, camBefore.x);
+    EXPECT_EQ(camera->transform().Position().y, camBefore.y);
+    ExpectNothingJudged(before);
+    TapObject(FirstCopy("apple"));  // awake again, the field answers
+    EXPECT_EQ(gm->clickedCorrectObjectCount, 1);
+}
+
 TEST_F(ClickScriptTest, ABareSpotOfTheFieldCallsNothing) {
     Begin();
     const Snapshot before = Now();
