@@ -1,11 +1,15 @@
 #include "game/popup/LevelIconScript.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
+#include "engine/ui/RectTransform.h"
 #include "game/config/StoreKeys.h"
+#include "game/manager/SoundManager.h"
 #include "game/popup/LevelPopup.h"
 #include "kit/util/FormatError.h"
 #include "kit/util/XMLManager.h"
@@ -31,6 +35,22 @@ void LevelIconScript::Start() {
     }
     CheckLevelLock();
     CheckLevelStars();
+}
+
+void LevelIconScript::Refuse() {
+    shakeLeft = SHAKE_SECONDS;
+    if (auto* sound = manager::SoundManager::Instance()) sound->PlayFX(LOCKED_SOUND, false, 3.0f);
+}
+
+void LevelIconScript::LateUpdate() {
+    if (shakeLeft <= 0) return;
+    shakeLeft = std::max(0.0f, shakeLeft - engine().time.unscaledDeltaTime);
+    auto* rt = GetComponent<engine::RectTransform>();
+    if (!rt) return;
+    // Three swings that die away; the layout puts the icon back in place every frame.
+    const float t = SHAKE_SECONDS - shakeLeft;
+    const float swing = std::sin(t / SHAKE_SECONDS * 6.0f * 3.14159265f) * (shakeLeft / SHAKE_SECONDS);
+    rt->anchoredPosition.x += SHAKE_PIXELS * swing;
 }
 
 void LevelIconScript::CheckLevelLock() {

@@ -20,10 +20,19 @@ public:
     int32_t levelNum = 0;                                      // this icon's level; 1 is the first
 
     static constexpr int STAR_COUNT = 3;
+    static constexpr float SHAKE_SECONDS = 0.4f;
+    static constexpr float SHAKE_PIXELS = 18.0f;  // canvas units, the widest swing
+    static constexpr const char* LOCKED_SOUND = "Locked";
+
+    // The answer to a tap on a locked level: the icon shakes and the padlock rattles.
+    void Refuse();
+    bool Shaking() const { return shakeLeft > 0; }
 
 protected:
     // Every star picture off, then the padlock and the stars from the store.
     void Start() override;
+    // After the level map's layout has placed the icon this frame: the shake's offset.
+    void LateUpdate() override;
 
 private:
     // Padlock on exactly while the level is locked (see LevelPopup::IsLevelOpen).
@@ -32,6 +41,8 @@ private:
     // A stored star count that is not a whole number is logged and shown as no stars earned.
     void CheckLevelStars();
     static void Show(const std::vector<engine::Ref<engine::SceneObject>>& pictures, int index, bool on);
+
+    float shakeLeft = 0;  // seconds
 };
 
 }  // namespace com::tarnwick::varrow::popup

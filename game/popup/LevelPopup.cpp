@@ -5,6 +5,7 @@
 #include "game/config/StoreKeys.h"
 #include "game/manager/Manager.h"
 #include "game/manager/SoundManager.h"
+#include "game/popup/LevelIconScript.h"
 
 namespace com::tarnwick::varrow::popup {
 
@@ -30,7 +31,12 @@ void LevelPopup::Initialize(const std::string& /*backgroundImage*/) {
 }
 
 void LevelPopup::OpenLevel(int32_t levelNum) {
-    if (!IsLevelOpen(levelNum)) return;
+    if (!IsLevelOpen(levelNum)) {
+        if (content)
+            for (LevelIconScript* icon : content->sceneObject().GetComponentsInChildren<LevelIconScript>())
+                if (icon->levelNum == levelNum) icon->Refuse();
+        return;
+    }
     // The level start is a little quieter than the other buttons.
     Play(2.0f);
     Manager* manager = Manager::Instance();

@@ -25,7 +25,8 @@ public:
     // Called by the menu's opening callback on every opening: scrolls the list back to its start.
     // The picture is not used.
     void Initialize(const std::string& backgroundImage);
-    // A level icon's button. A locked level does nothing, without a sound. An open one builds
+    // A level icon's button. A locked level's icon shakes with the padlock's sound (Refuse), and
+    // nothing else happens. An open one builds
     // the level's game settings from the level table, loads the gameplay scene (at the end of
     // the frame) and closes the popup. A level the table cannot give (see
     // Manager::loadGameInfoLevel) throws, naming the table and level, before anything loads.

@@ -152,4 +152,21 @@ Wave Toggle() {
     return Finish(w, 0.5f);
 }
 
+Wave LockRattle() {
+    Wave w(0.28);
+    Rng rng(31);
+    for (int k = 0; k < 3; ++k) {
+        const double at = 0.07 * k;
+        const float gain = 1.0f - 0.22f * static_cast<float>(k);
+        w.Mix(Blip(760 - 40 * k, 610, 0.01, 0.018, 0.07), at, 0.6f * gain, false);  // the body's knock
+        Wave clack(0.05);  // the shackle's bright edge
+        Svf ring;
+        ring.Tune(2900 + 260 * k, 6.0, Wave::RATE);
+        for (size_t i = 0; i < clack.samples.size(); ++i)
+            clack.samples[i] = ring.Process(rng.Noise()).band * static_cast<float>(std::exp(-Wave::TimeOf(i) / 0.006));
+        w.Mix(clack, at, 0.9f * gain, false);
+    }
+    return Finish(w, 0.6f);
+}
+
 }  // namespace synth

@@ -21,5 +21,7 @@ Wave Pop();
 Wave Sparkle();
 /// Light, high two-tone tick for switches and choices.
 Wave Toggle();
+/// A padlock's shackle knocking in its body: three quick, dull metal clacks.
+Wave LockRattle();
 
 }  // namespace synth

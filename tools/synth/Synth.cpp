@@ -12,6 +12,7 @@
 //   Button_7_Pack2   pop                 the delete power-up
 //   Button_20_Pack2  power-up sparkle    asking for extra time
 //   Button_22_Pack2  light toggle tick   settings switches and choices
+//   Locked           padlock rattle      a tap on a level that is still locked
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -43,6 +44,7 @@ int main(int argc, char** argv) {
         {"Button_12_Pack2", synth::SuccessChime}, {"Button_9_Pack2", synth::MissBuzz},
         {"Button_5_Pack2", synth::Whoosh},        {"Button_7_Pack2", synth::Pop},
         {"Button_20_Pack2", synth::Sparkle},      {"Button_22_Pack2", synth::Toggle},
+        {"Locked", synth::LockRattle},
     };
     bool ok = true;
     for (const auto& [name, make] : effects) ok = make().Save(dir + "/" + name + ".wav") && ok;

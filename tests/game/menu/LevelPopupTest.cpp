@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -39,14 +41,26 @@ protected:
     void Tap(int level) { Icon(level).GetComponent<engine::Button>()->Click(); }
 };
 
-TEST_F(LevelPopupTest, WithoutProgressOnlyLevelOneIsOpenAndALockedTapDoesNothing) {
+TEST_F(LevelPopupTest, WithoutProgressOnlyLevelOneIsOpenAndALockedTapOnlyShakesAndRattles) {
     Open();
     EXPECT_EQ(Shows(1), "");
     for (int level = 2; level <= kLevelIcons; ++level) EXPECT_EQ(Shows(level), "L") << level;
     const int clicks = Plays("Button_18_Pack2");
+    auto* rt = Icon(2).GetComponent<engine::RectTransform>();
+    const float restX = rt->anchoredPosition.x;
     Tap(2);
     Tick();
-    EXPECT_EQ(Plays("Button_18_Pack2"), clicks);  // silent
+    EXPECT_EQ(Plays("Button_18_Pack2"), clicks);  // no button sound
+    EXPECT_EQ(Plays("Locked"), 1);
+    EXPECT_TRUE(Icon(2).GetComponent<LevelIconScript>()->Shaking());
+    EXPECT_FALSE(Icon(3).GetComponent<LevelIconScript>()->Shaking());
+    float widest = 0;
+    for (int i = 0; i < 30; ++i) {
+        Tick();
+        widest = std::max(widest, std::fabs(rt->anchoredPosition.x - restX));
+    }
+    EXPECT_GT(widest, 5.0f);  // canvas units: a visible shake
+    EXPECT_FALSE(Icon(2).GetComponent<LevelIconScript>()->Shaking());
     EXPECT_EQ(Mgr().GameInfo, nullptr);
     EXPECT_EQ(eng->ActiveScene(), "MenuScene");
     EXPECT_TRUE(Popups().IsOpen("LevelPopup"));

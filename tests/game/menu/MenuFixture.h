@@ -93,7 +93,7 @@ protected:
         std::filesystem::remove_all(root);
         std::filesystem::create_directories(root / "sound");
         std::string list = "<SoundList><sfx>";
-        for (const char* fx : {"Button_18_Pack2", "Button_1_Pack2", "Button_22_Pack2"}) {
+        for (const char* fx : {"Button_18_Pack2", "Button_1_Pack2", "Button_22_Pack2", "Locked"}) {
             WriteWav(std::string("sound/") + fx, 2.0f);
             list += std::string("<clip>sound/") + fx + "</clip>";
         }

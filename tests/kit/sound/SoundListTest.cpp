@@ -37,7 +37,7 @@ TEST(ShippedSoundListTest, ListsEveryEffectTheGamePlaysAndTheTracksInModeOrder) 
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(Names(list->sfx), (std::vector<std::string>{"Button_18_Pack2", "Button_1_Pack2", "Button_12_Pack2",
                                                          "Button_9_Pack2", "Button_5_Pack2", "Button_7_Pack2",
-                                                         "Button_20_Pack2", "Button_22_Pack2"}));
+                                                         "Button_20_Pack2", "Button_22_Pack2", "Locked"}));
     // 0 outside a game, 1 timed, 2 level, 3 classic.
     EXPECT_EQ(Names(list->musics),
               (std::vector<std::string>{"Music_Menu", "Music_Timed", "Music_Level", "Music_Classic"}));
