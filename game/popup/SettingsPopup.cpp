@@ -45,7 +45,7 @@ void SettingsPopup::Initialize(const std::string& backgroundImage) {
     }
     const bool turkish = Language::LANGUAGE == "tr";
     languageIndex = turkish ? 1 : 0;
-    if (langText) langText->text = turkish ? "TR" : "EN";
+    if (langText) langText->text = Language::NativeName(turkish ? "tr" : "en");
 
     if (backImage) backImage->picture = backgroundImage;
 }
@@ -98,7 +98,7 @@ void SettingsPopup::StepLanguage(int step) {
     if (languageIndex < 0) languageIndex = length - 1;
     const std::string& code = languages[static_cast<size_t>(languageIndex)];
     Language::SetLanguage(code);
-    if (langText) langText->text = code;
+    if (langText) langText->text = Language::NativeName(code);
 }
 
 }  // namespace com::tarnwick::varrow::popup

@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "kit/util/Ads.h"
+#include "kit/util/Language.h"
 
 namespace com::tarnwick::plinth::util {
 namespace {
@@ -45,6 +46,12 @@ const std::string& TextOf(const engine::Ref<engine::Text>& t) {
     return t ? t->text : none;
 }
 
+// The overlay's text in the game's language, English where the language file lacks the key (the
+// overlay belongs to the kit and may run under a game without these keys).
+std::string Localised(const char* key, const char* english) {
+    const std::string text = Language::getText(key);
+    return text.empty() || text == key ? english : text;
+}
 }  // namespace
 
 AdOverlay* AdOverlay::Create(Ads& owner) {
@@ -64,7 +71,9 @@ AdOverlay* AdOverlay::Create(Ads& owner) {
     panel->GetComponent<engine::RectTransform>()->StretchFill();
     overlay->panel = panel;
 
-    Pin(AddText(e, panel, "Title", "Advertisement", 88, true, kTitle), {0.5f, 1}, {0, -220}, {1000, 120});
+    engine::Text* title = AddText(e, panel, "Title", "", 88, true, kTitle);
+    Pin(title, {0.5f, 1}, {0, -220}, {1000, 120});
+    overlay->title = title;
     engine::Text* kind = AddText(e, panel, "Kind", "", 52, false, kAccent);
     Pin(kind, {0.5f, 1}, {0, -340}, {1000, 80});
     overlay->kind = kind;
@@ -93,7 +102,7 @@ AdOverlay* AdOverlay::Create(Ads& owner) {
     auto* button = close->AddComponent<engine::Button>();
     button->targetGraphic = closeImage;
     overlay->closeButton = button;
-    engine::Text* label = AddText(e, close, "Label", "Close", 40, true, kTitle);
+    engine::Text* label = AddText(e, close, "Label", "", 40, true, kTitle);
     label->GetComponent<engine::RectTransform>()->StretchFill(12);
     label->wrap = false;
     overlay->closeLabel = label;
@@ -125,11 +134,18 @@ void AdOverlay::Refresh() {
     if (!service) return;
     const bool rewarded = service->NowShowing() == LocalAdService::Showing::Rewarded;
     const int secondsLeft = static_cast<int>(std::ceil(std::max(0.0f, service->SecondsLeft())));
-    if (kind) kind->text = rewarded ? "Rewarded video" : "Interstitial";
     if (countdown) countdown->text = std::to_string(secondsLeft);
+    // The words are looked up again only when the kind of advert or the language changes.
+    const int kindShown = rewarded ? 2 : 1;
+    if (kindShown == shownKind && Language::LANGUAGE == shownLanguage) return;
+    shownKind = kindShown;
+    shownLanguage = Language::LANGUAGE;
+    if (title) title->text = Localised("adTitle", "Advertisement");
+    if (kind) kind->text = rewarded ? Localised("adRewarded", "Rewarded video") : Localised("adInterstitial", "Interstitial");
     if (hint)
-        hint->text = rewarded ? "Watch to the end to earn your reward" : "Closes by itself when the count ends";
-    if (closeLabel) closeLabel->text = rewarded ? "Close (no reward)" : "Close";
+        hint->text = rewarded ? Localised("adRewardedHint", "Watch to the end to earn your reward")
+                              : Localised("adInterstitialHint", "Closes by itself when the count ends");
+    if (closeLabel) closeLabel->text = rewarded ? Localised("adCloseNoReward", "Close (no reward)") : Localised("close", "Close");
 }
 
 void AdOverlay::Close() {

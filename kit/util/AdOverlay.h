@@ -1,6 +1,6 @@
 #pragma once
 // The stand-in advertising service's screen: while LocalAdService shows an advert, a full-screen
-// dark panel with "Advertisement", the kind of advert, a countdown of the seconds left and a
+// dark panel with "Advertisement" (in the game's language), the kind of advert, a countdown of the seconds left and a
 // close button covers everything else and catches every pointer, so nothing underneath can be
 // pressed or tapped. Closing a rewarded video before its end gives no reward. A real advertising
 // SDK draws its own adverts; this exists only for the stand-in.
@@ -50,11 +50,14 @@ private:
 
     engine::Ref<Ads> ads;
     engine::Ref<engine::SceneObject> panel;
+    engine::Ref<engine::Text> title;
     engine::Ref<engine::Text> kind;
     engine::Ref<engine::Text> countdown;
     engine::Ref<engine::Text> hint;
     engine::Ref<engine::Text> closeLabel;
     engine::Ref<engine::Button> closeButton;
+    int shownKind = 0;           // 0 nothing yet, 1 interstitial, 2 rewarded
+    std::string shownLanguage;   // the language of the words on screen
 };
 
 }  // namespace com::tarnwick::plinth::util

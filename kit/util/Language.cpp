@@ -127,4 +127,10 @@ std::vector<std::string> Language::OfferedLanguages() {
     return settings ? settings->languages : config::TarnUtilsSettings().languages;
 }
 
+std::string Language::NativeName(const std::string& code) {
+    if (code == "en") return "English";
+    if (code == "tr") return "T\u00fcrk\u00e7e";
+    return code;
+}
+
 }  // namespace com::tarnwick::plinth::util

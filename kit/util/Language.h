@@ -44,6 +44,9 @@ public:
     static void createXML();
     // "tr" when the device's language is Turkish, "en" for every other.
     static std::string GetSystemLanguage();
+    // A language's name in that language ("English", "Türkçe"), as a language picker shows it;
+    // the code itself for a language without a known name.
+    static std::string NativeName(const std::string& code);
 
     // Replaces every "[i+1]" in text by values[i], for i from 0 up, so a value that holds a later
     // placeholder has it filled too.

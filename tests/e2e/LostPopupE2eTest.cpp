@@ -4,6 +4,7 @@
 
 #include "E2eFixture.h"
 #include "kit/ui/LanguageController.h"
+#include "kit/util/AdOverlay.h"
 
 namespace varrow_e2e {
 namespace {
@@ -92,6 +93,22 @@ TEST_F(LostPopup, With501CoinsTheAdvertBuysTenSeconds) {
     EXPECT_EQ(Coins(), 1.0f);
     EXPECT_TRUE(Clock().timerRunning);
     EXPECT_GT(Clock().timeRemaining, 9.0f);
+}
+
+// The advert stand-in's screen used to be in English whatever the game's language.
+TEST_F(LostPopup, TheAdvertScreenSpeaksTheGamesLanguage) {
+    LocalAdService::SetDefaultMode(LocalAdService::Mode::Local);  // an advert that stays on screen
+    prefs().SetFloat("coins", 1000.0f);
+    Eng();
+    Language::SetLanguage("tr");
+    LoseLevelOne();
+    ASSERT_TRUE(RunUntil([&] { return Manager::Instance()->Ads->HasRewardedVideo(); }, 3));
+    TapButton("LostPopup", "ExtraTime");
+    auto* overlay = Eng().FindObjectOfType<com::tarnwick::plinth::util::AdOverlay>();
+    ASSERT_NE(overlay, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return overlay->Visible(); }, 2));
+    EXPECT_EQ(overlay->KindText(), "Ödüllü video");
+    EXPECT_EQ(overlay->CloseText(), "Kapat (ödülsüz)");
 }
 
 TEST_F(LostPopup, RetryPlaysTheSameLevelAgainFromTheStart) {

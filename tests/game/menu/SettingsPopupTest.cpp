@@ -71,22 +71,22 @@ TEST_F(SettingsPopupTest, TheLanguageStepsRoundTheListAndEveryTextFollows) {
     Store("language", "en");
     SettingsPopup& popup = Open();
     EXPECT_EQ(popup.length, 2);
-    EXPECT_EQ(popup.langText->text, "EN");
+    EXPECT_EQ(popup.langText->text, "English");
     EXPECT_EQ(Title(), "Classic");
 
     Press("Next");
-    EXPECT_EQ(popup.langText->text, "tr");
+    EXPECT_EQ(popup.langText->text, "Türkçe");
     EXPECT_EQ(Language::LANGUAGE, "tr");
     EXPECT_EQ(prefs().GetString("language"), "tr");
     EXPECT_EQ(Title(), "Klasik");
     EXPECT_EQ(Plays("Button_22_Pack2"), 1);
 
     Press("Next");
-    EXPECT_EQ(popup.langText->text, "en");
+    EXPECT_EQ(popup.langText->text, "English");
     EXPECT_EQ(Title(), "Classic");
 
     Press("Previous");  // from the first entry to the last
-    EXPECT_EQ(popup.langText->text, "tr");
+    EXPECT_EQ(popup.langText->text, "Türkçe");
     EXPECT_EQ(prefs().GetString("language"), "tr");
 }
 
@@ -94,9 +94,9 @@ TEST_F(SettingsPopupTest, OpeningInTurkishReadsTRAndPreviousLeadsToEnglish) {
     Store("language", "tr");
     SettingsPopup& popup = Open();
     EXPECT_EQ(popup.languageIndex, 1);
-    EXPECT_EQ(popup.langText->text, "TR");
+    EXPECT_EQ(popup.langText->text, "Türkçe");
     Press("Previous");
-    EXPECT_EQ(popup.langText->text, "en");
+    EXPECT_EQ(popup.langText->text, "English");
     EXPECT_EQ(Language::LANGUAGE, "en");
 }
 
@@ -111,7 +111,7 @@ TEST_F(SettingsPopupTest, EveryOpeningResynchronisesWithTheServices) {
     Menu().OpenSettingsPopup();
     EXPECT_FALSE(popup.music->isOn());
     EXPECT_TRUE(popup.crossMusic->ActiveSelf());
-    EXPECT_EQ(popup.langText->text, "EN");
+    EXPECT_EQ(popup.langText->text, "English");
     EXPECT_EQ(popup.languageIndex, 0);
 }
 
@@ -123,7 +123,7 @@ TEST_F(SettingsPopupTest, WithoutOfferedLanguagesTheChooserStaysPut) {
     EXPECT_EQ(popup.length, 0);
     Press("Next");
     Press("Previous");
-    EXPECT_EQ(popup.langText->text, "EN");
+    EXPECT_EQ(popup.langText->text, "English");
     EXPECT_EQ(Language::LANGUAGE, "en");
     EXPECT_TRUE(log.Contains("SettingsPopup: Config/TarnUtilsSettings offers 0 languages", LogLevel::Warning));
 }
