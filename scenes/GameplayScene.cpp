@@ -100,6 +100,7 @@ SceneObject* StartPopup(engine::Engine& e, SceneObject* parent) {
     Label(Node(card, "Title", {0.5f, 1}, {0, -230}, {820, 100}), "startTitle", 64, palette::ink, true);
     // Level mode: one row per star time, 1, 2 and 3 stars.
     SceneObject* levelInfo = Node(card, "LevelInfo", {0.5f, 1}, {0, -340}, {820, 480});
+    p->levelInfo = levelInfo;
     Label(Node(levelInfo, "Goal", {0.5f, 1}, {0, 10}, {820, 130}), "startLevelGoal", 36, palette::ink);
     int star = 0;
     for (int row = 0; row < 3; ++row) {

@@ -31,6 +31,9 @@ void StartGamePopupScript::Initialize(const std::string& backgroundImage) {
         const auto best = config && info->gameMode == GameMode::LevelMode ? config->BestLevelTime(info->levelID) : std::nullopt;
         bestText->text = best ? ResultText::Best(*best) : "";
     }
+    // Only the mode's own goal shows: the level's text left under a free mode's panel peeked out
+    // at its rounded corner.
+    if (levelInfo) levelInfo->SetActive(info->gameMode == GameMode::LevelMode);
     if (info->gameMode == GameMode::LevelMode) {
         for (size_t i = 0; i < 3; ++i)
             if (starLossWhen[i] && info->starTimes) starLossWhen[i]->text = FormatStarTime((*info->starTimes)[i]);

@@ -23,6 +23,7 @@ public:
     std::array<engine::Text*, 3> starLossWhen{};
     std::array<engine::SceneObject*, 6> stars{};
     engine::Image* backImage = nullptr;
+    engine::SceneObject* levelInfo = nullptr;  // the level's goal and star rows
     engine::SceneObject* classicInfo = nullptr;
     engine::SceneObject* timedInfo = nullptr;
     engine::Text* bestText = nullptr;  // "Best 1:23" of the level; empty when it was never won

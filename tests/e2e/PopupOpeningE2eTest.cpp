@@ -1,5 +1,7 @@
 // Popup buttons take taps only once their popup has finished opening: a quick tap on a button
 // that has only just appeared does nothing.
+#include <string>
+
 #include "E2eFixture.h"
 
 namespace varrow_e2e {
@@ -19,6 +21,19 @@ TEST_F(PopupOpening, ATapDuringTheOpeningAnimationIsIgnoredAndOneAfterItCounts) 
     Tick(20);
     TapButton("StartGamePopup", "Play");
     EXPECT_TRUE(RunUntil([&] { return Game()->clickScript->isClickable; }, 1));
+}
+
+// A free mode's start popup used to keep the level's goal text under its own panel, where the
+// first letter peeked out at the panel's rounded corner.
+TEST_F(PopupOpening, AStartPopupShowsOnlyItsModesGoal) {
+    for (const std::string mode : {"classic", "timed", "level"}) {
+        StartGame(mode);
+        ASSERT_TRUE(WaitForPopup("StartGamePopup", 2)) << mode;
+        engine::SceneObject& card = *PopupController::Existing()->GetPopup("StartGamePopup")->sceneObject().Find("Card");
+        EXPECT_EQ(card.Find("LevelInfo")->ActiveInHierarchy(), mode == "level") << mode;
+        EXPECT_EQ(card.Find("ClassicInfo")->ActiveInHierarchy(), mode == "classic") << mode;
+        EXPECT_EQ(card.Find("TimedInfo")->ActiveInHierarchy(), mode == "timed") << mode;
+    }
 }
 
 }  // namespace
