@@ -69,13 +69,15 @@ TEST_F(DragCameraTest, AFastDragPastTheEdgeEndsOnTheEdge) {
     EXPECT_FLOAT_EQ(CameraAt().y, -1.0f);
 }
 
-TEST_F(DragCameraTest, NearTheBottomEdgeTheVerticalPartIsDroppedAndTheHorizontalStillApplies) {
+TEST_F(DragCameraTest, NearTheBottomEdgeTheViewStopsOnTheEdgeAndTheHorizontalStillApplies) {
     Begin();
     PutCamera(0, -6.0f + 5.0f + 0.25f);  // the view's bottom a quarter unit above the field's
     Drag({{48, 48}});                    // half a unit left and down
     EXPECT_FLOAT_EQ(CameraAt().x, -0.5f);
-    EXPECT_FLOAT_EQ(CameraAt().y, -0.75f);
-    Drag({{0, 12}});  // an eighth down still fits
+    EXPECT_FLOAT_EQ(CameraAt().y, -1.0f);  // on the edge, not short of it
+    Drag({{0, 12}});  // further down: it stays on the edge
+    EXPECT_FLOAT_EQ(CameraAt().y, -1.0f);
+    Drag({{0, -12}});  // back up at once
     EXPECT_FLOAT_EQ(CameraAt().y, -0.875f);
 }
 
