@@ -80,6 +80,8 @@ void PopupController::Open(const std::string& type, std::function<void(T*)> open
 
 template <typename T>
 void PopupController::OpenTop(const std::string& type, std::function<void(T*)> opening) {
+    // A failed open (no such popup, a component of another type) leaves the list as it was.
+    const std::vector<std::string> before = openedPopups;
     std::erase(openedPopups, type);
     openedPopups.push_back(type);
     engine::SceneObject* copy = Cached(type);
@@ -92,13 +94,12 @@ void PopupController::OpenTop(const std::string& type, std::function<void(T*)> o
         }
     }
     if (!copy) {
-        // Keep the open list and the top in agreement: the name never opened.
-        openedPopups.pop_back();
+        openedPopups = before;
         throw PopupNotFoundError("Popup '" + type + "' has no copy and no template at '" + TEMPLATE_PREFIX + type + "'");
     }
     T* popup = copy->GetComponent<T>();
     if (!popup) {
-        openedPopups.pop_back();
+        openedPopups = before;
         throw std::runtime_error("Popup '" + type + "' has no " + engine::TypeNameOf<T>() + " component");
     }
     try {

@@ -107,6 +107,23 @@ TEST_F(PopupControllerTest, OpeningANameWithoutTemplateThrowsAndLeavesTheTopAlon
     EXPECT_TRUE(controller->IsOpen("A"));
 }
 
+struct OtherPopup : Popup {};
+
+// Asking for an already-open popup as a component it does not have fails before anything moves:
+// both popups stay on the list in their order, so A can still be closed.
+TEST_F(PopupControllerTest, OpeningAnOpenPopupAsTheWrongTypeLeavesTheListAsItWas) {
+    controller->Open<TracePopup>("A");
+    controller->OpenTop<TracePopup>("B");
+    EXPECT_THROW(controller->OpenTop<OtherPopup>("B"), std::runtime_error);
+    EXPECT_EQ(controller->OpenedPopups(), (std::vector<std::string>{"A", "B"}));
+    EXPECT_TRUE(controller->IsOpen("B"));
+    EXPECT_THROW(controller->OpenTop<OtherPopup>("A"), std::runtime_error);
+    EXPECT_EQ(controller->OpenedPopups(), (std::vector<std::string>{"A", "B"}));
+    controller->CloseAll();
+    EXPECT_FALSE(controller->GetPopup("A")->sceneObject().ActiveSelf());
+    EXPECT_FALSE(controller->GetPopup("B")->sceneObject().ActiveSelf());
+}
+
 TEST_F(PopupControllerTest, AFailingInitialisationReachesTheCallerAndKeepsTheBookkeeping) {
     controller->Open<TracePopup>("A");
     EXPECT_THROW(controller->OpenTop<TracePopup>("B", [](TracePopup*) { throw std::runtime_error("bad"); }),
