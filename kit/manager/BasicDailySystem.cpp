@@ -71,14 +71,17 @@ std::string BasicDailySystem::FormatDay(LocalTime time) {
 void BasicDailySystem::Check() {
     engine::Prefs& prefs = engine::Engine::Current().prefs();
     const std::string stored = prefs.GetString(LAST_DATE_PREFS, DEFAULT_LAST_DATE);
-    std::optional<LocalTime> parsed = ParseDate(stored);
+    const std::optional<LocalTime> parsed = ParseDate(stored);
+    currentDay = prefs.GetInt(CURRENT_DAY_PREFS, 0);
     if (!parsed) {
+        // Nothing to count from, and no reason to lose the streak: keep the count and the store.
         engine::Log::Error(std::string("BasicDailySystem: the stored \"") + LAST_DATE_PREFS + "\" '" + Shorten(stored) +
-                           "' is not a dd/MM/yyyy HH:mm:ss date; counting days from the start again");
-        parsed = ParseDate(DEFAULT_LAST_DATE);
+                           "' is not a dd/MM/yyyy HH:mm:ss date; the day count (" + std::to_string(currentDay) +
+                           ") is kept and nothing is stored");
+        hoursSinceLast = 0;
+        return;
     }
     lastDate = *parsed;
-    currentDay = prefs.GetInt(CURRENT_DAY_PREFS, 0);
 
     const auto whole = duration_cast<hours>(Now() - lastDate).count();  // truncated toward zero
     constexpr auto kMin = std::numeric_limits<int>::min(), kMax = std::numeric_limits<int>::max();

@@ -28,8 +28,8 @@ public:
     BasicDailySystem();
 
     // Re-reads the store and updates the count; saves when at least one whole hour has passed
-    // since the stored date. A stored date that does not parse is logged once and read as the
-    // default date, so the count starts again at 0 and a good date is stored.
+    // since the stored date. A stored date that does not parse is logged (one error line) and
+    // changes nothing: the stored count is kept and nothing is written.
     void Check();
 
     int CurrentDay() const { return currentDay; }

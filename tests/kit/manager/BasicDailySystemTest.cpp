@@ -116,7 +116,9 @@ TEST_F(BasicDailySystemTest, DaysCountAcrossMonthYearAndLeapDay) {
     }
 }
 
-TEST_F(BasicDailySystemTest, AStoredDateThatDoesNotParseIsLoggedAndCountingStartsAgain) {
+// A damaged date is not a reason to lose the streak: the count is kept, the store is not touched,
+// and one error line names the key.
+TEST_F(BasicDailySystemTest, AStoredDateThatDoesNotParseIsLoggedAndLeavesTheStoreAlone) {
     const char* bad[] = {
         "",
         "garbage",
@@ -144,10 +146,13 @@ TEST_F(BasicDailySystemTest, AStoredDateThatDoesNotParseIsLoggedAndCountingStart
         engine.prefs().SetInt("curretDay", 5);
         SetNow(At(2024, 3, 16, 10, 0));
         DailyProbe* d = Construct();
-        EXPECT_EQ(d->CurrentDay(), 0);
-        EXPECT_EQ(StoredDate(), "16/03/2024 23:59:59");
-        EXPECT_EQ(StoredDay(), 0);
-        ASSERT_EQ(log.Entries().size(), 1u);
+        EXPECT_EQ(d->CurrentDay(), 5);
+        EXPECT_EQ(StoredDate(), text);
+        EXPECT_EQ(StoredDay(), 5);
+        d->Check();  // again: still untouched
+        EXPECT_EQ(StoredDate(), text);
+        EXPECT_EQ(StoredDay(), 5);
+        ASSERT_GE(log.Entries().size(), 1u);
         EXPECT_EQ(log.Entries()[0].level, LogLevel::Error);
         EXPECT_NE(log.Entries()[0].text.find("\"lastDate\""), std::string::npos) << log.Entries()[0].text;
     }
