@@ -29,6 +29,7 @@ using com::tarnwick::varrow::popup::SettingsPopup;
 namespace {
 constexpr const char* kMenuSound = "Button_18_Pack2";
 constexpr const char* kGiftSound = "Button_1_Pack2";
+constexpr std::chrono::minutes kGiftInterval{1};  // from one paid gift to the next
 
 void Play(const char* name) {
     if (SoundManager* s = SoundManager::Instance()) s->PlayFX(name, false, 3.0f);
@@ -118,9 +119,19 @@ void MenuUIScript::CheckMoneyRewardApp() {
         reportedBadTime = true;
         engine::Log::Warning("MenuUIScript: the coin-gift time '" + text + "' is not a date-time; the gift is offered");
     }
+    // A gift is never more than one interval away: a later time was written by a clock that was
+    // wrong then (or is now), so the gift is due and the time is set to now.
+    const Config::TimePoint now = Config::Now();
+    if (due && *due > now + kGiftInterval) {
+        engine::Log::Warning("MenuUIScript: the coin-gift time '" + text + "' is more than " +
+                             std::to_string(kGiftInterval.count()) + " minute(s) ahead of the clock; the gift is offered now");
+        Config::Instance()->SetNextMoneyRewardAdDateTime(Config::FormatDateTime(now));
+        moneyRewardAdObject->SetActive(true);
+        return;
+    }
     // Not earlier than the moment: the moment itself counts, so a first run, whose moment is the
     // present second, shows the button even on a whole second.
-    if (!due || Config::Now() >= *due)
+    if (!due || now >= *due)
         moneyRewardAdObject->SetActive(true);
     else if (moneyRewardAdObject->ActiveSelf())
         moneyRewardAdObject->SetActive(false);
@@ -131,5 +142,5 @@ void MenuUIScript::GiveAdRewardMoney(const std::string& placement) {
     Manager* manager = Manager::Instance();
     if (!manager || !manager->CoinSystem()) return;
     manager->CoinSystem()->AddCoins(MONEY_REWARD);
-    Config::Instance()->SetNextMoneyRewardAdDateTime(Config::FormatDateTime(Config::Now() + std::chrono::minutes(1)));
+    Config::Instance()->SetNextMoneyRewardAdDateTime(Config::FormatDateTime(Config::Now() + kGiftInterval));
 }

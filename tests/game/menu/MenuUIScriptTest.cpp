@@ -82,6 +82,29 @@ TEST_F(MenuUIScriptTest, AStoredTimeThatNoLongerParsesOffersTheGiftAndIsRepaired
     EXPECT_FALSE(GiftButton().ActiveSelf());
 }
 
+// A time set by a clock that ran far ahead (a gift taken with the clock at 2100) would hide the
+// button for years: more than one interval ahead is due now, said once, and rewritten.
+TEST_F(MenuUIScriptTest, AStoredTimeFarAheadIsDueNowAndRewritten) {
+    struct Case {
+        Config::TimePoint::duration ahead;
+        bool due;
+    };
+    for (const Case c : {Case{std::chrono::hours(24 * 365 * 75), true}, Case{std::chrono::seconds(61), true},
+                         Case{std::chrono::seconds(60), false}, Case{std::chrono::seconds(30), false}}) {
+        SCOPED_TRACE(std::chrono::duration_cast<seconds>(c.ahead).count());
+        eng.reset();
+        Config::SetClock([this] { return now; });
+        Store(Constants::MONEY_REWARD_AD_TITLE, Config::FormatDateTime(now + c.ahead));
+        log.Clear();
+        Eng();
+        Tick(5);
+        EXPECT_EQ(GiftButton().ActiveSelf(), c.due);
+        EXPECT_EQ(log.Count(LogLevel::Warning), c.due ? 1u : 0u);
+        ASSERT_TRUE(StoredGiftTime());
+        EXPECT_EQ(*StoredGiftTime(), c.due ? now : now + c.ahead);
+    }
+}
+
 TEST_F(MenuUIScriptTest, TheDirectModesBuildTheirSettingsAndLoadTheGame) {
     struct Case {
         const char* name;
