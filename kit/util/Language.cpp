@@ -1,5 +1,6 @@
 #include "kit/util/Language.h"
 
+#include <algorithm>
 #include <cctype>
 #include <stdexcept>
 #include <typeinfo>
@@ -26,8 +27,15 @@ std::string Language::getText(const std::string& text, const std::vector<std::st
         if (text.empty()) return "";
         const pugi::xml_node element = XmlText::FindElement(*doc, text);
         if (!element) throw KeyNotFoundError("no element <" + text + "> in '" + LanguageFile(*lang) + "'");
-        const std::string found = XmlText::InnerText(element);
+        std::string found = XmlText::InnerText(element);
         if (found.empty()) return text;
+        if (found.size() > MAX_TEXT_BYTES) {
+            if (cutKeys.insert(*lang + "/" + text).second)
+                engine::Log::Warning("Language: the text of <" + text + "> in '" + LanguageFile(*lang) + "' is " +
+                                     std::to_string(found.size()) + " bytes long; cut to " +
+                                     std::to_string(MAX_TEXT_BYTES));
+            found.resize(CutText(found, MAX_TEXT_BYTES).size());
+        }
         return FillPlaceholders(found, values);
     } catch (const std::exception& e) {
         engine::Log::Info("Language.getText Text Error : " + text + " - " + engine::DottedTypeName(typeid(e)) + ": " +
@@ -57,8 +65,21 @@ void Language::SelectLanguage() {
     engine::Engine& e = engine::Engine::Current();
     ForgetWithEngine();
     LANGUAGE = e.prefs().GetString(LANGUAGE_PREFS, "");
-    if (!LANGUAGE.empty()) return;
     const std::vector<std::string> offered = OfferedLanguages();
+    bool store = LANGUAGE.empty();
+    if (LANGUAGE.size() > MAX_LANGUAGE_CODE_BYTES) {
+        // No language is called that: damage, replaced so it is not read again on every lookup.
+        engine::Log::Warning(std::string("Language: the stored \"") + LANGUAGE_PREFS + "\" is " +
+                             std::to_string(LANGUAGE.size()) + " bytes long, not a language; using the default");
+        store = true;
+    } else if (!LANGUAGE.empty()) {
+        if (std::find(offered.begin(), offered.end(), LANGUAGE) != offered.end() || offered.empty()) return;
+        if (refusedStored != LANGUAGE) {
+            refusedStored = LANGUAGE;
+            engine::Log::Warning(std::string("Language: the stored \"") + LANGUAGE_PREFS + "\" '" + LANGUAGE +
+                                 "' is not a language this game has; using the default");
+        }
+    }
     if (offered.empty())
         throw std::runtime_error(std::string("no language chosen and '") + config::TarnUtilsSettings::RESOURCE_PATH +
                                  "' offers none");
@@ -67,7 +88,7 @@ void Language::SelectLanguage() {
     for (const std::string& l : offered)
         if (l == system) choice = system;
     LANGUAGE = choice;
-    e.prefs().SetString(LANGUAGE_PREFS, choice);
+    if (store) e.prefs().SetString(LANGUAGE_PREFS, choice);
 }
 
 void Language::createXML() {
@@ -118,7 +139,17 @@ void Language::ForgetWithEngine() {
         doc.reset();
         lang.reset();
         languageChanged.Clear();
+        cutKeys.clear();
+        refusedStored.clear();
     });
+}
+
+std::string_view Language::CutText(std::string_view text, std::size_t maxBytes) {
+    if (text.size() <= maxBytes) return text;
+    std::size_t end = maxBytes;
+    // Back over continuation bytes (10xxxxxx) to the start of the character that would be split.
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    return text.substr(0, end);
 }
 
 std::vector<std::string> Language::OfferedLanguages() {

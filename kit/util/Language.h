@@ -12,6 +12,8 @@
 // only.
 #include <memory>
 #include <optional>
+#include <set>
+#include <string_view>
 #include <pugixml.hpp>
 #include <string>
 #include <vector>
@@ -26,6 +28,11 @@ using LanguageChanged = engine::Event<const std::string&>;
 class Language {
 public:
     static constexpr const char* LANGUAGE_PREFS = "language";  // preference key of the choice
+    // Bounds on what is read from outside: a text longer than any screen can show (the longest
+    // packaged one is under 200 bytes) is cut here, with one warning naming its key; a stored
+    // language name longer than any language code is not a language.
+    static constexpr std::size_t MAX_TEXT_BYTES = 4096;
+    static constexpr std::size_t MAX_LANGUAGE_CODE_BYTES = 35;
 
     static inline std::string LANGUAGE;  // the chosen language's code, "" before the first lookup
     static inline LanguageChanged languageChanged;
@@ -37,7 +44,9 @@ public:
     // Switches to lang if the kit settings offer it (else does nothing), stores it, refreshes
     // every active LanguageController and raises languageChanged.
     static void SetLanguage(const std::string& lang);
-    // Makes sure a language is chosen and stored.
+    // Makes sure a language is chosen and stored. A stored language the settings do not offer
+    // (another version's, or damage) is left in the store and the default is used, with one
+    // warning; an overlong stored name is replaced by the default.
     static void SelectLanguage();
     // Makes sure the current language's file is loaded. Throws when it is missing or malformed;
     // the next call tries again.
@@ -52,6 +61,9 @@ public:
     // placeholder has it filled too.
     static std::string FillPlaceholders(std::string text, const std::vector<std::string>& values);
 
+    // text cut to at most maxBytes without splitting a UTF-8 character.
+    static std::string_view CutText(std::string_view text, std::size_t maxBytes);
+
 private:
     static std::vector<std::string> OfferedLanguages();
     // The engine that ends next forgets the choice, the loaded file and the listeners.
@@ -59,6 +71,8 @@ private:
 
     static inline std::unique_ptr<pugi::xml_document> doc;
     static inline std::optional<std::string> lang;  // whose file is in doc; nullopt when none loaded
+    static inline std::set<std::string> cutKeys;     // keys whose overlong text was reported
+    static inline std::string refusedStored;         // a stored language reported as not offered
 };
 
 }  // namespace com::tarnwick::plinth::util

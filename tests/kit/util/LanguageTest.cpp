@@ -97,6 +97,50 @@ TEST_F(LanguageTest, AStoredLanguageIsUsedAsItIs) {
     EXPECT_TRUE(log.Entries().empty());
 }
 
+// A stored language the settings do not offer (a newer version's German, damage) would show raw
+// keys everywhere: the default is used for the run, said once, and the store keeps the choice.
+TEST_F(LanguageTest, AStoredLanguageTheGameDoesNotHaveFallsBackToTheDefaultWithOneWarning) {
+    for (const auto& [system, expected] : std::vector<std::pair<std::string, std::string>>{{"en", "Level Mode"}, {"tr", "Bölüm Modu"}}) {
+        SCOPED_TRACE(system);
+        Start(system, {kLanguages, kShipped}, "de");
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(Language::getText("LevelMode"), expected);
+        EXPECT_EQ(Language::LANGUAGE, system);
+        EXPECT_EQ(Stored(), "de");
+        ASSERT_EQ(log.Entries().size(), 1u);
+        EXPECT_EQ(log.Entries()[0].level, LogLevel::Warning);
+        EXPECT_NE(log.Entries()[0].text.find("'de'"), std::string::npos) << log.Entries()[0].text;
+    }
+}
+
+// No language is called by a megabyte of text: it is replaced by the default, so it is not read
+// again on every lookup.
+TEST_F(LanguageTest, AnOverlongStoredLanguageIsReplacedByTheDefault) {
+    Start("en", {kLanguages, kShipped}, std::string(1 << 20, 'e'));
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(Language::getText("LevelMode"), "Level Mode");
+    EXPECT_EQ(Stored(), "en");
+    ASSERT_EQ(log.Entries().size(), 1u);
+    EXPECT_EQ(log.Entries()[0].level, LogLevel::Warning);
+    EXPECT_NE(log.Entries()[0].text.find("\"language\""), std::string::npos) << log.Entries()[0].text;
+}
+
+// A text longer than any screen shows is cut at the limit, never inside a character, with one
+// warning naming the key however often it is looked up.
+TEST_F(LanguageTest, AnOverlongTextIsCutWithOneWarningNamingTheKey) {
+    Start("en", {scratch.string(), kLanguages, kShipped}, "en");
+    std::string longText = "a";
+    for (int i = 0; i < 100000; ++i) longText += "\u00e9";
+    Write("Language_en.xml", "<t><Long>" + longText + "</Long><Short>fine</Short></t>");
+    for (int i = 0; i < 3; ++i) {
+        const std::string text = Language::getText("Long");
+        EXPECT_EQ(text.size(), Language::MAX_TEXT_BYTES - 1);  // the next character would not fit whole
+        EXPECT_EQ(text, longText.substr(0, Language::MAX_TEXT_BYTES - 1));
+    }
+    EXPECT_EQ(Language::getText("Short"), "fine");
+    ASSERT_EQ(log.Entries().size(), 1u);
+    EXPECT_EQ(log.Entries()[0].level, LogLevel::Warning);
+    EXPECT_NE(log.Entries()[0].text.find("<Long>"), std::string::npos) << log.Entries()[0].text;
+}
+
 TEST_F(LanguageTest, Lookups) {
     Start("en", {kLanguages, kShipped}, "en");
     struct Case {

@@ -24,10 +24,13 @@ protected:
     void TearDown() override {
         engine.reset();
     }
-    void Start(const std::string& system, const std::string& language, const std::string& root) {
+    // settingsRoot, when given, is searched after root (its kit settings offer the languages).
+    void Start(const std::string& system, const std::string& language, const std::string& root,
+               const std::string& settingsRoot = "") {
         engine.reset();
         engine::EngineConfig config;
         config.assetRoots = {root};
+        if (!settingsRoot.empty()) config.assetRoots.push_back(settingsRoot);
         config.systemLanguage = system;
         engine = std::make_unique<engine::Engine>(config);
         engine->prefs().SetString(Language::LANGUAGE_PREFS, language);
@@ -110,7 +113,9 @@ TEST_F(LibraryTest, TheSuffixesAndTheDecimalSeparatorFollowTheLanguageAndCulture
 }
 
 TEST_F(LibraryTest, AMissingSuffixKeyShowsTheKey) {
-    Start("en", "nosuffix", std::string(VARROW_TEST_DATA_DIR) + "/kit/language");
+    // A language the settings offer whose file lacks the key (one they do not offer falls back).
+    Start("en", "nosuffix", std::string(VARROW_TEST_DATA_DIR) + "/kit/language",
+          std::string(VARROW_TEST_DATA_DIR) + "/kit/language/all");
     engine::Log::Capture log;
     EXPECT_EQ(Library::GetCurrencyFormatted(100000), "100thousandShort");
     EXPECT_TRUE(log.Contains("Language.getText Text Error : thousandShort - ", engine::LogLevel::Info));
