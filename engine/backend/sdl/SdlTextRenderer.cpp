@@ -14,6 +14,17 @@ namespace {
 
 constexpr int64_t kForgetAfterFrames = 300;  // ~5 s at 60 fps
 constexpr int kMaxPixelSize = 512;
+// More than any screen can show. SDL_ttf copies a wrapped text onto the stack and lays it out
+// glyph by glyph on every call, so an unbounded text could overflow the stack or stall a frame.
+constexpr size_t kMaxTextBytes = 4096;
+
+// text cut to at most kMaxTextBytes, never inside a UTF-8 character.
+std::string Bounded(const std::string& text) {
+    if (text.size() <= kMaxTextBytes) return text;
+    size_t end = kMaxTextBytes;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    return text.substr(0, end);
+}
 
 const char* FontPath(bool bold) { return bold ? "fonts/DejaVuSans-Bold" : "fonts/DejaVuSans"; }
 
@@ -54,8 +65,9 @@ TTF_Font* SdlTextRenderer::Font(int pixelSize, bool bold) {
     return slot;
 }
 
-SdlTextRenderer::Entry* SdlTextRenderer::Get(const std::string& text, float fontSize, bool bold, float wrapWidth,
+SdlTextRenderer::Entry* SdlTextRenderer::Get(const std::string& whole, float fontSize, bool bold, float wrapWidth,
                                              HAlign align) {
+    const std::string text = Bounded(whole);
     const int size = PixelSize(fontSize);
     const int wrap = wrapWidth > 0 ? std::max(1, static_cast<int>(wrapWidth)) : 0;
     const bool multiline = wrap > 0 || text.find('\n') != std::string::npos;
