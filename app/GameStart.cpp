@@ -9,11 +9,15 @@
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "kit/config/TarnUtilsSettings.h"
+#include "game/config/LevelData.h"
 #include "game/manager/Manager.h"
+#include "kit/util/XMLManager.h"
 #include "scenes/GameplayScene.h"
 
 namespace app {
 
+using com::tarnwick::plinth::util::XMLManager;
+using com::tarnwick::varrow::config::LevelData;
 using com::tarnwick::varrow::manager::Manager;
 
 namespace {
@@ -84,12 +88,19 @@ std::string StartGame(engine::Engine& engine, const GamePlan& plan) {
     if (!plan.mode.empty()) {
         Manager* m = Manager::Instance();
         if (!m) return "the application manager could not be created";
+        const std::string option = "--level " + std::to_string(plan.level);
         try {
+            // A level the table lacks is one line, not a warning for every property it misses.
+            if (plan.mode == "level" && !XMLManager::GetItemById(LevelData::TABLE, plan.level)) {
+                const auto* items = XMLManager::GetItems(LevelData::TABLE);
+                return option + ": the level data has no level " + std::to_string(plan.level) +
+                       (items ? " (it has " + std::to_string(items->size()) + " levels)" : "");
+            }
             if (plan.mode == "level") m->loadGameInfoLevel(plan.level);
             else if (plan.mode == "classic") m->loadGameInfoClassic();
             else m->LoadGameInfoTimed();
         } catch (const std::exception& e) {
-            return "--level " + std::to_string(plan.level) + ": the level data has no usable level " +
+            return option + ": the level data has no usable level " +
                    std::to_string(plan.level) + " (" + e.what() + ")";
         }
         engine.LoadScene(scenes::GAMEPLAY_SCENE);

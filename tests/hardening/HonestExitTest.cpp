@@ -190,5 +190,16 @@ TEST_F(HonestExitTest, StopSignalEndsTheRunWithItsStatusAndOneLine) {
     }
 }
 
+// A level the data does not have: one line that says so, nothing in internal terms before it.
+TEST_F(HonestExitTest, ALevelTheDataLacksIsOneLine) {
+    const Finished r = RunVarrow({"--headless", "--autoplay", "--level", "26", "--prefs", dir / "store.db"});
+    ASSERT_TRUE(r.end.exited) << Describe(r.end);
+    EXPECT_EQ(r.end.exitCode, 1);
+    const auto lines = Lines(r.err);
+    ASSERT_EQ(lines.size(), 1u) << r.err;
+    EXPECT_NE(lines[0].find("--level 26"), std::string::npos) << lines[0];
+    EXPECT_TRUE(Games(r.out).empty());
+}
+
 }  // namespace
 }  // namespace hardening
