@@ -253,6 +253,18 @@ TEST_F(SdlRendererTest, TextIsDrawnInsideItsRectangleWithItsAlignment) {
     EXPECT_GT(wrapped.y, one.y * 2);
 }
 
+// Texts from outside (a language file) can be any length; the renderer lays out no more than a
+// screen could show, so a wrapped text of megabytes neither overflows the stack nor stalls.
+TEST_F(SdlRendererTest, AnOutsizedWrappedTextIsLaidOutOnlyAsFarAsItsBound) {
+    std::string huge;
+    while (huge.size() < 20'000'000) huge += "Varrow \u00e7ok ";
+    const Vec2 measured = renderer->MeasureText(huge, 12, false, 60);
+    size_t cut = 4096;
+    while ((static_cast<unsigned char>(huge[cut]) & 0xC0) == 0x80) --cut;
+    EXPECT_EQ(measured, renderer->MeasureText(huge.substr(0, cut), 12, false, 60));
+    EXPECT_GT(measured.y, 0);
+}
+
 TEST_F(SdlRendererTest, AnUnwritableScreenshotFailsWithOneLineNamingTheFile) {
     Log::Capture log;
     renderer->Draw(DrawList{});
