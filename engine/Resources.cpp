@@ -10,6 +10,7 @@
 
 #include "engine/ClipFile.h"
 #include "engine/Log.h"
+#include "engine/PictureHeader.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -23,10 +24,6 @@ std::optional<std::string> ReadFile(const std::string& file) {
     std::ostringstream ss;
     ss << in.rdbuf();
     return ss.str();
-}
-
-uint32_t BigEndian32(const unsigned char* p) {
-    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
 }
 }  // namespace
 
@@ -93,12 +90,11 @@ AsyncTextLoad Resources::LoadTextAsync(const std::string& path) const {
 std::optional<PictureInfo> Resources::LoadPicture(const std::string& path) const {
     auto file = Resolve(path);
     if (!file) return std::nullopt;
-    std::ifstream in(*file, std::ios::binary);
-    unsigned char header[24] = {};
-    if (!in.read(reinterpret_cast<char*>(header), sizeof header)) return std::nullopt;
-    static const unsigned char sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (!std::equal(sig, sig + 8, header)) return std::nullopt;
-    return PictureInfo{*file, static_cast<int>(BigEndian32(header + 16)), static_cast<int>(BigEndian32(header + 20))};
+    // The renderer says why when it comes to draw it; here it is only not a usable picture.
+    std::string problem;
+    const auto header = PictureHeader::Read(*file, problem);
+    if (!header) return std::nullopt;
+    return PictureInfo{*file, header->width, header->height};
 }
 
 std::optional<ClipInfo> Resources::LoadClip(const std::string& path, std::string* problem) const {

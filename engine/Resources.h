@@ -67,8 +67,9 @@ public:
     AsyncTextLoad LoadTextAsync(const std::string& path) const;
 
     // Picture and clip metadata (the backend decodes the pixels and samples). nullopt when the
-    // file is missing or not a PNG / a sound WAV or OGG Vorbis file (engine/ClipFile.h); problem,
-    // when given, then says why in a few words ("missing", "cut short", ...).
+    // file is missing or not a PNG / a sound WAV or OGG Vorbis file (engine/ClipFile.h), or is a
+    // picture the renderer refuses (engine/PictureHeader.h); problem, when given, then says why in
+    // a few words ("missing", "cut short", ...).
     std::optional<PictureInfo> LoadPicture(const std::string& path) const;
     std::optional<ClipInfo> LoadClip(const std::string& path, std::string* problem = nullptr) const;
 

@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <atomic>
 #include <thread>
+#include <vector>
 
 #include "engine/Log.h"
+#include "engine/PictureHeader.h"
 #include "engine/Resources.h"
 
 namespace engine {
@@ -31,8 +33,10 @@ const SDL_Surface* SdlTextureCache::Pixels(const std::string& picture) { return 
 
 namespace {
 
-// Decodes a picture file to ARGB8888; nullptr with the reason in error. Safe on any thread.
+// Decodes a picture file to ARGB8888; nullptr with the reason in error. Safe on any thread. The
+// header is read first, so an oversized or foreign file is refused before the decoder allocates.
 SDL_Surface* Decode(const std::string& file, std::string& error) {
+    if (!PictureHeader::Read(file, error)) return nullptr;
     SDL_Surface* decoded = IMG_Load(file.c_str());
     SDL_Surface* surface = decoded ? SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
     if (decoded) SDL_FreeSurface(decoded);
@@ -91,14 +95,25 @@ void SdlTextureCache::Prefetch(const std::vector<std::string>& pictures) {
     if (jobs.size() < 4) return;  // not worth the threads: Get loads them as they come
     IMG_Init(IMG_INIT_PNG);       // once, here, so the workers do not race to initialise it
     const size_t workers = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
-    std::atomic<size_t> next{0};
-    std::vector<std::thread> threads;
+    struct Work {
+        std::vector<Job>* jobs;
+        std::atomic<size_t> next{0};
+    } work{&jobs};
+    // SDL threads, not std::thread: a decoder's error message lives in SDL's per-thread state,
+    // which SDL frees only for threads it started itself.
+    auto run = [](void* data) -> int {
+        auto* w = static_cast<Work*>(data);
+        for (size_t i; (i = w->next++) < w->jobs->size();) {
+            Job& j = (*w->jobs)[i];
+            if (!j.file.empty()) j.surface = Decode(j.file, j.error);
+        }
+        return 0;
+    };
+    std::vector<SDL_Thread*> threads;
     for (size_t t = 0; t < std::min(workers, jobs.size()); ++t)
-        threads.emplace_back([&] {
-            for (size_t i; (i = next++) < jobs.size();)
-                if (!jobs[i].file.empty()) jobs[i].surface = Decode(jobs[i].file, jobs[i].error);
-        });
-    for (std::thread& t : threads) t.join();
+        if (SDL_Thread* thread = SDL_CreateThread(run, "decode", &work)) threads.push_back(thread);
+    run(&work);  // this thread helps too, and does everything when no thread could start
+    for (SDL_Thread* t : threads) SDL_WaitThread(t, nullptr);
     for (Job& j : jobs) Store(j.picture, j.file, j.surface, std::move(j.error));
 }
 
