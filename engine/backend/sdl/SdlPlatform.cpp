@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <string>
 #include <filesystem>
 
 #include "engine/Log.h"
@@ -13,6 +15,32 @@ namespace {
 bool EnvSet(const char* name) {
     const char* v = std::getenv(name);
     return v && *v;
+}
+
+// The largest frame drawn without a display: a software frame of 4096 x 4096 is 64 MB, and no
+// screen the game is played on needs more.
+constexpr int kMaxOffscreenSide = 4096;
+
+// Cuts width x height to at most maxW x maxH (a bound of 0 leaves that side alone), with one
+// line saying what was asked for and what is used.
+void CapSize(int& width, int& height, int maxW, int maxH, const char* why) {
+    const int w = maxW > 0 ? std::min(width, maxW) : width;
+    const int h = maxH > 0 ? std::min(height, maxH) : height;
+    if (w == width && h == height) return;
+    Log::Warning("SdlPlatform: a " + std::to_string(width) + " x " + std::to_string(height) + " window is larger than " +
+                 why + "; using " + std::to_string(w) + " x " + std::to_string(h));
+    width = w;
+    height = h;
+}
+
+int MaxTextureWidth(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    return renderer && SDL_GetRendererInfo(renderer, &info) == 0 ? info.max_texture_width : 0;
+}
+
+int MaxTextureHeight(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    return renderer && SDL_GetRendererInfo(renderer, &info) == 0 ? info.max_texture_height : 0;
 }
 
 }  // namespace
@@ -81,7 +109,10 @@ SdlPlatform::~SdlPlatform() {
     SDL_Quit();
 }
 
-bool SdlPlatform::OpenWindow(const SdlPlatformOptions& o) {
+bool SdlPlatform::OpenWindow(const SdlPlatformOptions& options) {
+    SdlPlatformOptions o = options;
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0) CapSize(o.width, o.height, usable.w, usable.h, "the display");
     window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height,
                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) {
@@ -100,7 +131,9 @@ bool SdlPlatform::OpenWindow(const SdlPlatformOptions& o) {
     return true;
 }
 
-bool SdlPlatform::OpenOffscreen(const SdlPlatformOptions& o) {
+bool SdlPlatform::OpenOffscreen(const SdlPlatformOptions& options) {
+    SdlPlatformOptions o = options;
+    CapSize(o.width, o.height, kMaxOffscreenSide, kMaxOffscreenSide, "a frame drawn without a display");
     if (!window) window = SDL_CreateWindow(o.title.c_str(), 0, 0, o.width, o.height, SDL_WINDOW_HIDDEN);
     if (!window) {
         error = std::string("SdlPlatform: cannot create the offscreen window: ") + SDL_GetError();
@@ -111,6 +144,7 @@ bool SdlPlatform::OpenOffscreen(const SdlPlatformOptions& o) {
         error = std::string("SdlPlatform: cannot create the software renderer: ") + SDL_GetError();
         return false;
     }
+    CapSize(o.width, o.height, MaxTextureWidth(renderer), MaxTextureHeight(renderer), "the renderer supports");
     offscreen = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, o.width, o.height);
     if (!offscreen || SDL_SetRenderTarget(renderer, offscreen) != 0) {
         error = std::string("SdlPlatform: cannot create the offscreen target: ") + SDL_GetError();
