@@ -29,11 +29,8 @@ std::string Language::getText(const std::string& text, const std::vector<std::st
         if (!element) throw KeyNotFoundError("no element <" + text + "> in '" + LanguageFile(*lang) + "'");
         std::string found = XmlText::InnerText(element);
         if (found.empty()) return text;
-        if (found.size() > MAX_TEXT_BYTES) {
-            if (cutKeys.insert(*lang + "/" + text).second)
-                engine::Log::Warning("Language: the text of <" + text + "> in '" + LanguageFile(*lang) + "' is " +
-                                     std::to_string(found.size()) + " bytes long; cut to " +
-                                     std::to_string(MAX_TEXT_BYTES));
+        if (found.size() > MAX_TEXT_BYTES) {  // several pieces of text, each within the bound
+            Report(text, found.size());
             found.resize(CutText(found, MAX_TEXT_BYTES).size());
         }
         return FillPlaceholders(found, values);
@@ -111,6 +108,7 @@ void Language::createXML() {
         throw;
     }
     lang = LANGUAGE;
+    CutOverlongTexts();
 }
 
 std::string Language::GetSystemLanguage() {
@@ -142,6 +140,27 @@ void Language::ForgetWithEngine() {
         cutKeys.clear();
         refusedStored.clear();
     });
+}
+
+void Language::CutOverlongTexts() {
+    // Cut once where the file is read, so no lookup copies or draws more than the bound.
+    struct Cutter : pugi::xml_tree_walker {
+        bool for_each(pugi::xml_node& node) override {
+            if (node.type() != pugi::node_pcdata && node.type() != pugi::node_cdata) return true;
+            const std::string_view value = node.value();
+            if (value.size() <= MAX_TEXT_BYTES) return true;
+            Report(node.parent().name(), value.size());
+            node.set_value(std::string(CutText(value, MAX_TEXT_BYTES)).c_str());
+            return true;
+        }
+    } cutter;
+    doc->traverse(cutter);
+}
+
+void Language::Report(const std::string& key, std::size_t bytes) {
+    if (!cutKeys.insert(*lang + "/" + key).second) return;
+    engine::Log::Warning("Language: the text of <" + key + "> in '" + LanguageFile(*lang) + "' is " +
+                         std::to_string(bytes) + " bytes long; cut to " + std::to_string(MAX_TEXT_BYTES));
 }
 
 std::string_view Language::CutText(std::string_view text, std::size_t maxBytes) {

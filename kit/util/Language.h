@@ -31,7 +31,7 @@ public:
     // Bounds on what is read from outside: a text longer than any screen can show (the longest
     // packaged one is under 200 bytes) is cut here, with one warning naming its key; a stored
     // language name longer than any language code is not a language.
-    static constexpr std::size_t MAX_TEXT_BYTES = 4096;
+    static constexpr std::size_t MAX_TEXT_BYTES = 1024;
     static constexpr std::size_t MAX_LANGUAGE_CODE_BYTES = 35;
 
     static inline std::string LANGUAGE;  // the chosen language's code, "" before the first lookup
@@ -68,6 +68,8 @@ private:
     static std::vector<std::string> OfferedLanguages();
     // The engine that ends next forgets the choice, the loaded file and the listeners.
     static void ForgetWithEngine();
+    static void CutOverlongTexts();                                 // in the loaded doc
+    static void Report(const std::string& key, std::size_t bytes);  // one warning per key
 
     static inline std::unique_ptr<pugi::xml_document> doc;
     static inline std::optional<std::string> lang;  // whose file is in doc; nullopt when none loaded
