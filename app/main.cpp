@@ -19,6 +19,8 @@
 #include "engine/backend/sdl/StopSignal.h"
 #include "engine/Prefs.h"
 #include "game/check/DataChecker.h"
+#include "game/config/AssetFileCheck.h"
+#include "game/config/TextLengthCheck.h"
 #include "kit/util/LocalAdService.h"
 #include "scenes/Scenes.h"
 
@@ -114,11 +116,19 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (cl.checkData) {
+        // An error the readers log on their way counts as a problem too: the count never says 0
+        // after an [error] line.
+        engine::Log::Capture logged;
         auto problems = com::tarnwick::varrow::config::DataChecker::Check(AssetRoots(cl));
         for (std::string& problem : app::CheckObjectTemplates(AssetRoots(cl))) problems.push_back(std::move(problem));
+        for (std::string& problem : com::tarnwick::varrow::config::AssetFileCheck::Check(AssetRoots(cl)))
+            problems.push_back(std::move(problem));
+        for (std::string& problem : com::tarnwick::varrow::config::TextLengthCheck::Check(AssetRoots(cl)))
+            problems.push_back(std::move(problem));
         for (const std::string& problem : problems) std::printf("%s\n", problem.c_str());
-        std::fprintf(stderr, "varrow: %zu problem(s) in the game data\n", problems.size());
-        return problems.empty() ? 0 : 1;
+        const size_t count = problems.size() + logged.Count(engine::LogLevel::Error);
+        std::fprintf(stderr, "varrow: %zu problem(s) in the game data\n", count);
+        return count == 0 ? 0 : 1;
     }
     if (!cl.verbose) engine::Log::SetPrintLevel(engine::LogLevel::Warning);
     if (cl.seed) engine::Random::Seed(*cl.seed);

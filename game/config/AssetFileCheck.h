@@ -1,0 +1,20 @@
+#pragma once
+// Checks the picture and sound files the game would load, by decoding their headers: every
+// "Images/**.png" and every "sound/**.wav" / ".ogg" under the asset roots, the first root that
+// holds a path winning as it does in the game. A picture that is not a PNG, is damaged in its
+// header or is larger than the renderer takes, and a sound no player can play (no channels, no
+// sample rate, chunks past the end of the file) are each one problem.
+// Reads files only (no engine needed).
+#include <string>
+#include <vector>
+
+namespace com::tarnwick::varrow::config {
+
+class AssetFileCheck {
+public:
+    // One line per problem, "<path>: picture: <what>" or "<path>: sound: <what>"; empty when
+    // every file is sound.
+    static std::vector<std::string> Check(const std::vector<std::string>& assetRoots);
+};
+
+}  // namespace com::tarnwick::varrow::config
