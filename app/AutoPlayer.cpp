@@ -95,7 +95,7 @@ void AutoPlayer::Report() {
     // The game's end has been written by now; a failed write since the last game means this
     // result (or part of it) is not in the file.
     const engine::Prefs& prefs = engine().prefs();
-    s.saved = !prefs.InMemory() && prefs.FailedWrites() == failedWritesSeen;
+    s.saved = prefs.IsPersistent() && prefs.FailedWrites() == failedWritesSeen;
     failedWritesSeen = prefs.FailedWrites();
     if (!s.saved) ++gamesUnsaved;
     ++gamesFinished;

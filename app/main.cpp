@@ -75,6 +75,7 @@ std::string PrefsPath(const app::CommandLine& cl, const engine::EngineConfig& co
 // What a run stopped by a signal leaves behind, for its closing line.
 std::string WhatWasSaved(const engine::Prefs& prefs) {
     if (prefs.InMemory()) return "nothing was saved (the store is in memory)";
+    if (!prefs.IsPersistent()) return "nothing was saved ('" + prefs.Path() + "' is read only)";
     std::string what = "every result and setting written before it is in '" + prefs.Path() + "' (a game still being played is not recorded)";
     if (prefs.FailedWrites() > 0) what += "; " + std::to_string(prefs.FailedWrites()) + " write(s) to it failed (see above)";
     return what;
@@ -197,7 +198,9 @@ int main(int argc, char** argv) {
         }
         if (auto* player = engine.FindObjectOfType<app::AutoPlayer>(true); player && player->gamesUnsaved > 0 && !throwawayStore) {
             const engine::Prefs& prefs = engine.prefs();
-            const std::string where = prefs.InMemory() ? " (the store is in memory)" : " to '" + prefs.Path() + "' (see above)";
+            const std::string where = prefs.InMemory()       ? " (the store is in memory)"
+                                      : !prefs.IsPersistent() ? " ('" + prefs.Path() + "' is read only)"
+                                                              : " to '" + prefs.Path() + "' (see above)";
             std::fprintf(stderr, "varrow: %d game result(s) could not be saved%s\n", player->gamesUnsaved, where.c_str());
             status = 1;
         }
