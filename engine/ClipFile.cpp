@@ -15,21 +15,28 @@ uint32_t Le32(const unsigned char* p) {
     return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
 }
 
-ClipFile Problem(std::string what) { return ClipFile{0, std::move(what)}; }
+ClipFile Problem(std::string what) { return ClipFile{0, std::move(what), false}; }
 
 ClipFile ReadWav(std::istream& in) {
     // Only the chunk headers are read: the length is the data chunk's declared size over the byte
     // rate, and a track's megabytes of samples are skipped over.
+    in.seekg(0, std::ios::end);
+    const std::streamoff fileSize = in.tellg();
     uint32_t byteRate = 0;
     uint32_t dataSize = 0;
+    bool truncated = false;
     in.seekg(12);
     unsigned char chunk[8];
     while (in.read(reinterpret_cast<char*>(chunk), sizeof chunk)) {
         const uint32_t size = Le32(chunk + 4);
         std::streamoff skip = static_cast<std::streamoff>(size) + (size & 1);
+        if (fileSize > 0 && in.tellg() + static_cast<std::streamoff>(size) > fileSize) truncated = true;
         if (std::memcmp(chunk, "fmt ", 4) == 0) {
             unsigned char fmt[12];
             if (size < sizeof fmt || !in.read(reinterpret_cast<char*>(fmt), sizeof fmt)) break;
+            // Channels and sample rate: without either there is nothing a player could play.
+            if (fmt[2] == 0 && fmt[3] == 0) return Problem("zero channels");
+            if (Le32(fmt + 4) == 0) return Problem("zero sample rate");
             byteRate = Le32(fmt + 8);
             skip -= static_cast<std::streamoff>(sizeof fmt);
         }
@@ -37,7 +44,9 @@ ClipFile ReadWav(std::istream& in) {
         if (!in.seekg(skip, std::ios::cur)) break;
     }
     if (byteRate == 0) return Problem("not a WAV file (no format chunk)");
-    return ClipFile{static_cast<float>(dataSize) / static_cast<float>(byteRate), {}};
+    ClipFile clip{static_cast<float>(dataSize) / static_cast<float>(byteRate), {}, false};
+    clip.truncated = truncated;
+    return clip;
 }
 
 // The Ogg page checksum: CRC-32, polynomial 0x04c11db7, no reflection, initial value 0, computed
@@ -106,7 +115,7 @@ ClipFile ReadOgg(const unsigned char* data, size_t size) {
     // A stream without its end-of-stream page lost its tail (a cut exactly between pages).
     if (!ended) return Problem("cut short");
     if (lastGranule <= 0) return Problem("no audio in the OGG stream");
-    return ClipFile{static_cast<float>(static_cast<double>(lastGranule) / rate), {}};
+    return ClipFile{static_cast<float>(static_cast<double>(lastGranule) / rate), {}, false};
 }
 
 }  // namespace

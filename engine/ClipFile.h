@@ -11,6 +11,9 @@ namespace engine {
 struct ClipFile {
     float length = 0;     // seconds
     std::string problem;  // empty when the file is sound; else a short phrase ("cut short", ...)
+    // A WAV chunk claims more bytes than the file has left: it plays what is there, but the file
+    // is damaged (a checker reports it).
+    bool truncated = false;
 
     bool Ok() const { return problem.empty(); }
 

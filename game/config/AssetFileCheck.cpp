@@ -5,7 +5,7 @@
 #include <system_error>
 
 #include "engine/PictureHeader.h"
-#include "engine/SoundHeader.h"
+#include "engine/ClipFile.h"
 
 namespace com::tarnwick::varrow::config {
 namespace {
@@ -46,7 +46,11 @@ std::vector<std::string> AssetFileCheck::Check(const std::vector<std::string>& a
         if (file.second == Kind::Picture) {
             if (!engine::PictureHeader::Read(file.first.string(), problem)) problems.push_back(rel + ": picture: " + problem);
         } else {
-            if (!engine::SoundHeader::Read(file.first.string(), problem)) problems.push_back(rel + ": sound: " + problem);
+            const engine::ClipFile clip = engine::ClipFile::Read(file.first.string());
+            if (!clip.Ok())
+                problems.push_back(rel + ": sound: " + clip.problem);
+            else if (clip.truncated)
+                problems.push_back(rel + ": sound: a chunk claims more bytes than the file holds (cut short or damaged)");
         }
     }
     return problems;

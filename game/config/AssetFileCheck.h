@@ -2,8 +2,9 @@
 // Checks the picture and sound files the game would load, by decoding their headers: every
 // "Images/**.png" and every "sound/**.wav" / ".ogg" under the asset roots, the first root that
 // holds a path winning as it does in the game. A picture that is not a PNG, is damaged in its
-// header or is larger than the renderer takes, and a sound no player can play (no channels, no
-// sample rate, chunks past the end of the file) are each one problem.
+// header or is larger than the renderer takes, and a sound that is not sound (engine/ClipFile.h:
+// no channels, no sample rate, a chunk past the end of the file, a damaged OGG page) are each one
+// problem.
 // Reads files only (no engine needed).
 #include <string>
 #include <vector>

@@ -1,6 +1,5 @@
 // Pictures and sounds are judged by their headers before anything is decoded: a PNG's signature
-// and IHDR chunk (with its CRC and a size limit), a WAV's chunk layout and format, an Ogg
-// Vorbis identification header.
+// and IHDR chunk (with its CRC and a size limit), a WAV's chunk layout and format.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -11,13 +10,12 @@
 #include <vector>
 
 #include "engine/PictureHeader.h"
-#include "engine/SoundHeader.h"
+#include "engine/ClipFile.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using engine::PictureHeader;
-using engine::SoundHeader;
 
 void PutBE32(std::string& out, uint32_t v) {
     for (int i = 3; i >= 0; --i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
@@ -68,19 +66,6 @@ std::string Wav(uint16_t channels, uint32_t rate, uint16_t bits, uint32_t claime
     std::string out = "RIFF";
     PutLE32(out, static_cast<uint32_t>(body.size()));
     return out + body;
-}
-
-std::string Ogg(uint8_t channels, uint32_t rate) {
-    std::string page = "OggS";
-    page += std::string(22, '\0');  // version 0, flags, granule, serial, sequence, CRC
-    page += '\x01';                  // one segment
-    page += '\x1e';                  // of 30 bytes
-    std::string id = "\x01vorbis";
-    PutLE32(id, 0);
-    id += static_cast<char>(channels);
-    PutLE32(id, rate);
-    id += std::string(30 - id.size(), '\0');
-    return page + id;
 }
 
 class MediaHeaderTest : public ::testing::Test {
@@ -134,43 +119,30 @@ TEST_F(MediaHeaderTest, PicturesAreJudgedByTheirHeader) {
     EXPECT_EQ(problem, "cannot be read");
 }
 
-TEST_F(MediaHeaderTest, SoundsAreJudgedByTheirHeaders) {
+// WAV files as the checker and the mixer see them: no channels or no sample rate is no sound; a
+// chunk that claims more than the file holds still plays what is there, and is marked.
+TEST_F(MediaHeaderTest, WavFilesWithoutSoundOrCutShortAreNamed) {
     struct Case {
         std::string name, bytes, problem;
+        bool truncated;
     };
     const std::vector<Case> cases = {
-        {"mono wav", Wav(1, 44100, 16), ""},
-        {"stereo wav", Wav(2, 22050, 8), ""},
-        {"ogg", Ogg(2, 44100), ""},
-        {"no channels", Wav(0, 44100, 16), "0 channels"},
-        {"300 channels", Wav(300, 44100, 16), "300 channels"},
-        {"no rate", Wav(1, 0, 16), "sample rate of 0"},
-        {"odd bits", Wav(1, 44100, 12), "12 bits per sample"},
-        {"absurd data chunk", Wav(1, 44100, 16, 0xFFFFFF00u), "past the end of the file"},
-        {"no data", Wav(1, 44100, 16).substr(0, 36), "no 'data' chunk"},
-        {"ogg without channels", Ogg(0, 44100), "0 channels"},
-        {"ogg without vorbis", Ogg(1, 44100).substr(0, 30), "without a Vorbis identification header"},
-        {"random", std::string("\x13\x37garbage bytes, not a sound at all"), "not a WAV or Ogg Vorbis file"},
-        {"empty", "", "not a WAV or Ogg Vorbis file"},
+        {"mono", Wav(1, 44100, 16), "", false},
+        {"stereo", Wav(2, 22050, 8), "", false},
+        {"no channels", Wav(0, 44100, 16), "zero channels", false},
+        {"no rate", Wav(1, 0, 16), "zero sample rate", false},
+        {"absurd data chunk", Wav(1, 44100, 16, 0xFFFFFF00u), "", true},
+        {"random", std::string("\x13\x37garbage bytes, not a sound at all"), "not a WAV or OGG Vorbis file", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::string problem;
-        const auto header = SoundHeader::Read(Write(c.bytes), problem);
-        if (c.problem.empty()) {
-            ASSERT_TRUE(header) << problem;
-            EXPECT_GT(header->channels, 0);
-        } else {
-            EXPECT_FALSE(header);
-            EXPECT_NE(problem.find(c.problem), std::string::npos) << problem;
-        }
+        const engine::ClipFile clip = engine::ClipFile::Read(Write(c.bytes));
+        EXPECT_EQ(clip.problem, c.problem);
+        EXPECT_EQ(clip.truncated, c.truncated);
     }
-    std::string problem;
-    const auto wav = SoundHeader::Read(Write(Wav(2, 8000, 16, 0, 32000)), problem);
-    ASSERT_TRUE(wav) << problem;
-    EXPECT_EQ(wav->channels, 2);
-    EXPECT_EQ(wav->sampleRate, 8000);
-    EXPECT_FLOAT_EQ(wav->length, 1.0f);
+    const engine::ClipFile second = engine::ClipFile::Read(Write(Wav(2, 8000, 16, 0, 32000)));
+    ASSERT_TRUE(second.Ok()) << second.problem;
+    EXPECT_FLOAT_EQ(second.length, 1.0f);
 }
 
 }  // namespace

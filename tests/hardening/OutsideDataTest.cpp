@@ -169,11 +169,11 @@ TEST_F(OutsideDataTest, CheckDataCountsEveryFileThatIsNotWhatItsNameSays) {
     // A well-formed WAV whose format has no channels.
     const std::string silent = std::string("RIFF\x28\0\0\0WAVEfmt \x10\0\0\0\x01\0\0\0\x44\xac\0\0\0\0\0\0\0\0\x10\0data", 40) +
                                std::string("\x04\0\0\0\0\0\0\0", 8);
-    WriteFile(dir.Path() / "assets/sound/Button_1_Pack2.wav", silent);
+    WriteFile(dir.Path() / "assets/sound/silent.wav", silent);
     const Finished check = RunVarrow({"--check-data", "--assets", (dir.Path() / "assets").string()});
     ExpectCleanEnd(check.end, check.err, 1);
     for (const char* named : {"Images/objects/apple.png: picture: not a PNG file", "Images/ui/noise.png: picture:",
-                              "sound/noise.wav: sound:", "sound/Button_1_Pack2.wav: sound: 0 channels"})
+                              "sound/noise.wav: sound:", "sound/silent.wav: sound: zero channels"})
         EXPECT_NE(check.out.find(named), std::string::npos) << named << "\n" << check.out;
     size_t errorLines = 0;
     for (const std::string& line : Lines(check.err)) errorLines += line.rfind("[error]", 0) == 0;
