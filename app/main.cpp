@@ -19,8 +19,8 @@
 #include "engine/backend/sdl/StopSignal.h"
 #include "engine/Prefs.h"
 #include "game/check/DataChecker.h"
-#include "game/config/AssetFileCheck.h"
-#include "game/config/TextLengthCheck.h"
+#include "game/check/AssetFileCheck.h"
+#include "game/check/TextLengthCheck.h"
 #include "kit/util/LocalAdService.h"
 #include "scenes/Scenes.h"
 

@@ -1,4 +1,4 @@
-#include "game/config/AssetFileCheck.h"
+#include "game/check/AssetFileCheck.h"
 
 #include <filesystem>
 #include <map>

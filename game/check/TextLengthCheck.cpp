@@ -1,4 +1,4 @@
-#include "game/config/TextLengthCheck.h"
+#include "game/check/TextLengthCheck.h"
 
 #include <filesystem>
 #include <fstream>
