@@ -29,6 +29,7 @@
 #include "game/popup/StartGamePopupScript.h"
 #include "kit/ui/BackKeyButton.h"
 #include "kit/ui/LanguageController.h"
+#include "scenes/ObjectTemplates.h"
 #include "scenes/UiBuild.h"
 
 namespace scenes {
@@ -40,52 +41,11 @@ namespace pop = com::tarnwick::varrow::popup;
 using com::tarnwick::varrow::manager::GameManagerScript;
 
 namespace {
-constexpr float OBJECT_SIZE = 0.58f;  // world units of an object's longer side (cells are ~0.64)
-
 template <typename P>
 P* PopupOf(SceneObject* root) {
     return root->GetComponent<P>();
 }
 }  // namespace
-
-std::vector<std::string> ObjectIds(engine::Engine& e) {
-    std::vector<std::string> ids;
-    auto text = e.resources().TryLoadText("Images/objects/index.txt");
-    if (!text) {
-        engine::Log::Error("Scene data: 'Images/objects/index.txt' is missing; the field has no objects");
-        return ids;
-    }
-    std::istringstream in(*text);
-    for (std::string line; std::getline(in, line);) {
-        line.erase(std::remove_if(line.begin(), line.end(), [](char c) { return c == '\r' || c == ' ' || c == '\t'; }), line.end());
-        if (!line.empty() && line[0] != '#') ids.push_back(line);
-    }
-    return ids;
-}
-
-void RegisterObjectTemplates(engine::Engine& e) {
-    for (const std::string& id : ObjectIds(e)) {
-        const std::string picture = "Images/objects/" + id;
-        // The picture's proportions are read once here, not once per copy.
-        Vec2 size{OBJECT_SIZE, OBJECT_SIZE};
-        if (auto info = e.resources().LoadPicture(picture); info && info->width > 0 && info->height > 0) {
-            const float longer = static_cast<float>(std::max(info->width, info->height));
-            size = {OBJECT_SIZE * static_cast<float>(info->width) / longer, OBJECT_SIZE * static_cast<float>(info->height) / longer};
-        } else {
-            engine::Log::Error("Scene data: no picture at '" + picture + "' for object '" + id + "'");
-        }
-        e.RegisterTemplate("Objects/" + id, [id, picture, size](engine::Engine& eng, SceneObject* parent) {
-            SceneObject* o = eng.CreateObject(id, parent);
-            o->AddComponent<gp::ObjectScript>()->Initialize(id, id);
-            auto* sprite = o->AddComponent<engine::SpriteRenderer>();
-            sprite->picture = picture;
-            sprite->size = size;
-            // The collider follows the picture's own proportions, a little inside its edges.
-            o->AddComponent<engine::BoxCollider2D>()->size = {size.x * 0.9f, size.y * 0.9f};
-            return o;
-        });
-    }
-}
 
 // --- popups ------------------------------------------------------------------------------------
 

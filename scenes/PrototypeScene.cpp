@@ -10,6 +10,7 @@
 #include "engine/ui/Canvas.h"
 #include "game/scripts/Generator.h"
 #include "game/scripts/RotateForButton.h"
+#include "scenes/ObjectTemplates.h"
 #include "scenes/UiBuild.h"
 
 namespace scenes {
@@ -28,7 +29,7 @@ constexpr const char* SECOND_FALSE_ONE = "apple";
 // 1.5 units inside the background's edges, so the background reaches past the screen's sides and
 // under both bars, and the objects fill exactly the part of the view the bars leave free.
 constexpr float VIEW_HALF_HEIGHT = 5.6f;
-constexpr float OBJECT_SIZE = 0.52f;  // longer side; the generator keeps centres 0.5 apart
+constexpr float PROTOTYPE_OBJECT_SIZE = 0.52f;  // longer side; the generator keeps centres 0.5 apart
 constexpr Vec2 BACKGROUND_SIZE{8.6f, 10.5f};
 constexpr float TOP_BAR = 250;     // canvas units
 constexpr float BOTTOM_BAR = 290;  // canvas units
@@ -42,21 +43,7 @@ constexpr engine::Color BAR = engine::Color::Hex(0x3b2f5c);
 std::string TemplatePath(const std::string& id) { return std::string("Prototype/") + id; }
 
 void RegisterTemplate(engine::Engine& e, const std::string& id) {
-    const std::string picture = "Images/objects/" + id;
-    Vec2 size{OBJECT_SIZE, OBJECT_SIZE};
-    if (auto info = e.resources().LoadPicture(picture); info && info->width > 0 && info->height > 0) {
-        const float longer = static_cast<float>(std::max(info->width, info->height));
-        size = {OBJECT_SIZE * static_cast<float>(info->width) / longer, OBJECT_SIZE * static_cast<float>(info->height) / longer};
-    } else {
-        engine::Log::Error("Scene data: no picture at '" + picture + "' for the prototype object '" + id + "'");
-    }
-    e.RegisterTemplate(TemplatePath(id), [id, picture, size](engine::Engine& eng, SceneObject* parent) {
-        SceneObject* o = eng.CreateObject(id, parent);
-        auto* sprite = o->AddComponent<engine::SpriteRenderer>();
-        sprite->picture = picture;
-        sprite->size = size;
-        return o;
-    });
+    RegisterPictureTemplate(e, TemplatePath(id), id, PROTOTYPE_OBJECT_SIZE, "the prototype object");
 }
 
 // A power-up style button: a coloured slot with an icon over a caption. Returns the caption.

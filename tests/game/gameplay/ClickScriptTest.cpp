@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/CircleCollider2D.h"
 #include "tests/game/gameplay/GameplayFixture.h"
 
 namespace {

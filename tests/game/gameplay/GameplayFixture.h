@@ -24,7 +24,6 @@
 #include "engine/AudioBackend.h"
 #include "engine/AudioClip.h"
 #include "engine/Camera.h"
-#include "engine/CircleCollider2D.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -61,6 +60,7 @@
 #include "kit/util/LocalAdService.h"
 #include "kit/util/TouchController.h"
 #include "kit/util/XMLManager.h"
+#include "scenes/ObjectTemplates.h"
 
 namespace varrow_test {
 
@@ -146,9 +146,6 @@ protected:
 
     // The object kinds with a template; the field generator picks among them.
     std::vector<std::string> kinds{"apple", "cat", "banana", "fish", "car", "balloon", "pear", "dog", "cake", "bell"};
-    // Radius of every object's collider (world units): small enough that a tap at an object's
-    // centre touches no neighbour on the densest field (cells of 0.64 x 0.645).
-    float objectRadius = 0.1f;
     bool animatedPopups = false;             // popups close with the standard animation
     bool decorationIsNonFunctional = true;   // the HUD decoration is listed in nonFunctionalUIElements
     float frameDt = kFrame;                  // seconds per frame of Frames() and of tap frames
@@ -193,19 +190,9 @@ protected:
         std::ofstream(root / file) << text;
     }
 
+    // The shipped object templates (box colliders and all); the generator picks among `kinds`.
     void RegisterObjectTemplates() {
-        for (const std::string& id : kinds) {
-            if (eng->HasTemplate("Objects/" + id)) continue;
-            eng->RegisterTemplate("Objects/" + id, [this, id](engine::Engine& e, engine::SceneObject* parent) {
-                engine::SceneObject* o = e.CreateObject(id, parent);
-                o->AddComponent<gp::ObjectScript>()->Initialize(id, id);
-                auto* sprite = o->AddComponent<engine::SpriteRenderer>();
-                sprite->picture = "Images/objects/" + id;
-                sprite->size = {0.5f, 0.5f};
-                o->AddComponent<engine::CircleCollider2D>()->radius = objectRadius;
-                return o;
-            });
-        }
+        if (!eng->HasTemplate("Objects/" + kinds.front())) scenes::RegisterObjectTemplates(*eng);
     }
 
     // --- the persistent part and a game -------------------------------------------------------

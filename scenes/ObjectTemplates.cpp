@@ -1,0 +1,74 @@
+#include "scenes/ObjectTemplates.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include "engine/BoxCollider2D.h"
+#include "engine/Log.h"
+#include "engine/Resources.h"
+#include "engine/SpriteRenderer.h"
+#include "game/gameplay/ObjectScript.h"
+
+namespace scenes {
+
+using engine::SceneObject;
+using engine::Vec2;
+
+namespace {
+std::string PictureOf(const std::string& id) { return "Images/objects/" + id; }
+}  // namespace
+
+std::vector<std::string> ObjectIds(engine::Engine& e) {
+    std::vector<std::string> ids;
+    auto text = e.resources().TryLoadText("Images/objects/index.txt");
+    if (!text) {
+        engine::Log::Error("Scene data: 'Images/objects/index.txt' is missing; the field has no objects");
+        return ids;
+    }
+    std::istringstream in(*text);
+    for (std::string line; std::getline(in, line);) {
+        line.erase(std::remove_if(line.begin(), line.end(), [](char c) { return c == '\r' || c == ' ' || c == '\t'; }), line.end());
+        if (!line.empty() && line[0] != '#') ids.push_back(line);
+    }
+    return ids;
+}
+
+Vec2 PictureSize(engine::Engine& e, const std::string& id, float longer, const std::string& what) {
+    const std::string picture = PictureOf(id);
+    if (auto info = e.resources().LoadPicture(picture); info && info->width > 0 && info->height > 0) {
+        const float side = static_cast<float>(std::max(info->width, info->height));
+        return {longer * static_cast<float>(info->width) / side, longer * static_cast<float>(info->height) / side};
+    }
+    engine::Log::Error("Scene data: no picture at '" + picture + "' for " + what + " '" + id + "'");
+    return {longer, longer};
+}
+
+void RegisterObjectTemplates(engine::Engine& e) {
+    for (const std::string& id : ObjectIds(e)) {
+        const Vec2 size = PictureSize(e, id, OBJECT_SIZE);  // once here, not once per copy
+        e.RegisterTemplate("Objects/" + id, [id, size](engine::Engine& eng, SceneObject* parent) {
+            SceneObject* o = eng.CreateObject(id, parent);
+            o->AddComponent<com::tarnwick::varrow::gameplay::ObjectScript>()->Initialize(id, id);
+            auto* sprite = o->AddComponent<engine::SpriteRenderer>();
+            sprite->picture = PictureOf(id);
+            sprite->size = size;
+            // The collider follows the picture's own proportions, a little inside its edges.
+            o->AddComponent<engine::BoxCollider2D>()->size = {size.x * 0.9f, size.y * 0.9f};
+            return o;
+        });
+    }
+}
+
+void RegisterPictureTemplate(engine::Engine& e, const std::string& path, const std::string& id, float longer,
+                             const std::string& what) {
+    const Vec2 size = PictureSize(e, id, longer, what);
+    e.RegisterTemplate(path, [id, size](engine::Engine& eng, SceneObject* parent) {
+        SceneObject* o = eng.CreateObject(id, parent);
+        auto* sprite = o->AddComponent<engine::SpriteRenderer>();
+        sprite->picture = PictureOf(id);
+        sprite->size = size;
+        return o;
+    });
+}
+
+}  // namespace scenes
