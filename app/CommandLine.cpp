@@ -38,7 +38,7 @@ std::string NonEmpty(const std::string& value, std::string& out) {
     return "";
 }
 
-constexpr int kMaxWindowSide = 16384;
+constexpr int MAX_WINDOW_SIDE = 16384;
 
 const std::vector<Option>& Options() {
     static const std::vector<Option> table = {
@@ -85,9 +85,9 @@ const std::vector<Option>& Options() {
              const std::string bad = "'" + v + "' is not WIDTHxHEIGHT (e.g. 540x960)";
              if (x == std::string::npos) return bad;
              int w = 0, h = 0;
-             if (!ParseNumber(v.substr(0, x), 1, kMaxWindowSide, w).empty() ||
-                 !ParseNumber(v.substr(x + 1), 1, kMaxWindowSide, h).empty())
-                 return bad + ", each side 1.." + std::to_string(kMaxWindowSide);
+             if (!ParseNumber(v.substr(0, x), 1, MAX_WINDOW_SIDE, w).empty() ||
+                 !ParseNumber(v.substr(x + 1), 1, MAX_WINDOW_SIDE, h).empty())
+                 return bad + ", each side 1.." + std::to_string(MAX_WINDOW_SIDE);
              o.windowWidth = w;
              o.windowHeight = h;
              return std::string();

@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr int kHeadlessFrames = 300;
+constexpr int HEADLESS_FRAMES = 300;
 
 int BadCommandLine(const std::string& error) {
     std::fprintf(stderr, "varrow: %s\n\n%s", error.c_str(), app::CommandLineUsage().c_str());
@@ -176,7 +176,7 @@ int main(int argc, char** argv) {
         }
         const std::string scene = engine.ActiveScene();
         // The option is read here, not at parse time: headless may also come from a missing display.
-        sdl.SetFrameLimit(cl.frames.value_or(sdl.Headless() && !plan.autoplay ? kHeadlessFrames : 0));
+        sdl.SetFrameLimit(cl.frames.value_or(sdl.Headless() && !plan.autoplay ? HEADLESS_FRAMES : 0));
         engine::Log::Info(std::string("varrow ") + VARROW_VERSION + ": " + (sdl.Headless() ? "headless" : "window") + " " +
                           std::to_string(engine.ScreenWidth()) + "x" + std::to_string(engine.ScreenHeight()) + ", " +
                           sdl.Platform().RendererName() + " renderer, scene " + scene);

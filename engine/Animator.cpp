@@ -11,7 +11,7 @@ namespace engine {
 namespace {
 // Frame times add up in floats; a state this close to its end has ended (0.05 * 4 may fall a hair
 // short of 0.2).
-constexpr float kEndSlack = 1e-5f;
+constexpr float END_SLACK = 1e-5f;
 }  // namespace
 
 void Animator::AddState(AnimatorState state) {
@@ -80,7 +80,7 @@ void Animator::Update() {
     // states of no duration cannot spin forever within one frame.
     for (size_t hops = 0; hops <= states.size(); ++hops) {
         const AnimatorState& s = states[static_cast<size_t>(current)];
-        if (s.next.empty() || stateTime < s.duration - kEndSlack) break;
+        if (s.next.empty() || stateTime < s.duration - END_SLACK) break;
         const int next = IndexOf(s.next);
         if (next < 0) {
             if (warnedNext != s.next) {

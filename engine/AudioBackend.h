@@ -11,7 +11,7 @@ namespace engine {
 class AudioBackend {
 public:
     using VoiceId = int;
-    static constexpr VoiceId kNoVoice = -1;
+    static constexpr VoiceId NO_VOICE = -1;
 
     virtual ~AudioBackend() = default;
 
@@ -20,7 +20,7 @@ public:
     // A streamed clip (AudioClip::stream) is not decoded ahead: it is opened when it plays.
     virtual bool Load(const AudioClip& clip) = 0;
     // Starts the clip from its beginning (loading it first if need be) at volume 0..1, looping
-    // until stopped when loop is true. kNoVoice when nothing plays (no device, bad file).
+    // until stopped when loop is true. NO_VOICE when nothing plays (no device, bad file).
     virtual VoiceId Play(const AudioClip& clip, bool loop, float volume) = 0;
     virtual void Stop(VoiceId voice) = 0;
     // Holds the voice at its position; Resume goes on from there.

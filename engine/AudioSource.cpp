@@ -10,7 +10,7 @@
 namespace engine {
 namespace {
 // Frame times add up in floats; a sound this close to its end has ended.
-constexpr float kEndSlack = 1e-5f;
+constexpr float END_SLACK = 1e-5f;
 }  // namespace
 
 void AudioSource::SetClip(std::shared_ptr<AudioClip> value) {
@@ -47,7 +47,7 @@ void AudioSource::Play() {
     startedFrame = engine().InFrame() ? engine().time.frameCount : -1;
     if (AudioBackend* b = engine().Audio()) {
         voice = b->Play(*clip, playingLoop, EffectiveVolume());
-        if (voice != AudioBackend::kNoVoice) voiceBackend = b;
+        if (voice != AudioBackend::NO_VOICE) voiceBackend = b;
     }
 }
 
@@ -80,7 +80,7 @@ void AudioSource::Update() {
     if (!playing || paused) return;
     if (AudioBackend* b = Backend(); b && !b->IsPlaying(voice)) {
         // The device ended it (or dropped it): so does the source.
-        voice = AudioBackend::kNoVoice;
+        voice = AudioBackend::NO_VOICE;
         voiceBackend = nullptr;
         playing = false;
         time = 0;
@@ -93,7 +93,7 @@ void AudioSource::Update() {
         time = length > 0 ? std::fmod(time, length) : 0.0f;
         return;
     }
-    if (time >= length - kEndSlack) {
+    if (time >= length - END_SLACK) {
         // The device plays out its last buffer by itself; stopping it here could cut the tail.
         ReleaseVoice(false);
         playing = false;
@@ -110,7 +110,7 @@ void AudioSource::OnDisable() {
 }
 
 AudioBackend* AudioSource::Backend() const {
-    if (voice == AudioBackend::kNoVoice || !voiceBackend) return nullptr;
+    if (voice == AudioBackend::NO_VOICE || !voiceBackend) return nullptr;
     // A backend swapped out since the sound started may be gone: never call it.
     return engine().Audio() == voiceBackend ? voiceBackend : nullptr;
 }
@@ -118,7 +118,7 @@ AudioBackend* AudioSource::Backend() const {
 void AudioSource::ReleaseVoice(bool stop) {
     if (stop)
         if (AudioBackend* b = Backend()) b->Stop(voice);
-    voice = AudioBackend::kNoVoice;
+    voice = AudioBackend::NO_VOICE;
     voiceBackend = nullptr;
 }
 

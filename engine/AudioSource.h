@@ -67,7 +67,7 @@ private:
     float time = 0;
     int startedFrame = -1;  // the frame in which Play() ran (its time starts the frame after)
     AudioBackend* voiceBackend = nullptr;
-    AudioBackend::VoiceId voice = AudioBackend::kNoVoice;
+    AudioBackend::VoiceId voice = AudioBackend::NO_VOICE;
 };
 
 }  // namespace engine

@@ -75,7 +75,7 @@ uint32_t PageCrc(const unsigned char* page, size_t size) {
 }
 
 ClipFile ReadOgg(const unsigned char* data, size_t size) {
-    constexpr size_t kHeader = 27;
+    constexpr size_t HEADER = 27;
     size_t at = 0;
     int pages = 0;
     uint32_t rate = 0;
@@ -83,19 +83,19 @@ ClipFile ReadOgg(const unsigned char* data, size_t size) {
     bool ended = false;
     while (at < size) {
         if (ended) return Problem("data after the end of the OGG stream");
-        if (size - at < kHeader) return Problem("cut short");
+        if (size - at < HEADER) return Problem("cut short");
         const unsigned char* page = data + at;
         if (std::memcmp(page, "OggS", 4) != 0) return Problem("damaged (no OGG page at byte " + std::to_string(at) + ")");
         if (page[4] != 0) return Problem("unknown OGG version");
         const size_t segments = page[26];
-        if (size - at < kHeader + segments) return Problem("cut short");
+        if (size - at < HEADER + segments) return Problem("cut short");
         size_t body = 0;
-        for (size_t s = 0; s < segments; ++s) body += page[kHeader + s];
-        const size_t pageSize = kHeader + segments + body;
+        for (size_t s = 0; s < segments; ++s) body += page[HEADER + s];
+        const size_t pageSize = HEADER + segments + body;
         if (size - at < pageSize) return Problem("cut short");
         if (PageCrc(page, pageSize) != Le32(page + 22))
             return Problem("damaged (checksum of the OGG page at byte " + std::to_string(at) + ")");
-        const unsigned char* packet = page + kHeader + segments;
+        const unsigned char* packet = page + HEADER + segments;
         if (pages == 0) {
             // The first page holds the Vorbis identification header alone.
             if (!(page[5] & 0x02) || body < 30 || packet[0] != 1 || std::memcmp(packet + 1, "vorbis", 6) != 0)

@@ -5,7 +5,7 @@
 namespace engine {
 namespace {
 // The usual "back" overshoot constant: about 10% past the end value.
-constexpr float kBack = 1.70158f;
+constexpr float BACK = 1.70158f;
 }  // namespace
 
 float Evaluate(Ease ease, float t) {
@@ -19,10 +19,10 @@ float Evaluate(Ease ease, float t) {
             const float u = 1 - t;
             return 1 - u * u * u;
         }
-        case Ease::InBack: return t * t * ((kBack + 1) * t - kBack);
+        case Ease::InBack: return t * t * ((BACK + 1) * t - BACK);
         case Ease::OutBack: {
             const float u = t - 1;
-            return 1 + u * u * ((kBack + 1) * u + kBack);
+            return 1 + u * u * ((BACK + 1) * u + BACK);
         }
     }
     return t;

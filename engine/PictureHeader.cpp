@@ -40,8 +40,8 @@ std::optional<PictureHeader> PictureHeader::Read(const std::string& file, std::s
     // Signature (8), then the IHDR chunk: length (4), type (4), 13 bytes of data, CRC (4).
     unsigned char h[33] = {};
     in.read(reinterpret_cast<char*>(h), sizeof h);
-    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (in.gcount() < 8 || !std::equal(kSignature, kSignature + 8, h)) {
+    static const unsigned char SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (in.gcount() < 8 || !std::equal(SIGNATURE, SIGNATURE + 8, h)) {
         problem = "not a PNG file";
         return std::nullopt;
     }

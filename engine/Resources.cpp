@@ -16,7 +16,7 @@ namespace engine {
 namespace fs = std::filesystem;
 
 namespace {
-const std::array<const char*, 8> kExtensions = {"", ".xml", ".json", ".txt", ".png", ".ogg", ".wav", ".ttf"};
+const std::array<const char*, 8> EXTENSIONS = {"", ".xml", ".json", ".txt", ".png", ".ogg", ".wav", ".ttf"};
 
 std::optional<std::string> ReadFile(const std::string& file) {
     std::ifstream in(file, std::ios::binary);
@@ -57,7 +57,7 @@ std::optional<std::string> Resources::Resolve(const std::string& path) const {
     for (const auto& part : rel)
         if (part == "..") return std::nullopt;
     for (const auto& root : roots) {
-        for (const char* ext : kExtensions) {
+        for (const char* ext : EXTENSIONS) {
             fs::path candidate = fs::path(root) / (path + ext);
             std::error_code ec;
             if (fs::is_regular_file(candidate, ec)) return candidate.string();

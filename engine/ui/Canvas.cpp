@@ -9,7 +9,7 @@
 namespace engine {
 namespace {
 uint64_t nextSerial = 0;
-constexpr float kMinScale = 1e-4f;
+constexpr float MIN_SCALE = 1e-4f;
 }  // namespace
 
 void Canvas::Awake() {
@@ -39,7 +39,7 @@ float Canvas::ScaleFactor() const {
             }
         }
     }
-    if (!(s > kMinScale)) s = kMinScale;  // also catches NaN
+    if (!(s > MIN_SCALE)) s = MIN_SCALE;  // also catches NaN
     return s;
 }
 

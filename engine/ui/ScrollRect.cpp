@@ -10,7 +10,7 @@
 
 namespace engine {
 namespace {
-constexpr float kEpsilon = 0.001f;  // pixels: closer than this counts as inside
+constexpr float EPSILON = 0.001f;  // pixels: closer than this counts as inside
 
 float Get(Vec2 v, int axis) { return axis == 0 ? v.x : v.y; }
 void Set(Vec2& v, int axis, float value) { (axis == 0 ? v.x : v.y) = value; }
@@ -69,9 +69,9 @@ Vec2 ScrollRect::Offset(Vec2 position) const {
         const float toMin = viewMin - min;  // < 0: the content's low edge is inside the view
         const float toMax = viewMax - max;  // > 0: the content's high edge is inside the view
         float px = 0;
-        if (toMin < -kEpsilon)
+        if (toMin < -EPSILON)
             px = toMin;
-        else if (toMax > kEpsilon)
+        else if (toMax > EPSILON)
             px = toMax;
         Set(offset, axis, px / scale);
     }
@@ -185,7 +185,7 @@ Vec2 ScrollRect::NormalizedPosition() const {
     for (int axis = 0; axis < 2; ++axis) {
         const float hidden = Span(contentPx, axis) - Span(viewPx, axis);
         const float below = Low(viewPx, axis) - Low(contentPx, axis);
-        if (hidden <= kEpsilon)
+        if (hidden <= EPSILON)
             Set(out, axis, axis == 0 ? 0.0f : 1.0f);  // all of it shows: at the start
         else
             Set(out, axis, below / hidden);

@@ -33,10 +33,10 @@ using com::tarnwick::plinth::util::XmlSerializer;
 using com::tarnwick::plinth::util::XMLManager;
 using com::tarnwick::plinth::util::XmlText;
 
-const std::vector<std::string> kGameValues = {Achivements::TIME, Achivements::CORRECT_OBJECT_CLICK,
+const std::vector<std::string> GAME_VALUES = {Achivements::TIME, Achivements::CORRECT_OBJECT_CLICK,
                                               Achivements::POWER_UP, Achivements::GAME_WON};
-const std::vector<std::string> kComparisons = {">", "<", "==", "<=", ">="};
-const std::vector<std::string> kFormedKeys = {"empty",       "LevelMode",     "ClassicMode",  "TimedMode",
+const std::vector<std::string> COMPARISONS = {">", "<", "==", "<=", ">="};
+const std::vector<std::string> FORMED_KEYS = {"empty",       "LevelMode",     "ClassicMode",  "TimedMode",
                                               "GeneralAch",  "thousandShort", "millionShort", "billionShort"};
 
 bool Contains(const std::vector<std::string>& list, const std::string& s) {
@@ -194,7 +194,7 @@ public:
         for (std::size_t i = 0; i < names.size(); ++i) {
             const std::string& name = names[i];
             const std::string criterion = "criterion " + Quoted(name);
-            if (!Contains(kGameValues, name))
+            if (!Contains(GAME_VALUES, name))
                 Problem(file, where, criterion + " is not a value the game supplies (time, corrObjectClick, powerUp, gameWon)");
             if (!seen.insert(name).second) Problem(file, where, criterion + " is named twice");
             if (fields.size() < 4 * i + 4) continue;
@@ -204,7 +204,7 @@ public:
             const std::string& fold = fields[4 * i + 3];
             if (label != name)
                 Problem(file, where, criterion + ": its condition fields start with " + Quoted(label) + " (shifted?)");
-            if (!Contains(kComparisons, comparison))
+            if (!Contains(COMPARISONS, comparison))
                 Problem(file, where, criterion + ": comparison " + Quoted(comparison) + " never holds");
             try {
                 Achivements::ParseTarget(target, "target");
@@ -243,7 +243,7 @@ public:
     }
 
     void CheckLanguages(const std::vector<std::string>& languages, std::optional<std::size_t> rows) {
-        std::vector<std::string> required = kFormedKeys;
+        std::vector<std::string> required = FORMED_KEYS;
         const std::size_t achievementRows = rows.value_or(0);
         for (std::size_t n = 1; n <= achievementRows; ++n) {
             required.push_back("AchievementDesc" + std::to_string(n));

@@ -13,10 +13,10 @@ using manager::Manager;
 using manager::SoundManager;
 
 namespace {
-constexpr const char* kButtonSound = "Button_18_Pack2";
+constexpr const char* BUTTON_SOUND = "Button_18_Pack2";
 
 void Play(float volume) {
-    if (SoundManager* sound = SoundManager::Instance()) sound->PlayFX(kButtonSound, false, volume);
+    if (SoundManager* sound = SoundManager::Instance()) sound->PlayFX(BUTTON_SOUND, false, volume);
 }
 }  // namespace
 

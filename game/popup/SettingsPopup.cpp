@@ -14,8 +14,8 @@ using com::tarnwick::plinth::util::Language;
 using manager::SoundManager;
 
 namespace {
-constexpr const char* kCloseSound = "Button_18_Pack2";
-constexpr const char* kSwitchSound = "Button_22_Pack2";
+constexpr const char* CLOSE_SOUND = "Button_18_Pack2";
+constexpr const char* SWITCH_SOUND = "Button_22_Pack2";
 }  // namespace
 
 void SettingsPopup::PlayClick(const char* name) {
@@ -57,10 +57,10 @@ void SettingsPopup::Clicked(int action) {
     SoundManager* s = SoundManager::Instance();
     switch (action) {
         case 0:
-            PlayClick(kCloseSound);
+            PlayClick(CLOSE_SOUND);
             break;
         case ACTION_MUSIC:
-            PlayClick(kSwitchSound);
+            PlayClick(SWITCH_SOUND);
             if (!s || !music) break;
             s->SetMUSIC(music->isOn());
             s->MusicOption();
@@ -69,15 +69,15 @@ void SettingsPopup::Clicked(int action) {
         case ACTION_SOUND:
             // Switched first, so turning effects off is silent and turning them on clicks.
             if (s && sound) s->SetSOUND(sound->isOn());
-            PlayClick(kSwitchSound);
+            PlayClick(SWITCH_SOUND);
             if (s && sound && crossSound) crossSound->SetActive(!s->SOUND());
             break;
         case ACTION_PREVIOUS_LANGUAGE:
-            PlayClick(kSwitchSound);
+            PlayClick(SWITCH_SOUND);
             StepLanguage(-1);
             break;
         case ACTION_NEXT_LANGUAGE:
-            PlayClick(kSwitchSound);
+            PlayClick(SWITCH_SOUND);
             StepLanguage(+1);
             break;
         default:

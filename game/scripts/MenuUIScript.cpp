@@ -27,9 +27,9 @@ using com::tarnwick::varrow::popup::LevelPopup;
 using com::tarnwick::varrow::popup::SettingsPopup;
 
 namespace {
-constexpr const char* kMenuSound = "Button_18_Pack2";
-constexpr const char* kGiftSound = "Button_1_Pack2";
-constexpr std::chrono::minutes kGiftInterval{1};  // from one paid gift to the next
+constexpr const char* MENU_SOUND = "Button_18_Pack2";
+constexpr const char* GIFT_SOUND = "Button_1_Pack2";
+constexpr std::chrono::minutes GIFT_INTERVAL{1};  // from one paid gift to the next
 
 void Play(const char* name) {
     if (SoundManager* s = SoundManager::Instance()) s->PlayFX(name, false, 3.0f);
@@ -69,13 +69,13 @@ void MenuUIScript::OnDestroy() {
 }
 
 void MenuUIScript::StartGame() {
-    Play(kMenuSound);
+    Play(MENU_SOUND);
     const std::string background = testBackground;
     Popups().Open<LevelPopup>("LevelPopup", [background](LevelPopup* p) { p->Initialize(background); });
 }
 
 void MenuUIScript::StartClassicMode() {
-    Play(kMenuSound);
+    Play(MENU_SOUND);
     Manager* manager = Manager::Instance();
     if (!manager) return;
     manager->SetGameInfo(GameMode::ClassicMode, 0.0f, Constants::CLASSIC_OBJECT_AMOUNT,
@@ -85,7 +85,7 @@ void MenuUIScript::StartClassicMode() {
 }
 
 void MenuUIScript::StartTimedMode() {
-    Play(kMenuSound);
+    Play(MENU_SOUND);
     Manager* manager = Manager::Instance();
     if (!manager) return;
     manager->SetGameInfo(GameMode::TimedMode, Constants::TIMED_GAME_TIME, Constants::TIMED_OBJECT_AMOUNT,
@@ -95,18 +95,18 @@ void MenuUIScript::StartTimedMode() {
 }
 
 void MenuUIScript::OpenSettingsPopup() {
-    Play(kMenuSound);
+    Play(MENU_SOUND);
     const std::string background = testBackground;
     Popups().Open<SettingsPopup>("SettingsPopup", [background](SettingsPopup* p) { p->Initialize(background); });
 }
 
 void MenuUIScript::OpenAchievementsPopup() {
-    Play(kMenuSound);
+    Play(MENU_SOUND);
     Popups().Open<AchievementsPopup>("AchievementsPopup", [](AchievementsPopup*) {});
 }
 
 void MenuUIScript::MoneyRewardAdButton() {
-    Play(kGiftSound);
+    Play(GIFT_SOUND);
     Manager* manager = Manager::Instance();
     if (manager && manager->Ads) manager->Ads->ShowRewardBasedVideo(Constants::MONEY_REWARD_AD);
 }
@@ -122,9 +122,9 @@ void MenuUIScript::CheckMoneyRewardApp() {
     // A gift is never more than one interval away: a later time was written by a clock that was
     // wrong then (or is now), so the gift is due and the time is set to now.
     const Config::TimePoint now = Config::Now();
-    if (due && *due > now + kGiftInterval) {
+    if (due && *due > now + GIFT_INTERVAL) {
         engine::Log::Warning("MenuUIScript: the coin-gift time '" + text + "' is more than " +
-                             std::to_string(kGiftInterval.count()) + " minute(s) ahead of the clock; the gift is offered now");
+                             std::to_string(GIFT_INTERVAL.count()) + " minute(s) ahead of the clock; the gift is offered now");
         Config::Instance()->SetNextMoneyRewardAdDateTime(Config::FormatDateTime(now));
         moneyRewardAdObject->SetActive(true);
         return;
@@ -142,5 +142,5 @@ void MenuUIScript::GiveAdRewardMoney(const std::string& placement) {
     Manager* manager = Manager::Instance();
     if (!manager || !manager->CoinSystem()) return;
     manager->CoinSystem()->AddCoins(MONEY_REWARD);
-    Config::Instance()->SetNextMoneyRewardAdDateTime(Config::FormatDateTime(Config::Now() + kGiftInterval));
+    Config::Instance()->SetNextMoneyRewardAdDateTime(Config::FormatDateTime(Config::Now() + GIFT_INTERVAL));
 }

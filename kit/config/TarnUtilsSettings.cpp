@@ -21,8 +21,8 @@ namespace {
 
 // Values quoted in errors are cut short: a broken file may hold anything.
 std::string Quote(std::string_view value) {
-    constexpr size_t kMax = 40;
-    if (value.size() > kMax) return "'" + std::string(value.substr(0, kMax)) + "...'";
+    constexpr size_t MAX_SHOWN = 40;
+    if (value.size() > MAX_SHOWN) return "'" + std::string(value.substr(0, MAX_SHOWN)) + "...'";
     return "'" + std::string(value) + "'";
 }
 

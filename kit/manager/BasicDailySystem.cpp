@@ -23,8 +23,8 @@ std::optional<int> Digits(std::string_view text, size_t pos, size_t count) {
 }
 
 std::string Shorten(std::string_view value) {
-    constexpr size_t kMax = 40;
-    if (value.size() > kMax) return std::string(value.substr(0, kMax)) + "...";
+    constexpr size_t MAX_SHOWN = 40;
+    if (value.size() > MAX_SHOWN) return std::string(value.substr(0, MAX_SHOWN)) + "...";
     return std::string(value);
 }
 
@@ -84,12 +84,12 @@ void BasicDailySystem::Check() {
     lastDate = *parsed;
 
     const auto whole = duration_cast<hours>(Now() - lastDate).count();  // truncated toward zero
-    constexpr auto kMin = std::numeric_limits<int>::min(), kMax = std::numeric_limits<int>::max();
-    hoursSinceLast = static_cast<int>(whole < kMin ? kMin : whole > kMax ? kMax : whole);
+    constexpr auto LOWEST = std::numeric_limits<int>::min(), HIGHEST = std::numeric_limits<int>::max();
+    hoursSinceLast = static_cast<int>(whole < LOWEST ? LOWEST : whole > HIGHEST ? HIGHEST : whole);
 
     if (hoursSinceLast < 1) return;
     if (hoursSinceLast <= 24)
-        currentDay = currentDay == kMax ? kMax : currentDay + 1;  // a damaged store must not overflow
+        currentDay = currentDay == HIGHEST ? HIGHEST : currentDay + 1;  // a damaged store must not overflow
     else
         currentDay = 0;
     Save();

@@ -61,7 +61,7 @@ SoundList::Paths ReadPathsInto(const std::string& text, const std::string& path,
 // A clip that cannot be played keeps its place as silence: effects are asked for by name (a
 // missing name would warn at every play) and tracks by position (the other modes keep theirs). A
 // silent track lasts this long, so the music source does not restart it every frame.
-constexpr float kSilentTrackSeconds = 30;
+constexpr float SILENT_TRACK_SECONDS = 30;
 
 void ResolveClips(const std::vector<std::string>& clipPaths, std::vector<std::shared_ptr<engine::AudioClip>>& out,
                   bool music, const engine::Resources& resources, const std::string& path,
@@ -76,7 +76,7 @@ void ResolveClips(const std::vector<std::string>& clipPaths, std::vector<std::sh
                                                              "; it plays as silence"});
             const std::string name = std::filesystem::path(clipPath).filename().string();
             out.push_back(std::make_shared<engine::AudioClip>(
-                engine::AudioClip{name, "", music ? kSilentTrackSeconds : 0.0f, music}));
+                engine::AudioClip{name, "", music ? SILENT_TRACK_SECONDS : 0.0f, music}));
             continue;
         }
         auto clip = engine::AudioClip::FromInfo(*info);

@@ -18,13 +18,13 @@ using engine::Color;
 using engine::SceneObject;
 using engine::Vec2;
 
-const Color kBackdrop = Color::Hex(0x0d1018, 0.97f);
-const Color kCard = Color::Hex(0x232a3a);
-const Color kCardEdge = Color::Hex(0x3d4a66);
-const Color kTitle = Color::Hex(0xe8ebf2);
-const Color kAccent = Color::Hex(0xffc857);
-const Color kHint = Color::Hex(0xa9b1c4);
-const Color kClose = Color::Hex(0x3a4357);
+const Color BACKDROP = Color::Hex(0x0d1018, 0.97f);
+const Color CARD = Color::Hex(0x232a3a);
+const Color CARD_EDGE = Color::Hex(0x3d4a66);
+const Color TITLE = Color::Hex(0xe8ebf2);
+const Color ACCENT = Color::Hex(0xffc857);
+const Color HINT = Color::Hex(0xa9b1c4);
+const Color CLOSE = Color::Hex(0x3a4357);
 
 engine::Text* AddText(engine::Engine& e, SceneObject* parent, const char* name, std::string value, float size,
                       bool bold, Color color) {
@@ -66,43 +66,43 @@ AdOverlay* AdOverlay::Create(Ads& owner) {
     // The backdrop covers the whole screen and catches every pointer.
     SceneObject* panel = e.CreateObject("Panel", root);
     auto* backdrop = panel->AddComponent<engine::Image>();
-    backdrop->color = kBackdrop;
+    backdrop->color = BACKDROP;
     backdrop->raycastTarget = true;
     panel->GetComponent<engine::RectTransform>()->StretchFill();
     overlay->panel = panel;
 
-    engine::Text* title = AddText(e, panel, "Title", "", 88, true, kTitle);
+    engine::Text* title = AddText(e, panel, "Title", "", 88, true, TITLE);
     Pin(title, {0.5f, 1}, {0, -220}, {1000, 120});
     overlay->title = title;
-    engine::Text* kind = AddText(e, panel, "Kind", "", 52, false, kAccent);
+    engine::Text* kind = AddText(e, panel, "Kind", "", 52, false, ACCENT);
     Pin(kind, {0.5f, 1}, {0, -340}, {1000, 80});
     overlay->kind = kind;
 
     SceneObject* card = e.CreateObject("Card", panel);
     auto* cardImage = card->AddComponent<engine::Image>();
-    cardImage->color = kCard;
+    cardImage->color = CARD;
     cardImage->cornerRadius = 56;
-    cardImage->outlineColor = kCardEdge;
+    cardImage->outlineColor = CARD_EDGE;
     cardImage->outlineWidth = 6;
     Pin(cardImage, {0.5f, 0.5f}, {0, 80}, {760, 760});
-    engine::Text* countdown = AddText(e, card, "Countdown", "", 300, true, kTitle);
+    engine::Text* countdown = AddText(e, card, "Countdown", "", 300, true, TITLE);
     countdown->GetComponent<engine::RectTransform>()->StretchFill();
     countdown->wrap = false;
     overlay->countdown = countdown;
 
-    engine::Text* hint = AddText(e, panel, "Hint", "", 44, false, kHint);
+    engine::Text* hint = AddText(e, panel, "Hint", "", 44, false, HINT);
     Pin(hint, {0.5f, 0.5f}, {0, -460}, {900, 160});
     overlay->hint = hint;
 
     SceneObject* close = e.CreateObject("Close", panel);
     auto* closeImage = close->AddComponent<engine::Image>();
-    closeImage->color = kClose;
+    closeImage->color = CLOSE;
     closeImage->cornerRadius = 56;
     Pin(closeImage, {1, 1}, {-40, -40}, {440, 120});
     auto* button = close->AddComponent<engine::Button>();
     button->targetGraphic = closeImage;
     overlay->closeButton = button;
-    engine::Text* label = AddText(e, close, "Label", "", 40, true, kTitle);
+    engine::Text* label = AddText(e, close, "Label", "", 40, true, TITLE);
     label->GetComponent<engine::RectTransform>()->StretchFill(12);
     label->wrap = false;
     overlay->closeLabel = label;

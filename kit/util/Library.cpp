@@ -137,14 +137,14 @@ std::string Library::FormatTimeMinSec(float seconds) {
 
 std::string Library::DecimalSeparator() {
     // Languages whose everyday decimal separator is a comma.
-    static constexpr std::array<std::string_view, 24> kComma = {
+    static constexpr std::array<std::string_view, 24> COMMA_LANGUAGES = {
         "az", "bg", "cs", "da", "de", "el", "es", "fi", "fr", "hr", "hu", "id",
         "it", "lt", "nb", "nl", "pl", "pt", "ro", "ru", "sk", "sv", "tr", "uk"};
     const engine::Engine* e = engine::Engine::CurrentOrNull();
     if (!e) return ".";
     std::string code = e->SystemLanguage().substr(0, e->SystemLanguage().find_first_of("-_"));
     for (char& c : code) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return std::find(kComma.begin(), kComma.end(), code) != kComma.end() ? "," : ".";
+    return std::find(COMMA_LANGUAGES.begin(), COMMA_LANGUAGES.end(), code) != COMMA_LANGUAGES.end() ? "," : ".";
 }
 
 }  // namespace com::tarnwick::plinth::util

@@ -16,7 +16,7 @@ namespace com::tarnwick::plinth::util {
 
 namespace {
 
-const char* const kLookupPrefix = "XMLManager.GetPropertyString Exception : ";
+const char* const LOOKUP_PREFIX = "XMLManager.GetPropertyString Exception : ";
 
 struct Table {
     std::string path;
@@ -56,8 +56,8 @@ std::string Where(pugi::xml_node node) {
 
 // A value quoted for a log line; long or multi-line texts are cut short.
 std::string Quote(const std::string& text) {
-    constexpr std::size_t kMax = 40;
-    std::string shown = text.size() > kMax ? text.substr(0, kMax) + "..." : text;
+    constexpr std::size_t MAX_SHOWN = 40;
+    std::string shown = text.size() > MAX_SHOWN ? text.substr(0, MAX_SHOWN) + "..." : text;
     for (char& c : shown)
         if (c == '\n' || c == '\r') c = ' ';
     return "'" + shown + "'";
@@ -104,7 +104,7 @@ std::vector<pugi::xml_node> XMLManager::GetAllItems(const std::string& xml) {
     try {
         for (std::size_t i = 0; i < table.items.size(); ++i) out.push_back(table.items[i]);
     } catch (const std::exception& e) {
-        Warn(kLookupPrefix, e);
+        Warn(LOOKUP_PREFIX, e);
     }
     return out;
 }
@@ -125,7 +125,7 @@ pugi::xml_node XMLManager::GetItemById(const std::string& xml, int32_t itemId) {
         for (pugi::xml_node item : table.items)
             if (IntAttribute(item, "id") == itemId) return item;
     } catch (const std::exception& e) {
-        Warn(kLookupPrefix, e);
+        Warn(LOOKUP_PREFIX, e);
     }
     return {};
 }
@@ -137,7 +137,7 @@ std::vector<pugi::xml_node> XMLManager::GetItemsByType(const std::string& xml, i
         for (pugi::xml_node item : table.items)
             if (IntAttribute(item, "type") == itemType) out.push_back(item);
     } catch (const std::exception& e) {
-        Warn(kLookupPrefix, e);
+        Warn(LOOKUP_PREFIX, e);
     }
     return out;
 }
@@ -151,7 +151,7 @@ std::string XMLManager::GetPropertyString(const std::string& xml, int32_t itemId
             if (pugi::xml_node child = ChildElement(item, property)) return XmlText::InnerText(child);
         }
     } catch (const std::exception& e) {
-        Warn(kLookupPrefix, e);
+        Warn(LOOKUP_PREFIX, e);
     }
     return "";
 }
@@ -172,7 +172,7 @@ int32_t XMLManager::GetNodeAttribute(pugi::xml_node node, const std::string& att
     try {
         return IntAttribute(node, attribute);
     } catch (const std::exception& e) {
-        Warn(kLookupPrefix, e);
+        Warn(LOOKUP_PREFIX, e);
         return -1;
     }
 }
@@ -182,7 +182,7 @@ std::string XMLManager::GetNodePropertyString(pugi::xml_node node, const std::st
         RequireNode(node, "property '" + property + "'");
         if (pugi::xml_node child = ChildElement(node, property)) return XmlText::InnerText(child);
     } catch (const std::exception& e) {
-        Warn(kLookupPrefix, e);
+        Warn(LOOKUP_PREFIX, e);
     }
     return "";
 }
@@ -192,7 +192,7 @@ int32_t XMLManager::GetNodeProperty(pugi::xml_node node, const std::string& prop
         const std::string text = GetNodePropertyString(node, property);
         return ParseInteger(text, "property '" + property + "'" + (node ? " of " + Where(node) : std::string()));
     } catch (const std::exception& e) {
-        Warn(kLookupPrefix, e);
+        Warn(LOOKUP_PREFIX, e);
         return -1;
     }
 }
@@ -202,7 +202,7 @@ pugi::xml_node XMLManager::GetNodePropertyNode(pugi::xml_node node, const std::s
         RequireNode(node, "property '" + property + "'");
         return ChildElement(node, property);
     } catch (const std::exception& e) {
-        Warn(kLookupPrefix, e);
+        Warn(LOOKUP_PREFIX, e);
         return {};
     }
 }

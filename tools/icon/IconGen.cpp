@@ -20,8 +20,8 @@ namespace {
 struct Rgb {
     Uint8 r, g, b;
 };
-constexpr Rgb kBar{0x3b, 0x2f, 0x5c};
-constexpr Rgb kCream{0xff, 0xf8, 0xec};
+constexpr Rgb BAR{0x3b, 0x2f, 0x5c};
+constexpr Rgb CREAM{0xff, 0xf8, 0xec};
 
 // Coverage (0..1) of a pixel by a rounded square of the given size and corner radius, 4 x 4 samples.
 float RoundedCoverage(int px, int py, int size, float radius) {
@@ -59,9 +59,9 @@ bool Paint(SDL_Surface* picture, int size, const std::string& file) {
             const float disc = DiscCoverage(x, y, half, half, static_cast<float>(size) * 0.40f);
             Uint8* p = px + y * out->pitch + x * 4;
             auto mix = [disc](Uint8 a, Uint8 b) { return static_cast<Uint8>(std::lround(a + (b - a) * disc)); };
-            p[0] = mix(kBar.r, kCream.r);
-            p[1] = mix(kBar.g, kCream.g);
-            p[2] = mix(kBar.b, kCream.b);
+            p[0] = mix(BAR.r, CREAM.r);
+            p[1] = mix(BAR.g, CREAM.g);
+            p[2] = mix(BAR.b, CREAM.b);
             p[3] = static_cast<Uint8>(std::lround(255 * square));
         }
     // The picture, scaled to fit 60 % of the icon, blended over the disc.

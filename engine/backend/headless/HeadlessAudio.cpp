@@ -4,7 +4,7 @@
 
 namespace engine {
 namespace {
-constexpr float kEndSlack = 1e-5f;  // as the sources' clocks: float frame times add up short
+constexpr float END_SLACK = 1e-5f;  // as the sources' clocks: float frame times add up short
 }  // namespace
 
 bool HeadlessAudio::Load(const AudioClip& clip) {
@@ -13,7 +13,7 @@ bool HeadlessAudio::Load(const AudioClip& clip) {
 }
 
 AudioBackend::VoiceId HeadlessAudio::Play(const AudioClip& clip, bool loop, float volume) {
-    if (failPlays) return kNoVoice;
+    if (failPlays) return NO_VOICE;
     Prune();
     Load(clip);
     const VoiceId id = nextVoice++;
@@ -68,7 +68,7 @@ void HeadlessAudio::ClearRecords() {
 bool HeadlessAudio::Ended(const Voice& v) const {
     if (!clock || v.loop) return false;
     const float until = v.pausedAt >= 0 ? v.pausedAt : Now();
-    return until - v.startedAt - v.pausedFor >= v.length - kEndSlack;
+    return until - v.startedAt - v.pausedFor >= v.length - END_SLACK;
 }
 
 const HeadlessAudio::Voice* HeadlessAudio::Live(VoiceId voice) const {

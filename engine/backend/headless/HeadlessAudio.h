@@ -36,7 +36,7 @@ public:
 
     // Ends a voice as a device does at the end of a sound (or when it drops one).
     void Finish(VoiceId voice);
-    // True: every Play fails (kNoVoice), as with no device or an undecodable file.
+    // True: every Play fails (NO_VOICE), as with no device or an undecodable file.
     bool failPlays = false;
 
     const std::vector<PlayRecord>& Plays() const { return plays; }  // oldest first

@@ -14,10 +14,10 @@
 namespace engine {
 namespace {
 
-constexpr float kHeadlessDelta = 1.0f / 60.0f;
+constexpr float HEADLESS_DELTA = 1.0f / 60.0f;
 // A longer real frame (a stall, a window drag) is cut to this so game time does not jump.
-constexpr float kMaxDelta = 0.1f;
-constexpr Uint32 kPausedWaitMs = 100;
+constexpr float MAX_DELTA = 0.1f;
+constexpr Uint32 PAUSED_WAIT_MS = 100;
 
 }  // namespace
 
@@ -95,14 +95,14 @@ int SdlApp::Run(Engine& engine) {
         if (!headless && (engine.Paused() || pump.Hidden())) {
             // Nothing moves while paused: wait for the event that ends it (a frame still runs now
             // and then with no game time, so an exposed window gets redrawn).
-            SDL_WaitEventTimeout(nullptr, kPausedWaitMs);
+            SDL_WaitEventTimeout(nullptr, PAUSED_WAIT_MS);
             last = nextFrame = SDL_GetPerformanceCounter();
         }
 
-        float dt = kHeadlessDelta;
+        float dt = HEADLESS_DELTA;
         if (!headless) {
             const uint64_t now = SDL_GetPerformanceCounter();
-            dt = std::min(kMaxDelta, static_cast<float>(now - last) / static_cast<float>(SDL_GetPerformanceFrequency()));
+            dt = std::min(MAX_DELTA, static_cast<float>(now - last) / static_cast<float>(SDL_GetPerformanceFrequency()));
             last = now;
         }
         // A frame whose screen size just changed lays out anew and passes no game time: the clock

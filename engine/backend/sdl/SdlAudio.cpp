@@ -13,8 +13,8 @@
 namespace engine {
 namespace {
 
-constexpr int kFirstChannels = 32;
-constexpr int kMaxChannels = 256;
+constexpr int FIRST_CHANNELS = 32;
+constexpr int MAX_CHANNELS = 256;
 
 bool OpenMixer() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
@@ -50,7 +50,7 @@ SdlAudio::SdlAudio() {
         Log::Error(std::string("SdlAudio: cannot open the mixer, no sound: ") + SDL_GetError());
         return;
     }
-    channelVoice.assign(static_cast<size_t>(Mix_AllocateChannels(kFirstChannels)), kNoVoice);
+    channelVoice.assign(static_cast<size_t>(Mix_AllocateChannels(FIRST_CHANNELS)), NO_VOICE);
     if (const char* d = SDL_GetCurrentAudioDriver()) driver = d;
 }
 
@@ -87,9 +87,9 @@ int SdlAudio::FreeChannel() {
         if (!Mix_Playing(static_cast<int>(c))) return static_cast<int>(c);
     // Every channel busy: grow the mixer rather than cut a sound short.
     const int have = static_cast<int>(channelVoice.size());
-    if (have >= kMaxChannels) return -1;
-    const int now = Mix_AllocateChannels(std::min(kMaxChannels, have * 2));
-    channelVoice.resize(static_cast<size_t>(now), kNoVoice);
+    if (have >= MAX_CHANNELS) return -1;
+    const int now = Mix_AllocateChannels(std::min(MAX_CHANNELS, have * 2));
+    channelVoice.resize(static_cast<size_t>(now), NO_VOICE);
     return now > have ? have : -1;
 }
 
@@ -106,7 +106,7 @@ void SdlAudio::CloseStream() {
     Mix_FreeMusic(stream);
     stream = nullptr;
     streamFile.clear();
-    streamVoice = kNoVoice;
+    streamVoice = NO_VOICE;
     streamPaused = false;
     streamHeldByApp = false;
 }
@@ -114,19 +114,19 @@ void SdlAudio::CloseStream() {
 AudioBackend::VoiceId SdlAudio::PlayStream(const AudioClip& clip, bool loop, float volume) {
     // One track open at a time: whatever streamed before is closed first.
     CloseStream();
-    if (!Load(clip)) return kNoVoice;
+    if (!Load(clip)) return NO_VOICE;
     stream = Mix_LoadMUS(clip.file.c_str());
     if (!stream) {
         Log::Error("SdlAudio: clip '" + clip.name + "' (" + clip.file + ") cannot be played: " + Mix_GetError());
         badStreams[clip.file] = true;
-        return kNoVoice;
+        return NO_VOICE;
     }
     Mix_VolumeMusic(MixVolume(volume));
     if (Mix_PlayMusic(stream, loop ? -1 : 0) < 0) {
         Log::Error("SdlAudio: cannot play '" + clip.name + "': " + Mix_GetError());
         badStreams[clip.file] = true;
         CloseStream();
-        return kNoVoice;
+        return NO_VOICE;
     }
     streamFile = clip.file;
     streamVoice = nextVoice++;
@@ -134,19 +134,19 @@ AudioBackend::VoiceId SdlAudio::PlayStream(const AudioClip& clip, bool loop, flo
 }
 
 AudioBackend::VoiceId SdlAudio::Play(const AudioClip& clip, bool loop, float volume) {
-    if (!open) return kNoVoice;
+    if (!open) return NO_VOICE;
     if (clip.stream) return PlayStream(clip, loop, volume);
-    if (!Load(clip)) return kNoVoice;
+    if (!Load(clip)) return NO_VOICE;
     const int channel = FreeChannel();
     if (channel < 0) {
         Log::Warning("SdlAudio: all " + std::to_string(channelVoice.size()) + " channels busy, '" + clip.name +
                      "' not played");
-        return kNoVoice;
+        return NO_VOICE;
     }
     Mix_Volume(channel, MixVolume(volume));
     if (Mix_PlayChannel(channel, chunks[clip.file], loop ? -1 : 0) < 0) {
         Log::Error("SdlAudio: cannot play '" + clip.name + "': " + Mix_GetError());
-        return kNoVoice;
+        return NO_VOICE;
     }
     const VoiceId voice = nextVoice++;
     channelVoice[static_cast<size_t>(channel)] = voice;
@@ -154,7 +154,7 @@ AudioBackend::VoiceId SdlAudio::Play(const AudioClip& clip, bool loop, float vol
 }
 
 int SdlAudio::ChannelOf(VoiceId voice) const {
-    if (voice == kNoVoice) return -1;
+    if (voice == NO_VOICE) return -1;
     const auto it = std::find(channelVoice.begin(), channelVoice.end(), voice);
     if (it == channelVoice.end()) return -1;
     const int channel = static_cast<int>(it - channelVoice.begin());
@@ -169,7 +169,7 @@ void SdlAudio::Stop(VoiceId voice) {
     const int c = ChannelOf(voice);
     if (c < 0) return;
     Mix_HaltChannel(c);
-    channelVoice[static_cast<size_t>(c)] = kNoVoice;
+    channelVoice[static_cast<size_t>(c)] = NO_VOICE;
     std::erase(heldByApp, c);
 }
 

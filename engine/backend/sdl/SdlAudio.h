@@ -4,7 +4,7 @@
 // stream instead, decoded from its file a buffer at a time: it is opened when it starts, and
 // starting another streamed clip closes it, so one track at most is open. With no sound device the dummy audio driver is used, so sounds still start,
 // run for their length and end, silently. If even that fails, nothing plays (Play returns
-// kNoVoice) and one error line says why at start.
+// NO_VOICE) and one error line says why at start.
 #include <map>
 #include <string>
 #include <vector>
@@ -50,7 +50,7 @@ public:
 private:
     int ChannelOf(VoiceId voice) const;  // -1 when the voice has ended or is unknown
     int FreeChannel();
-    bool IsStream(VoiceId voice) const { return voice != kNoVoice && voice == streamVoice; }
+    bool IsStream(VoiceId voice) const { return voice != NO_VOICE && voice == streamVoice; }
     VoiceId PlayStream(const AudioClip& clip, bool loop, float volume);
     void CloseStream();
 
@@ -61,7 +61,7 @@ private:
     std::vector<int> heldByApp;                // channels paused by SetAppPaused(true)
     Mix_Music* stream = nullptr;               // the open streamed clip, if any
     std::string streamFile;
-    VoiceId streamVoice = kNoVoice;
+    VoiceId streamVoice = NO_VOICE;
     bool streamPaused = false;                 // by its source
     bool streamHeldByApp = false;
     std::map<std::string, bool> badStreams;    // files that could not be opened (logged once)

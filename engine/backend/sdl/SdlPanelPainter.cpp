@@ -31,18 +31,18 @@ SDL_Texture* SdlPanelPainter::Corner(int radius, int ring) {
     std::vector<Uint32> pixels(static_cast<size_t>(radius * radius));
     const float outer = static_cast<float>(radius);
     const float inner = ring > 0 ? std::max(0.0f, outer - static_cast<float>(ring)) : -1.0f;
-    constexpr int kSamples = 4;
+    constexpr int SAMPLES = 4;
     for (int py = 0; py < radius; ++py)
         for (int px = 0; px < radius; ++px) {
             int inside = 0;
-            for (int sy = 0; sy < kSamples; ++sy)
-                for (int sx = 0; sx < kSamples; ++sx) {
-                    const float dx = outer - (px + (sx + 0.5f) / kSamples);
-                    const float dy = outer - (py + (sy + 0.5f) / kSamples);
+            for (int sy = 0; sy < SAMPLES; ++sy)
+                for (int sx = 0; sx < SAMPLES; ++sx) {
+                    const float dx = outer - (px + (sx + 0.5f) / SAMPLES);
+                    const float dy = outer - (py + (sy + 0.5f) / SAMPLES);
                     const float d = std::sqrt(dx * dx + dy * dy);
                     if (d <= outer && d >= inner) ++inside;
                 }
-            const Uint32 alpha = static_cast<Uint32>(std::lround(255.0f * inside / (kSamples * kSamples)));
+            const Uint32 alpha = static_cast<Uint32>(std::lround(255.0f * inside / (SAMPLES * SAMPLES)));
             pixels[static_cast<size_t>(py * radius + px)] = (alpha << 24) | 0xFFFFFFu;
         }
     SDL_Texture* tex = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, radius, radius);

@@ -19,7 +19,7 @@ bool EnvSet(const char* name) {
 
 // The largest frame drawn without a display: a software frame of 4096 x 4096 is 64 MB, and no
 // screen the game is played on needs more.
-constexpr int kMaxOffscreenSide = 4096;
+constexpr int MAX_OFFSCREEN_SIDE = 4096;
 
 // Cuts width x height to at most maxW x maxH (a bound of 0 leaves that side alone), with one
 // line saying what was asked for and what is used.
@@ -133,7 +133,7 @@ bool SdlPlatform::OpenWindow(const SdlPlatformOptions& options) {
 
 bool SdlPlatform::OpenOffscreen(const SdlPlatformOptions& options) {
     SdlPlatformOptions o = options;
-    CapSize(o.width, o.height, kMaxOffscreenSide, kMaxOffscreenSide, "a frame drawn without a display");
+    CapSize(o.width, o.height, MAX_OFFSCREEN_SIDE, MAX_OFFSCREEN_SIDE, "a frame drawn without a display");
     if (!window) window = SDL_CreateWindow(o.title.c_str(), 0, 0, o.width, o.height, SDL_WINDOW_HIDDEN);
     if (!window) {
         error = std::string("SdlPlatform: cannot create the offscreen window: ") + SDL_GetError();

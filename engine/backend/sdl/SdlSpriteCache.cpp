@@ -12,9 +12,9 @@
 namespace engine {
 namespace {
 
-constexpr int64_t kForgetAfterFrames = 180;
-constexpr int kMaxBuildsPerFrame = 48;  // a fast pan spreads its new sprites over a few frames
-constexpr int kMaxSide = 1024;          // larger sprites are rare: drawn directly
+constexpr int64_t FORGET_AFTER_FRAMES = 180;
+constexpr int MAX_BUILDS_PER_FRAME = 48;  // a fast pan spreads its new sprites over a few frames
+constexpr int MAX_SIDE = 1024;          // larger sprites are rare: drawn directly
 
 // True when every pixel of an ARGB8888 surface has full alpha.
 bool Opaque(const SDL_Surface* s) {
@@ -139,13 +139,13 @@ SDL_Surface* SdlSpriteCache::Resample(const SDL_Surface* picture, int w, int h, 
 std::optional<SdlSpriteCache::Ready> SdlSpriteCache::Find(const DrawCommand& c) {
     if (!(c.uv == Rect{0, 0, 1, 1})) return std::nullopt;  // crops change as bars fill: drawn directly
     const int w = static_cast<int>(std::lround(c.dst.w)), h = static_cast<int>(std::lround(c.dst.h));
-    if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) return std::nullopt;
+    if (w <= 0 || h <= 0 || w > MAX_SIDE || h > MAX_SIDE) return std::nullopt;
     Key key{c.picture, w, h, static_cast<int>(std::lround(c.rotation * 2)) % 720, c.flipX};
     auto [it, fresh] = entries.try_emplace(std::move(key));
     Entry& e = it->second;
     if (!e.texture) {
         const bool seenLastFrame = !fresh && e.lastUsed == frame - 1;
-        if (!seenLastFrame || builtThisFrame >= kMaxBuildsPerFrame) {
+        if (!seenLastFrame || builtThisFrame >= MAX_BUILDS_PER_FRAME) {
             // Not (yet) worth a texture of its own; seen now, it qualifies next frame.
             e.lastUsed = frame;
             return std::nullopt;
@@ -176,7 +176,7 @@ void SdlSpriteCache::EndFrame() {
     builtThisFrame = 0;
     if (frame % 60 != 0) return;
     for (auto it = entries.begin(); it != entries.end();) {
-        if (frame - it->second.lastUsed > kForgetAfterFrames) {
+        if (frame - it->second.lastUsed > FORGET_AFTER_FRAMES) {
             if (it->second.texture) SDL_DestroyTexture(it->second.texture);
             it = entries.erase(it);
         } else {

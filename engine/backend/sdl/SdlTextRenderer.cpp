@@ -12,23 +12,23 @@
 namespace engine {
 namespace {
 
-constexpr int64_t kForgetAfterFrames = 300;  // ~5 s at 60 fps
-constexpr int kMaxPixelSize = 512;
+constexpr int64_t FORGET_AFTER_FRAMES = 300;  // ~5 s at 60 fps
+constexpr int MAX_PIXEL_SIZE = 512;
 // More than any screen can show. SDL_ttf copies a wrapped text onto the stack and lays it out
 // glyph by glyph on every call, so an unbounded text could overflow the stack or stall a frame.
-constexpr size_t kMaxTextBytes = 4096;
+constexpr size_t MAX_TEXT_BYTES = 4096;
 
-// text cut to at most kMaxTextBytes, never inside a UTF-8 character.
+// text cut to at most MAX_TEXT_BYTES, never inside a UTF-8 character.
 std::string Bounded(const std::string& text) {
-    if (text.size() <= kMaxTextBytes) return text;
-    size_t end = kMaxTextBytes;
+    if (text.size() <= MAX_TEXT_BYTES) return text;
+    size_t end = MAX_TEXT_BYTES;
     while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
     return text.substr(0, end);
 }
 
 const char* FontPath(bool bold) { return bold ? "fonts/DejaVuSans-Bold" : "fonts/DejaVuSans"; }
 
-int PixelSize(float fontSize) { return std::clamp(static_cast<int>(std::lround(fontSize)), 1, kMaxPixelSize); }
+int PixelSize(float fontSize) { return std::clamp(static_cast<int>(std::lround(fontSize)), 1, MAX_PIXEL_SIZE); }
 
 }  // namespace
 
@@ -131,7 +131,7 @@ void SdlTextRenderer::EndFrame() {
     ++frame;
     if (frame % 60 != 0) return;
     for (auto it = texts.begin(); it != texts.end();) {
-        if (frame - it->second.lastUsed > kForgetAfterFrames) {
+        if (frame - it->second.lastUsed > FORGET_AFTER_FRAMES) {
             if (it->second.texture) SDL_DestroyTexture(it->second.texture);
             it = texts.erase(it);
         } else {

@@ -12,7 +12,7 @@ namespace {
 
 volatile std::sig_atomic_t received = 0;
 bool installed[3] = {};
-constexpr int kSignals[3] = {SIGTERM, SIGINT,
+constexpr int SIGNALS[3] = {SIGTERM, SIGINT,
 #ifdef SIGHUP
                              SIGHUP
 #else
@@ -37,13 +37,13 @@ void StopSignal::Install() {
         if (installed[i]) continue;
 #ifdef VARROW_POSIX_SIGNALS
         struct sigaction old {};
-        if (sigaction(kSignals[i], nullptr, &old) != 0 || old.sa_handler != SIG_DFL) continue;  // ignored on purpose (nohup)
+        if (sigaction(SIGNALS[i], nullptr, &old) != 0 || old.sa_handler != SIG_DFL) continue;  // ignored on purpose (nohup)
         struct sigaction action {};
         action.sa_handler = OnStopSignal;
         sigemptyset(&action.sa_mask);
-        installed[i] = sigaction(kSignals[i], &action, nullptr) == 0;
+        installed[i] = sigaction(SIGNALS[i], &action, nullptr) == 0;
 #else
-        installed[i] = std::signal(kSignals[i], OnStopSignal) != SIG_ERR;
+        installed[i] = std::signal(SIGNALS[i], OnStopSignal) != SIG_ERR;
 #endif
     }
 }
@@ -51,7 +51,7 @@ void StopSignal::Install() {
 void StopSignal::Uninstall() {
     for (int i = 0; i < 3; ++i)
         if (installed[i]) {
-            std::signal(kSignals[i], SIG_DFL);
+            std::signal(SIGNALS[i], SIG_DFL);
             installed[i] = false;
         }
     received = 0;

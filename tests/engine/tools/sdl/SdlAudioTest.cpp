@@ -69,8 +69,8 @@ TEST_F(SdlAudioTest, RunsOnTheDummyDriver) { EXPECT_EQ(audio->DriverName(), "dum
 TEST_F(SdlAudioTest, VoicesPlayUntilStoppedAndIdsAreNeverReused) {
     const auto a = audio->Play(clip, false, 1);
     const auto b = audio->Play(clip, true, 0.5f);
-    ASSERT_NE(a, AudioBackend::kNoVoice);
-    ASSERT_NE(b, AudioBackend::kNoVoice);
+    ASSERT_NE(a, AudioBackend::NO_VOICE);
+    ASSERT_NE(b, AudioBackend::NO_VOICE);
     EXPECT_NE(a, b);
     EXPECT_TRUE(audio->IsPlaying(a));
     EXPECT_TRUE(audio->IsPlaying(b));
@@ -82,7 +82,7 @@ TEST_F(SdlAudioTest, VoicesPlayUntilStoppedAndIdsAreNeverReused) {
 
     // The channel a had is free again; its new sound is not reachable through the old id.
     const auto c = audio->Play(clip, false, 1);
-    ASSERT_NE(c, AudioBackend::kNoVoice);
+    ASSERT_NE(c, AudioBackend::NO_VOICE);
     EXPECT_NE(c, a);
     audio->Stop(a);
     audio->SetVolume(a, 0);
@@ -108,7 +108,7 @@ TEST_F(SdlAudioTest, ManyVoicesGrowTheMixerInsteadOfCuttingSoundsShort) {
     std::vector<AudioBackend::VoiceId> voices;
     for (int i = 0; i < 40; ++i) voices.push_back(audio->Play(clip, false, 1));
     for (auto v : voices) {
-        ASSERT_NE(v, AudioBackend::kNoVoice);
+        ASSERT_NE(v, AudioBackend::NO_VOICE);
         EXPECT_TRUE(audio->IsPlaying(v));
     }
 }
@@ -118,11 +118,11 @@ TEST_F(SdlAudioTest, AnUndecodableClipFailsWithOneLineNamingItsFile) {
     AudioClip bad{"bad", (dir / "bad.wav").string(), 1};
     std::ofstream((dir / "bad.wav").string()) << "not a wav";
     EXPECT_FALSE(audio->Load(bad));
-    EXPECT_EQ(audio->Play(bad, false, 1), AudioBackend::kNoVoice);
-    EXPECT_EQ(audio->Play(bad, false, 1), AudioBackend::kNoVoice);
+    EXPECT_EQ(audio->Play(bad, false, 1), AudioBackend::NO_VOICE);
+    EXPECT_EQ(audio->Play(bad, false, 1), AudioBackend::NO_VOICE);
     EXPECT_EQ(log.Count(LogLevel::Error), 1u);
     EXPECT_TRUE(log.Contains(bad.file, LogLevel::Error));
-    EXPECT_FALSE(audio->IsPlaying(AudioBackend::kNoVoice));
+    EXPECT_FALSE(audio->IsPlaying(AudioBackend::NO_VOICE));
 }
 
 // Music streams: the shipped tracks as they are packaged.
@@ -143,7 +143,7 @@ TEST_F(SdlStreamTest, AStreamedClipIsNeverDecodedWholeAndOneTrackAtMostIsOpen) {
     EXPECT_TRUE(audio->Load(level));
     EXPECT_EQ(audio->DecodedFiles(), 0);  // nothing decoded ahead
     const auto a = audio->Play(level, false, 1);
-    ASSERT_NE(a, AudioBackend::kNoVoice);
+    ASSERT_NE(a, AudioBackend::NO_VOICE);
     EXPECT_TRUE(audio->IsPlaying(a));
     EXPECT_EQ(audio->StreamFile(), level.file);
 
@@ -152,7 +152,7 @@ TEST_F(SdlStreamTest, AStreamedClipIsNeverDecodedWholeAndOneTrackAtMostIsOpen) {
     EXPECT_TRUE(audio->IsPlaying(fx));
 
     const auto b = audio->Play(timed, false, 0.5f);
-    ASSERT_NE(b, AudioBackend::kNoVoice);
+    ASSERT_NE(b, AudioBackend::NO_VOICE);
     EXPECT_NE(a, b);
     EXPECT_FALSE(audio->IsPlaying(a));  // the first track was closed
     EXPECT_TRUE(audio->IsPlaying(b));
@@ -184,20 +184,20 @@ TEST_F(SdlStreamTest, ADamagedTrackIsOneLineNamingItsFileAndSilence) {
         SCOPED_TRACE(n);
         Log::Capture log;
         const AudioClip bad = Written("bad" + std::to_string(n++), bytes);
-        EXPECT_EQ(audio->Play(bad, false, 1), AudioBackend::kNoVoice);
-        EXPECT_EQ(audio->Play(bad, false, 1), AudioBackend::kNoVoice);  // not tried again
+        EXPECT_EQ(audio->Play(bad, false, 1), AudioBackend::NO_VOICE);
+        EXPECT_EQ(audio->Play(bad, false, 1), AudioBackend::NO_VOICE);  // not tried again
         EXPECT_EQ(log.Count(LogLevel::Error), 1u);
         EXPECT_TRUE(log.Contains(bad.file, LogLevel::Error));
         EXPECT_EQ(audio->StreamFile(), "");
         // The same bytes as an effect: one line too, and no sound.
         AudioClip effect = bad;
         effect.stream = false;
-        EXPECT_EQ(audio->Play(effect, false, 1), AudioBackend::kNoVoice);
+        EXPECT_EQ(audio->Play(effect, false, 1), AudioBackend::NO_VOICE);
         EXPECT_EQ(log.Count(LogLevel::Error), 2u);
     }
     // A track with no file (the sound list's stand-in for a missing one) is silent, quietly.
     Log::Capture log;
-    EXPECT_EQ(audio->Play(AudioClip{"gone", "", 30, true}, false, 1), AudioBackend::kNoVoice);
+    EXPECT_EQ(audio->Play(AudioClip{"gone", "", 30, true}, false, 1), AudioBackend::NO_VOICE);
     EXPECT_TRUE(log.Entries().empty());
 }
 
