@@ -56,7 +56,8 @@ public:
     // this when it first takes a value: reset runs when the current engine ends, after every
     // object's destruction hooks, so the next engine starts from the state of a fresh process.
     // key (the state's address) makes a repeat a no-op until the reset has run. With no engine
-    // running, the next engine made takes the registration.
+    // running, the next engine made takes the registration. So end an engine before main
+    // returns: one that ends among the static destructors may run resets on state already gone.
     static void ResetAtEnd(const void* key, std::function<void()> reset);
 
     // --- objects -----------------------------------------------------------------------------

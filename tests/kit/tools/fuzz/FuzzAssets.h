@@ -31,8 +31,12 @@ public:
         engine.reset();
         engine = std::make_unique<engine::Engine>(config);
     }
+    // A target's assets are a function-local static, destroyed at exit after the statics first
+    // used during the run, whose resets the engine would run on its end: the engine is left to
+    // the exit (still reachable, so no leak report) and only the scratch folder goes.
     ~FuzzAssets() {
-        engine.reset();
+        static engine::Engine* leftToTheExit = nullptr;
+        leftToTheExit = engine.release();
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
     }
