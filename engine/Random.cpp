@@ -2,14 +2,17 @@
 
 namespace engine {
 namespace {
-std::mt19937& Gen() {
-    static std::mt19937 gen(12345u);
+Random::Engine& Gen() {
+    static Random::Engine gen;
     return gen;
 }
 }  // namespace
 
 void Random::Seed(uint32_t seed) { Gen().seed(seed); }
-std::mt19937& Random::Generator() { return Gen(); }
+uint32_t Random::CurrentSeed() { return Gen().Seed(); }
+uint64_t Random::Draws() { return Gen().Draws(); }
+void Random::Skip(uint64_t n) { Gen().discard(n); }
+Random::Engine& Random::Generator() { return Gen(); }
 
 float Random::Value() {
     // 24 random bits over 2^24 - 1 steps gives every float of the grid, 0 and 1 included.
