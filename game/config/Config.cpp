@@ -206,6 +206,24 @@ void Config::SetNextMoneyRewardAdDateTime(const std::string& newDate) {
     Store().SetString(Constants::MONEY_REWARD_AD_TITLE, newDate);
 }
 
+std::optional<SavedGame> Config::GetGameInPlay() const {
+    const std::string key = SavedGame::GAME_IN_PLAY_PREFS;
+    if (!Store().HasKey(key)) return std::nullopt;
+    std::string why;
+    if (std::optional<SavedGame> game = SavedGame::Decode(Store().GetString(key, ""), why)) return game;
+    engine::Log::Warning("Config: \"" + key + "\" cannot be read (" + why + "); the saved game is discarded");
+    Store().DeleteKey(key);
+    return std::nullopt;
+}
+
+void Config::SaveGameInPlay(const SavedGame& game) { Store().SetString(SavedGame::GAME_IN_PLAY_PREFS, game.Encode()); }
+
+void Config::ClearGameInPlay() {
+    if (Store().HasKey(SavedGame::GAME_IN_PLAY_PREFS)) Store().DeleteKey(SavedGame::GAME_IN_PLAY_PREFS);
+}
+
+bool Config::HasGameInPlay() const { return Store().HasKey(SavedGame::GAME_IN_PLAY_PREFS); }
+
 std::string Config::FormatDateTime(TimePoint when) {
     const std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::floor<std::chrono::seconds>(when));
     std::tm local{};

@@ -19,6 +19,7 @@
 //   "BestTime_ClassicMode"    float   fewest seconds a won classic game took
 //   "BestFinds_TimedMode"     int     most copies found in one timed game
 //   "firstPlayHintSeen"       int     1 once the first game's hint has been shown
+//   "gameInPlay"              string  the game in play (SavedGame's text); absent between games
 // Times in "Level_" and "Mode_" texts are the shortest decimal text that reads back as the same
 // 32-bit float ("12.5", "0", "-1").
 #include <chrono>
@@ -30,6 +31,7 @@
 #include <vector>
 
 #include "game/config/GameInfo.h"
+#include "game/config/SavedGame.h"
 #include "kit/config/BaseConfig.h"
 
 namespace com::tarnwick::varrow::config {
@@ -101,6 +103,15 @@ public:
 
     // Shortest decimal text that reads back as the same float ("45.5", "60", "nan", "inf").
     static std::string FloatText(float value);
+
+    // The game in play as last saved: nullopt when none is stored. A stored text that cannot be
+    // read is deleted with one warning line naming the key and the reason, and reads as none.
+    std::optional<SavedGame> GetGameInPlay() const;
+    // Replaces the record (one write).
+    void SaveGameInPlay(const SavedGame& game);
+    // Deletes the record: the game ended or was given up.
+    void ClearGameInPlay();
+    bool HasGameInPlay() const;
 
     // "LastLevel" as last loaded or written.
     int32_t lastLevel = 1;
