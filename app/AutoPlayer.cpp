@@ -14,6 +14,7 @@
 #include "engine/Random.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "game/config/Config.h"
 #include "game/gameplay/ClickScript.h"
 #include "game/gameplay/ObjectGenerator.h"
 #include "game/gameplay/TimerScript.h"
@@ -54,7 +55,9 @@ std::string GameSummary::Line() const {
     char buf[256];
     std::snprintf(buf, sizeof buf, "game: mode=%s level=%d result=%s clock=%.1f finds=%d coins=%d stars=%d", mode.c_str(),
                   level, won ? "won" : "lost", clock, finds, coins, stars);
-    return std::string(buf) + (saved ? "" : " saved=no");
+    std::string line = buf;
+    if (resumed) line += " resumed=yes before=" + std::to_string(findsBefore);
+    return line + (saved ? "" : " saved=no");
 }
 
 void AutoPlayer::Tap(Vec2 screen) {
@@ -98,6 +101,8 @@ void AutoPlayer::Report() {
     s.saved = prefs.IsPersistent() && prefs.FailedWrites() == failedWritesSeen;
     failedWritesSeen = prefs.FailedWrites();
     if (!s.saved) ++gamesUnsaved;
+    s.resumed = gm->resumed;
+    s.findsBefore = gm->findsBeforeResume;
     ++gamesFinished;
     if (onGameEnd) onGameEnd(s);
 }
@@ -124,6 +129,8 @@ bool AutoPlayer::HandlePopup() {
     if (name == "StartGamePopup") {
         reported = false;
         TapButton(name, "Play");
+    } else if (name == "ContinuePopup") {
+        TapButton(name, continueSaved ? "Continue" : "NewGame");
     } else if (name == "ReturnPopup") {
         TapButton(name, "Resume");
     } else if (name == "WonPopup") {
@@ -208,6 +215,11 @@ void AutoPlayer::Play() {
             engine().input().PressFinger(FINGER, pinchCentre - pinchFrom);
             engine().input().PressFinger(FINGER + 1, pinchCentre + pinchFrom);
             return;
+        }
+        if (trace) {
+            std::printf("play: finds=%d clock=%s\n", gm->clickedCorrectObjectCount,
+                        com::tarnwick::varrow::config::Config::FloatText(gm->timer->timeRemaining).c_str());
+            std::fflush(stdout);
         }
         if (missRate > 0 && engine::Random::Value() < missRate) {
             // A deliberate miss: a visible object of another kind.

@@ -20,7 +20,10 @@ struct GameSummary {
     int coins = 0;     // coins paid for the game
     int stars = 0;
     bool saved = true; // false: the store is in memory or a write failed since the last game
-    // "game: mode=... stars=3", with " saved=no" at the end when the result did not reach the file.
+    bool resumed = false;  // the game continued a saved one
+    int findsBefore = 0;   // finds the saved game had made
+    // "game: mode=... stars=3", then " resumed=yes before=N" for a continued game, and
+    // " saved=no" at the end when the result did not reach the file.
     std::string Line() const;
 };
 
@@ -29,6 +32,8 @@ public:
     float missRate = 0;              // share of taps deliberately off target, 0..1
     bool buyPowerUps = false;        // rotate / delete / extra time when affordable
     bool takeContinue = false;       // on the lost popup, watch the advert for extra time
+    bool continueSaved = false;      // on the menu's offer of a saved game: Continue (else New game)
+    bool trace = false;              // prints "play: finds=N clock=S" before each tap on the field
     bool hold = false;               // true: does nothing at all (a tour takes a screenshot)
     float thinkSeconds = 0.35f;      // pause between actions (game-feel, and popups settle)
     float pinchRate = 0;             // share of taps preceded by a two-finger zoom about the target, 0..1

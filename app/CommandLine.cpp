@@ -107,6 +107,12 @@ const std::vector<Option>& Options() {
              if (err.empty()) o.level = n;
              return err;
          }},
+        {"--resume", nullptr, "continue the game left in play in the store (exit 1 when there is none)",
+         [](CommandLine& o, const std::string&) { o.resume = true; return std::string(); }},
+        {"--field-log", "FILE", "write the kinds and positions of each field built to FILE, one object a line",
+         [](CommandLine& o, const std::string& v) { return NonEmpty(v, o.fieldLog); }},
+        {"--trace", nullptr, "the built-in player prints a line before each tap: the finds so far and the clock",
+         [](CommandLine& o, const std::string&) { o.trace = true; return std::string(); }},
         {"--miss-rate", "R", "share of the autoplayer's taps that miss on purpose, 0 to 1",
          [](CommandLine& o, const std::string& v) {
              float r = 0;
@@ -166,6 +172,8 @@ std::string ParseCommandLine(const std::vector<std::string>& args, CommandLine& 
         if (std::string err = option->apply(out, value); !err.empty()) return name + ": " + err;
     }
     if (out.assetsOnly && out.assets.empty()) return "--assets-only: needs --assets DIR";
+    if (out.resume && (!out.mode.empty() || out.level || out.tour || !out.scene.empty()))
+        return "--resume: continues the saved game; it takes no --mode, --level, --tour or --scene";
     return "";
 }
 

@@ -7,9 +7,11 @@
 #include "app/Tour.h"
 #include "scenes/MenuScene.h"
 #include "engine/Log.h"
+#include "engine/Prefs.h"
 #include "engine/Resources.h"
 #include "kit/config/TarnUtilsSettings.h"
 #include "game/config/LevelData.h"
+#include "game/config/Config.h"
 #include "game/manager/Manager.h"
 #include "kit/util/XMLManager.h"
 #include "scenes/GameplayScene.h"
@@ -63,7 +65,10 @@ GamePlan PlanFromCommandLine(const CommandLine& cl, bool headless) {
     plan.autoplay = cl.autoplay;
     plan.tour = cl.tour;
     plan.missRate = cl.missRate;
-    if (cl.tour) {
+    plan.trace = cl.trace;
+    if (cl.resume) {
+        plan.resume = true;
+    } else if (cl.tour) {
         plan.tour = true;
         plan.autoplay = true;
     } else if (!cl.mode.empty() || cl.level) {
@@ -79,13 +84,29 @@ GamePlan PlanFromCommandLine(const CommandLine& cl, bool headless) {
         plan.scene = scenes::MENU_SCENE;
     }
     if (!cl.shots.empty()) plan.shotsDir = cl.shots;
-    plan.quitAfterGame = headless && plan.autoplay && !plan.mode.empty();
+    plan.quitAfterGame = headless && plan.autoplay && (!plan.mode.empty() || plan.resume);
     return plan;
 }
 
 std::string StartGame(engine::Engine& engine, const GamePlan& plan) {
     if (std::string problem = SettingsProblem(engine); !problem.empty()) return problem;
-    if (!plan.mode.empty()) {
+    if (plan.resume) {
+        Manager* m = Manager::Instance();
+        if (!m) return "the application manager could not be created";
+        std::string why;
+        std::optional<com::tarnwick::varrow::config::SavedGame> saved = m->SavedGameToOffer(&why);
+        if (!saved)
+            return "--resume: no saved game to continue in " + engine.prefs().Path() + (why.empty() ? "" : " (" + why + ")");
+        try {
+            m->ContinueSavedGame(*saved);
+        } catch (const std::exception& e) {
+            return "--resume: the saved game (" + saved->Describe() + ") cannot be continued: " + e.what();
+        }
+        std::printf("resume: %s, %d finds, clock %s\n", saved->Describe().c_str(), saved->finds,
+                    com::tarnwick::varrow::config::Config::FloatText(saved->clock).c_str());
+        std::fflush(stdout);
+        engine.LoadScene(scenes::GAMEPLAY_SCENE);
+    } else if (!plan.mode.empty()) {
         Manager* m = Manager::Instance();
         if (!m) return "the application manager could not be created";
         const std::string option = "--level " + std::to_string(plan.level);
@@ -114,6 +135,7 @@ std::string StartGame(engine::Engine& engine, const GamePlan& plan) {
         engine.DontDestroyOnLoad(o);
         auto* player = o->AddComponent<AutoPlayer>();
         player->missRate = plan.missRate;
+        player->trace = plan.trace;
         player->onGameEnd = [](const GameSummary& s) {
             std::printf("%s\n", s.Line().c_str());
             std::fflush(stdout);

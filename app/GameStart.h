@@ -14,9 +14,11 @@ struct GamePlan {
     std::string scene;            // a scene to load as it is ("" when a game is started)
     std::string mode;             // "level", "classic", "timed" ("" with a plain scene)
     int level = 1;
+    bool resume = false;          // continue the saved game (mode and level come from it)
     bool autoplay = false;
     bool tour = false;
     float missRate = 0;
+    bool trace = false;           // the player prints a line before each tap
     bool quitAfterGame = false;   // a direct game ends the run once it is over
     std::string shotsDir = "varrow-shots";  // where the tour writes its screenshots
     // Writes a PNG of the next drawn frame to the given file (set by the app from its backend).

@@ -16,6 +16,7 @@
 #include "game/manager/GameManagerScript.h"
 #include "game/manager/Manager.h"
 #include "kit/popup/PopupController.h"
+#include "kit/util/Language.h"
 #include "kit/util/LocalAdService.h"
 
 namespace app {
@@ -241,10 +242,31 @@ engine::Task Tour::Run() {
     TOUR_AWAIT(WaitForScene("MenuScene"));
     TOUR_AWAIT(Settle(1.0f));
 
-    // A classic and a timed game.
+    // A classic and a timed game. The classic game is left in play as if the app had been
+    // killed: the menu that opens next offers it, and it is continued to its end.
     player->afterWin = "stay";
     TOUR_AWAIT(WaitForNoAdvert());
     Tap("Classic");
+    TOUR_AWAIT(WaitForScene("GameplayScene"));
+    TOUR_AWAIT(Settle(3.0f));
+    player->hold = true;
+    engine().SetPaused(true);  // the app goes to the background, and is gone
+    engine().SetPaused(false);
+    engine().LoadScene("MenuScene");
+    TOUR_AWAIT(WaitForScene("MenuScene"));
+    TOUR_AWAIT(Settle(1.0f));
+    Shot("continue");
+    const std::string language = com::tarnwick::plinth::util::Language::LANGUAGE;
+    com::tarnwick::plinth::util::Language::SetLanguage("tr");
+    TOUR_AWAIT(Settle(0.3f));
+    Shot("continue-tr");
+    com::tarnwick::plinth::util::Language::SetLanguage(language.empty() ? "en" : language);
+    TOUR_AWAIT(Settle(0.3f));
+    Tap("Continue");
+    TOUR_AWAIT(WaitForScene("GameplayScene"));
+    TOUR_AWAIT(Settle(1.0f));
+    Shot("continue-paused");
+    player->hold = false;
     TOUR_AWAIT(WaitForGameEnd(3));
     TOUR_AWAIT(Settle(1.0f));
     Shot("classic-end");

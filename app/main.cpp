@@ -21,6 +21,7 @@
 #include "game/check/DataChecker.h"
 #include "game/check/AssetFileCheck.h"
 #include "game/check/TextLengthCheck.h"
+#include "game/manager/GameManagerScript.h"
 #include "kit/util/LocalAdService.h"
 #include "scenes/Scenes.h"
 
@@ -137,6 +138,18 @@ int main(int argc, char** argv) {
         com::tarnwick::plinth::util::LocalAdService::Mode mode{};
         com::tarnwick::plinth::util::LocalAdService::ParseMode(cl.ads, mode);
         com::tarnwick::plinth::util::LocalAdService::SetDefaultMode(mode);
+    }
+
+    if (!cl.fieldLog.empty()) {
+        const std::string file = cl.fieldLog;
+        com::tarnwick::varrow::manager::GameManagerScript::onFieldBuilt = [file](const std::string& field) {
+            if (std::FILE* f = std::fopen(file.c_str(), "w")) {
+                std::fwrite(field.data(), 1, field.size(), f);
+                std::fclose(f);
+            } else {
+                engine::Log::Error("varrow: --field-log: cannot write '" + file + "'");
+            }
+        };
     }
 
     engine::SdlAppOptions options;

@@ -8,6 +8,8 @@
 //    the offscreen target (dummy video driver); idle frames are forced to draw (an unchanged
 //    frame would be skipped), panned frames change anyway; BM_GameplayFrameDrawnFullHd at
 //    1080 x 1920.
+//  - BM_SaveGameInPlay: one save of the game in play to a store file (775 objects); /decode
+//    reads a record back instead (what a continue parses).
 //  - BM_ManageClick: one tap's judgement by the game controller for a hit list from the tap's
 //    circle cast: a miss (sound, clock), a find (sound, counter, the copy removed); /cast adds
 //    the circle cast itself.
@@ -38,6 +40,9 @@
 #include "game/config/Config.h"
 #include "game/config/Constants.h"
 #include "game/config/IdCountMap.h"
+#include "game/config/SavedGame.h"
+#include "engine/Prefs.h"
+#include <unistd.h>
 #include "game/gameplay/ClickScript.h"
 #include "game/gameplay/ObjectGenerator.h"
 #include "game/manager/GameManagerScript.h"
@@ -137,13 +142,15 @@ BENCHMARK(BM_GenerateObjects)->ArgName("targets")->Arg(0)->Arg(1)->Unit(benchmar
 
 // A classic game on the real gameplay scene, the start popup closed, the clock running.
 struct GameRig {
-    GameRig(benchmark::State& state, bool draw, int width = 540, int height = 960) {
+    GameRig(benchmark::State& state, bool draw, int width = 540, int height = 960, std::string prefsPath = ":memory:") {
+        ResetStatics();
         engine::Random::Seed(7);
         if (draw) platform = std::make_unique<engine::SdlPlatform>(engine::SdlPlatformOptions{true, width, height, "bench"});
         engine::EngineConfig config;
         config.assetRoots = AssetRoots();
         config.screenWidth = width;
         config.screenHeight = height;
+        config.prefsPath = prefsPath;
         engine = std::make_unique<engine::Engine>(config);
         if (draw) {
             renderer = std::make_unique<engine::SdlRenderer>(platform->Renderer(), engine->resources());
@@ -327,6 +334,49 @@ BENCHMARK(BM_ManageClick)
     ->Args({1, 1})
     ->Iterations(4000)
     ->Unit(benchmark::kMicrosecond);
+
+// --- saving the game in play -------------------------------------------------------------------
+
+// One save of the classic game in play (775 objects, a few found) to a store file on disk, as
+// every judged tap, power-up and pause makes it, and every 3 s of running clock; /decode reads
+// the record back instead.
+void BM_SaveGameInPlay(benchmark::State& state) {
+    const bool decodeOnly = state.range(0) != 0;
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("varrow-bench-save-" + std::to_string(::getpid()) + ".sqlite")).string();
+    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path + suffix);
+    {
+        GameRig rig(state, false, 540, 960, path);
+        if (!rig.game) return;
+        // A few copies found, as in a game under way.
+        const auto field = rig.game->objectGenerator->Field();
+        for (size_t i = 0; i < field.size(); i += 97)
+            if (field[i]) rig.engine->Destroy(&field[i]->sceneObject());
+        rig.Frames(1);
+        size_t bytes = 0;
+        float clock = 0;
+        for (auto _ : state) {
+            // Each save differs from the last, as the clock moves between them.
+            rig.game->timer->timeRemaining = (clock += 0.25f);
+            if (decodeOnly) {
+                state.PauseTiming();
+                rig.game->SaveGameInPlay();
+                const std::string text = rig.engine->prefs().GetString("gameInPlay");
+                state.ResumeTiming();
+                std::string why;
+                benchmark::DoNotOptimize(com::tarnwick::varrow::config::SavedGame::Decode(text, why));
+                bytes = text.size();
+            } else {
+                rig.game->SaveGameInPlay();
+            }
+        }
+        if (!decodeOnly) bytes = rig.engine->prefs().GetString("gameInPlay").size();
+        state.counters["record_bytes"] = static_cast<double>(bytes);
+        state.counters["objects"] = rig.Objects();
+    }
+    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path + suffix);
+}
+BENCHMARK(BM_SaveGameInPlay)->ArgName("decode")->Arg(0)->Arg(1)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include "game/gameplay/CoinCountScript.h"
 #include "game/popup/AchievementDescCheck.h"
 #include "game/popup/AchievementsPopup.h"
+#include "game/popup/ContinuePopup.h"
 #include "game/popup/LevelIconScript.h"
 #include "game/popup/LevelPopup.h"
 #include "game/popup/SettingsPopup.h"
@@ -180,9 +181,28 @@ SceneObject* AchievementRow(engine::Engine& e, SceneObject* parent) {
     return row;
 }
 
+SceneObject* ContinuePopupTemplate(engine::Engine& e, SceneObject* parent) {
+    SceneObject* card = nullptr;
+    SceneObject* root = PopupFrame(e, parent, "ContinuePopup", {900, 860}, &card);
+    auto* popup = root->AddComponent<pop::ContinuePopup>();
+    Picture(Node(card, "Clock", {0.5f, 1}, {0, 90}, {240, 240}), "Images/ui/clock");
+    Label(Node(card, "Title", {0.5f, 1}, {0, -190}, {820, 110}), "continueTitle", 62, palette::ink, true);
+    SceneObject* what = Node(card, "Game", {0.5f, 1}, {0, -320}, {780, 130});
+    Panel(what, palette::cream, 40, false);
+    Label(Fill(what, "Text", 16), "continueClassic", 46, palette::ink, true, {"00:00"});
+    popup->gameText = what->Find("Text")->GetComponent<LanguageController>();
+    TextButton(card, "Continue", {0.5f, 0}, {0, 200}, {600, 140}, palette::green, "continue",
+               PopupAction<pop::ContinuePopup>(root, pop::ContinuePopup::ACTION_CONTINUE));
+    TextButton(card, "NewGame", {0.5f, 0}, {0, 50}, {600, 120}, palette::grey, "newGame",
+               PopupAction<pop::ContinuePopup>(root, pop::ContinuePopup::ACTION_NEW_GAME));
+    root->SetActive(false);
+    return root;
+}
+
 }  // namespace
 
 void RegisterMenuPopups(engine::Engine& e) {
+    e.RegisterTemplate("Popups/ContinuePopup", ContinuePopupTemplate);
     e.RegisterTemplate("Popups/LevelPopup", LevelPopupTemplate);
     e.RegisterTemplate("Popups/SettingsPopup", SettingsPopupTemplate);
     e.RegisterTemplate("Popups/AchievementsPopup", AchievementsPopupTemplate);

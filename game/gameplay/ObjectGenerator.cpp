@@ -1,6 +1,7 @@
 #include "game/gameplay/ObjectGenerator.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <stdexcept>
@@ -21,6 +22,38 @@ ActiveObjectMap::List& ActiveObjectMap::operator[](const std::string& id) {
 const ActiveObjectMap::List* ActiveObjectMap::Find(const std::string& id) const {
     auto it = lists.find(id);
     return it == lists.end() ? nullptr : &it->second;
+}
+
+std::vector<engine::Ref<ObjectScript>> ObjectGenerator::Field() const {
+    std::vector<engine::Ref<ObjectScript>> field;
+    field.reserve(static_cast<size_t>(totalObjectAmount));
+    for (const std::string& id : activeObjects.Keys())
+        for (const auto& copy : *activeObjects.Find(id)) field.push_back(copy);
+    return field;
+}
+
+std::string ObjectGenerator::FieldText() const {
+    std::string text;
+    char number[32];
+    auto append = [&](float v) {
+        const auto r = std::to_chars(number, number + sizeof number, v);
+        text.append(number, r.ptr);
+    };
+    for (const std::string& id : activeObjects.Keys())
+        for (const auto& copy : *activeObjects.Find(id)) {
+            text += id;
+            if (copy) {
+                const engine::Vec3 p = copy->transform().Position();
+                text += ' ';
+                append(p.x);
+                text += ' ';
+                append(p.y);
+            } else {
+                text += " gone";
+            }
+            text += '\n';
+        }
+    return text;
 }
 
 void ObjectGenerator::Awake() {

@@ -53,6 +53,15 @@ public:
     const ActiveObjectMap& ActiveObjects() const { return activeObjects; }
     ActiveObjectMap& ActiveObjects() { return activeObjects; }
     const std::vector<std::string>& AlreadySelected() const { return alreadySelected; }
+    // Replaces the kinds handed out so far (a continued game's); ids not on the field are kept.
+    void RestoreSelected(std::vector<std::string> ids) { alreadySelected = std::move(ids); }
+
+    // Every copy in field order: the kinds in key order, each kind's list in order. Entries of
+    // found or deleted copies read as none. The same generation gives the same order.
+    std::vector<engine::Ref<ObjectScript>> Field() const;
+    // One line per copy in field order, "<id> <x> <y>" (shortest exact decimals): what the field
+    // holds and where. Meaningful before any copy is found or deleted.
+    std::string FieldText() const;
 
     // Fills a width x height field (world units, centred on the origin) with about
     // totalObjectCount objects, then gives each target at least its count of copies.

@@ -1,6 +1,7 @@
 #include "game/manager/GameManagerScript.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <map>
 #include <stdexcept>
@@ -70,9 +71,20 @@ void GameManagerScript::Start() {
     // The view fits the field (a landscape screen) while the start popup is up.
     camera->SetBounds(maxX, maxY, minX, minY);
     timer->SetGameTime(gameInfo->gameTime);
+    // Each field is generated from its own seed (drawn from the run's stream, so a seeded run
+    // still repeats), which is all a saved game needs to build the same field again.
+    inputsDigest = config::SavedGame::InputsDigest(*gameInfo);
+    std::optional<config::SavedGame> saved = m->TakeSavedGame();
+    fieldSeed = saved ? saved->seed : engine::Random::Generator()();
+    engine::Random::Seed(fieldSeed);
     objectGenerator->GenerateObjects(gameInfo->width, gameInfo->height, gameInfo->howManyObjects,
                                      gameInfo->correctObjectCounts);
     camera->SetContent(objectGenerator->ContentRect({minX, minY, maxX - minX, maxY - minY}));
+    const std::string field = objectGenerator->FieldText();
+    fieldDigest = config::SavedGame::Fnv(field);
+    if (onFieldBuilt) onFieldBuilt(field);
+    if (saved && Restore(*saved)) return;
+
     if (gameInfo->gameMode != GameMode::LevelMode) {
         gameInfo->correctObjectCounts = objectGenerator->SelectRandomIDs(gameInfo->correctIdCount, -1);
         gameInfo->correctObjects = gameInfo->correctObjectCounts->Keys();
@@ -81,6 +93,127 @@ void GameManagerScript::Start() {
         throw std::runtime_error("GameManagerScript: the game has no targets");
     ShowTarget();
     OpenStartGamePopup();
+}
+
+bool GameManagerScript::Restore(const config::SavedGame& saved) {
+    const std::string key = config::SavedGame::GAME_IN_PLAY_PREFS;
+    auto refuse = [&](const std::string& why) {
+        engine::Log::Warning("GameManagerScript: \"" + key + "\" (" + saved.Describe() + ") " + why +
+                             "; the saved game is discarded and a new game starts");
+        if (auto* config = config::Config::Instance()) config->ClearGameInPlay();
+        return false;
+    };
+    const std::vector<engine::Ref<ObjectScript>> field = objectGenerator->Field();
+    if (static_cast<size_t>(saved.fieldObjects) != field.size() || saved.fieldDigest != fieldDigest)
+        return refuse("describes another field than this build generates from its seed");
+    const auto& active = objectGenerator->ActiveObjects();
+    for (const auto& [id, n] : saved.targets)
+        if (!active.Contains(id)) return refuse("has a target '" + id + "' that is not on the field");
+    for (const auto& id : saved.selected)
+        if (!active.Contains(id)) return refuse("has a drawn kind '" + id + "' that is not on the field");
+    if (gameInfo->gameMode == GameMode::LevelMode) {
+        if (!gameInfo->correctObjectCounts || !(*gameInfo->correctObjectCounts == saved.targets))
+            return refuse("has other targets than the level");
+    } else {
+        gameInfo->correctObjectCounts = saved.targets;
+        gameInfo->correctObjects = saved.targets.Keys();
+        objectGenerator->RestoreSelected(saved.selected);
+    }
+    if (saved.left > saved.targets.At(saved.targets.Keys().at(static_cast<size_t>(saved.which))))
+        return refuse("has more copies left than its target has");
+
+    whichCorrectObject = saved.which;
+    howManyCorrObjLeft = saved.left;
+    clickedCorrectObjectCount = saved.finds;
+    findsBeforeResume = saved.finds;
+    coinsSpent = saved.spent;
+    alreadyRemoved = saved.removed;
+    timer->timeRemaining = saved.clock;
+    if (gameInfo->gameMode == GameMode::ClassicMode) timer->isUpTimer = true;
+    for (size_t i = 0; i < field.size(); ++i)
+        if (saved.gone[i] && field[i]) engine().Destroy(&field[i]->sceneObject());
+    if (!saved.wobble.empty() && active.Contains(saved.wobble)) {
+        rotatePowerUpUsed = true;
+        rotationID = saved.wobble;
+        for (const auto& c : *active.Find(rotationID))
+            if (OnField(c)) c->canRotate = true;
+    }
+    camera->SetZoom(saved.zoom, {engine().ScreenWidth() * 0.5f, engine().ScreenHeight() * 0.5f});
+    engine::Transform& view = camera->transform();
+    const engine::Vec3 at = view.Position();
+    view.SetPosition({std::clamp(saved.cameraX, minX, maxX), std::clamp(saved.cameraY, minY, maxY), at.z});
+    // The draws go on from where the saved game stood.
+    const uint64_t made = engine::Random::Draws();
+    if (saved.draws >= made) {
+        engine::Random::Skip(saved.draws - made);
+    } else {
+        engine::Random::Seed(fieldSeed);
+        engine::Random::Skip(saved.draws);
+    }
+    resumed = true;
+    started = true;
+    corrObjDisp->UpdateObjectsImage(CurrentTarget());
+    howManyCorrectsToFind->updateCorrObjAmount(static_cast<float>(howManyCorrObjLeft));
+    engine::Log::Info("GameManagerScript: continuing the saved game (" + saved.Describe() + ", " +
+                      std::to_string(saved.finds) + " finds)");
+    // Paused under the return popup, so the player can get ready.
+    ReturnToMainMenu();
+    return true;
+}
+
+void GameManagerScript::SaveGameInPlay() {
+    if (!Playing()) return;
+    auto* config = config::Config::Instance();
+    if (!config) return;
+    config::SavedGame g;
+    g.mode = gameInfo->gameMode;
+    g.level = gameInfo->levelID;
+    g.savedAt = std::chrono::duration_cast<std::chrono::seconds>(config::Config::Now().time_since_epoch()).count();
+    g.inputs = inputsDigest;
+    g.seed = fieldSeed;
+    g.draws = engine::Random::Draws();
+    const std::vector<engine::Ref<ObjectScript>> field = objectGenerator->Field();
+    g.fieldObjects = static_cast<int32_t>(field.size());
+    g.fieldDigest = fieldDigest;
+    g.gone.resize(field.size());
+    for (size_t i = 0; i < field.size(); ++i) g.gone[i] = !OnField(field[i]);
+    g.targets = *gameInfo->correctObjectCounts;
+    g.which = whichCorrectObject;
+    g.left = howManyCorrObjLeft;
+    g.finds = clickedCorrectObjectCount;
+    g.selected = objectGenerator->AlreadySelected();
+    g.clock = timer->timeRemaining;
+    g.spent = coinsSpent;
+    g.removed = alreadyRemoved;
+    if (rotatePowerUpUsed) g.wobble = rotationID;
+    const engine::Vec3 at = camera->transform().Position();
+    g.cameraX = at.x;
+    g.cameraY = at.y;
+    g.zoom = camera->Zoom();
+    config->SaveGameInPlay(g);
+    sinceSave = 0;
+}
+
+void GameManagerScript::EndSavedGame() {
+    ended = true;
+    if (auto* config = config::Config::Instance()) config->ClearGameInPlay();
+}
+
+void GameManagerScript::LeaveGame() { EndSavedGame(); }
+
+void GameManagerScript::Spent(int coins) {
+    coinsSpent += coins;
+    SaveGameInPlay();
+}
+
+void GameManagerScript::Update() {
+    if (!Playing() || !timer->timerRunning) return;
+    sinceSave += engine().time.deltaTime;
+    if (sinceSave >= SAVE_INTERVAL) SaveGameInPlay();
+}
+
+void GameManagerScript::OnApplicationPause(bool paused) {
+    if (paused) SaveGameInPlay();
 }
 
 void GameManagerScript::ShowTarget() {
@@ -98,6 +231,9 @@ void GameManagerScript::StartGame() {
         timer->isUpTimer = true;
     }
     timer->timerRunning = true;
+    started = true;
+    ended = false;
+    SaveGameInPlay();
 }
 
 void GameManagerScript::resumeAll() {
@@ -116,10 +252,16 @@ void GameManagerScript::ReturnToMainMenu() {
     clickScript->isClickable = false;
     timer->timerRunning = false;
     camera->gameStarted = false;
+    SaveGameInPlay();
     OpenReturnPopup();
 }
 
 void GameManagerScript::ManageClick(const std::vector<engine::RaycastHit2D>& hits) {
+    Judge(hits);
+    SaveGameInPlay();
+}
+
+void GameManagerScript::Judge(const std::vector<engine::RaycastHit2D>& hits) {
     const std::string& target = CurrentTarget();
     ObjectScript* found = nullptr;
     for (const auto& hit : hits) {
@@ -219,6 +361,8 @@ void GameManagerScript::EndGame(int payout) {
     engine::Prefs::Transaction gameEnd(engine().prefs(), engine::Prefs::Durability::PowerLoss);
     if (payout != 0)
         if (auto* m = Manager::Instance(); m && m->CoinSystem()) m->CoinSystem()->AddCoins(payout);
+    // The game in play is over with it, in the same commit.
+    EndSavedGame();
     const float timeRemaining = timer->timeRemaining;
     if (auto* config = config::Config::Instance()) {
         if (gameInfo->gameMode == GameMode::LevelMode)
@@ -287,6 +431,7 @@ void GameManagerScript::rotateClick() {
     if (const auto* copies = objectGenerator->ActiveObjects().Find(rotationID))
         for (const auto& c : *copies)
             if (OnField(c)) c->canRotate = true;
+    Spent(POWER_UP_PRICE);
 }
 
 void GameManagerScript::deleteClick() {
@@ -320,6 +465,7 @@ void GameManagerScript::deleteClick() {
         ++removed;
         --onField;
     }
+    Spent(POWER_UP_PRICE);
 }
 
 bool GameManagerScript::CanBuyExtraTime() {
@@ -333,6 +479,7 @@ bool GameManagerScript::GetExtraTime() {
     m->CoinSystem()->SpendCoins(POWER_UP_PRICE);
     timer->AddExtraTime(10.0f);
     if (feedback) feedback->ShowTimeChange(10.0f);
+    Spent(POWER_UP_PRICE);
     return true;
 }
 

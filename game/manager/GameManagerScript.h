@@ -3,6 +3,8 @@
 // advances targets and timed batches, ends the game as won or lost, pays coins, counts stars,
 // stores the result, feeds the achievements, and opens the game's popups. The three power-ups
 // are operations of this component too.
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "engine/Physics2D.h"
 #include "engine/SceneObject.h"
 #include "game/config/GameInfo.h"
+#include "game/config/SavedGame.h"
 
 namespace com::tarnwick::varrow::gameplay {
 class ClickScript;
@@ -56,6 +59,23 @@ public:
     float timeTaken = 0;   // seconds of the clock the last ended game used (level, classic)
     bool newBest = false;  // the last ended game set a new best
 
+    // The game in play survives the app being killed: it is saved at every tap judged, every
+    // power-up bought, every pause, and every SAVE_INTERVAL seconds of running clock.
+    static constexpr float SAVE_INTERVAL = 3.0f;  // game seconds
+    uint32_t fieldSeed = 0;        // the random generator was seeded with this for the field
+    uint64_t fieldDigest = 0;      // of FieldText() as generated
+    int coinsSpent = 0;            // on power-ups in this game
+    bool resumed = false;          // this game continues a saved one
+    int findsBeforeResume = 0;     // finds the saved game had made
+    // Called on each new field with its FieldText() (a diagnostic hook of the app).
+    static inline std::function<void(const std::string&)> onFieldBuilt;
+
+    // Saves the game in play now (nothing before the start popup closes or after the end).
+    void SaveGameInPlay();
+    // The player leaves the game from the return popup: the saved game is given up.
+    void LeaveGame();
+    bool Playing() const { return started && !ended; }
+
     void ManageClick(const std::vector<engine::RaycastHit2D>& hits);
     void StartGame();
     void resumeAll();
@@ -91,12 +111,26 @@ public:
 protected:
     void Awake() override;
     void Start() override;
+    void Update() override;
     void OnDestroy() override;
+    void OnApplicationPause(bool paused) override;
 
 private:
+    void Judge(const std::vector<engine::RaycastHit2D>& hits);
     void ShowTarget();
+    // Puts the saved game onto the freshly generated field; false (with one line) when the
+    // record does not fit it, and the game then starts anew on that field.
+    bool Restore(const config::SavedGame& saved);
+    // The game is over (won, lost, left): the saved game goes with it.
+    void EndSavedGame();
+    void Spent(int coins);
     bool DrawBatch();
     void PlayFX(const std::string& name);
+
+    uint64_t inputsDigest = 0;  // of the settings as the game started
+    bool started = false;  // StartGame has run
+    bool ended = false;    // won, lost or left (a continue after a loss starts it again)
+    float sinceSave = 0;   // running-clock seconds since the last save
 };
 
 }  // namespace com::tarnwick::varrow::manager

@@ -17,6 +17,7 @@
 #include "engine/Object.h"
 #include "game/config/GameInfo.h"
 #include "game/config/IdCountMap.h"
+#include "game/config/SavedGame.h"
 #include "kit/manager/BaseManager.h"
 #include "kit/manager/BasicCoinSystem.h"
 
@@ -48,6 +49,17 @@ public:
     // none (a caller error).
     void SetGameCorrectObjects(std::vector<std::string> correctObjects);
 
+    // --- the game in play -------------------------------------------------------------------
+    // The saved game to offer: a readable record under 24 hours old whose mode and level still
+    // have the settings it started with. Any other record is deleted with one line; why (when
+    // given) says why there is none ("" when nothing was stored).
+    std::optional<config::SavedGame> SavedGameToOffer(std::string* why = nullptr);
+    // Makes the saved game's settings current and hands the record to the next gameplay scene,
+    // which continues it instead of starting a new game. Throws when the settings cannot be built.
+    void ContinueSavedGame(config::SavedGame game);
+    // The record handed over by ContinueSavedGame, once; nullopt for a new game.
+    std::optional<config::SavedGame> TakeSavedGame();
+
     // --- adverts ----------------------------------------------------------------------------
     // Counts a finished game; every third call asks Ads for an interstitial (shown only if one
     // is ready) and starts the count again, whether or not one was shown.
@@ -69,6 +81,10 @@ protected:
     void PauseMusic(bool /*pause*/) override {}
 
 private:
+    // The settings a game of this mode (and level) starts with, without making them current.
+    static config::GameInfo SettingsFor(config::GameMode mode, int32_t level);
+
+    std::optional<config::SavedGame> savedGame;  // to be continued by the next gameplay scene
     int32_t showAd = 0;  // ShowAdd calls since the last interstitial request
     std::unique_ptr<com::tarnwick::plinth::manager::BasicCoinSystem> coinSystem;
 };

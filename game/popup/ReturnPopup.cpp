@@ -10,6 +10,9 @@ namespace com::tarnwick::varrow::popup {
 void ReturnPopup::Clicked(int action) {
     Popup::Clicked(action);
     if (action == 6) {
+        // Leaving gives the game up: it is not offered again at the next start.
+        if (!close)
+            if (auto* m = manager::Manager::Instance(); m && m->GameManager) m->GameManager->LeaveGame();
         close = true;
         Clicked(0);
     } else if (action == 0) {

@@ -12,6 +12,7 @@
 #include "game/manager/Manager.h"
 #include "game/manager/SoundManager.h"
 #include "game/popup/AchievementsPopup.h"
+#include "game/popup/ContinuePopup.h"
 #include "game/popup/LevelPopup.h"
 #include "game/popup/SettingsPopup.h"
 #include "kit/popup/PopupController.h"
@@ -23,6 +24,7 @@ using com::tarnwick::varrow::config::GameMode;
 using com::tarnwick::varrow::manager::Manager;
 using com::tarnwick::varrow::manager::SoundManager;
 using com::tarnwick::varrow::popup::AchievementsPopup;
+using com::tarnwick::varrow::popup::ContinuePopup;
 using com::tarnwick::varrow::popup::LevelPopup;
 using com::tarnwick::varrow::popup::SettingsPopup;
 
@@ -58,6 +60,15 @@ void MenuUIScript::Start() {
         engine::Log::Warning("MenuUIScript: " + sceneObject().name +
                              " has no coin-gift button (moneyRewardAdObject); the gift is not offered");
     }
+    OfferSavedGame();
+}
+
+void MenuUIScript::OfferSavedGame() {
+    Manager* manager = Manager::Instance();
+    if (!manager) return;
+    std::optional<com::tarnwick::varrow::config::SavedGame> saved = manager->SavedGameToOffer();
+    if (!saved) return;
+    Popups().Open<ContinuePopup>("ContinuePopup", [game = *saved](ContinuePopup* p) { p->Initialize(game); });
 }
 
 void MenuUIScript::Update() { CheckMoneyRewardApp(); }

@@ -35,6 +35,9 @@ public:
     void OpenSettingsPopup();
     // Opens "AchievementsPopup" (it fills itself).
     void OpenAchievementsPopup();
+    // Opens "ContinuePopup" when a game was left in play less than 24 hours ago (see
+    // Manager::SavedGameToOffer); the menu does it when it starts.
+    void OfferSavedGame();
     // Asks for the rewarded advert of the gift; without one ready nothing happens.
     void MoneyRewardAdButton();
 
@@ -48,7 +51,7 @@ public:
 protected:
     // Makes the application manager exist.
     void Awake() override;
-    // No game settings while the menu is up; listens to the rewards.
+    // No game settings while the menu is up; listens to the rewards; offers a saved game.
     void Start() override;
     void Update() override;
     // Stops listening to the rewards.
