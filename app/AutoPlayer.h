@@ -46,6 +46,8 @@ public:
     std::function<void(const GameSummary&)> onGameEnd;
     int gamesFinished = 0;
     int gamesUnsaved = 0;            // finished games whose result did not reach the store's file
+    // No finger of the player's is down (no tap or drag under way).
+    bool Idle() const { return step == Step::Idle && !pendingRelease; }
 
 protected:
     void Update() override;

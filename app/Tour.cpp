@@ -249,6 +249,11 @@ engine::Task Tour::Run() {
     Tap("Classic");
     TOUR_AWAIT(WaitForScene("GameplayScene"));
     TOUR_AWAIT(Settle(3.0f));
+    {
+        // Between the player's gestures, so no finger stays down across the scenes.
+        engine::Until idle{[this] { return player->Idle(); }};
+        co_await idle;
+    }
     player->hold = true;
     engine().SetPaused(true);  // the app goes to the background, and is gone
     engine().SetPaused(false);
@@ -256,10 +261,12 @@ engine::Task Tour::Run() {
     TOUR_AWAIT(WaitForScene("MenuScene"));
     TOUR_AWAIT(Settle(1.0f));
     Shot("continue");
+    TOUR_AWAIT(Settle(0.3f));
     const std::string language = com::tarnwick::plinth::util::Language::LANGUAGE;
     com::tarnwick::plinth::util::Language::SetLanguage("tr");
     TOUR_AWAIT(Settle(0.3f));
     Shot("continue-tr");
+    TOUR_AWAIT(Settle(0.3f));
     com::tarnwick::plinth::util::Language::SetLanguage(language.empty() ? "en" : language);
     TOUR_AWAIT(Settle(0.3f));
     Tap("Continue");

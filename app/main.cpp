@@ -142,14 +142,14 @@ int main(int argc, char** argv) {
 
     if (!cl.fieldLog.empty()) {
         const std::string file = cl.fieldLog;
-        com::tarnwick::varrow::manager::GameManagerScript::onFieldBuilt = [file](const std::string& field) {
+        com::tarnwick::varrow::manager::GameManagerScript::SetFieldBuiltHook([file](const std::string& field) {
             if (std::FILE* f = std::fopen(file.c_str(), "w")) {
                 std::fwrite(field.data(), 1, field.size(), f);
                 std::fclose(f);
             } else {
                 engine::Log::Error("varrow: --field-log: cannot write '" + file + "'");
             }
-        };
+        });
     }
 
     engine::SdlAppOptions options;

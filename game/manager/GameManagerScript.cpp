@@ -95,6 +95,11 @@ void GameManagerScript::Start() {
     OpenStartGamePopup();
 }
 
+void GameManagerScript::SetFieldBuiltHook(std::function<void(const std::string&)> hook) {
+    onFieldBuilt = std::move(hook);
+    engine::Engine::ResetAtEnd(&onFieldBuilt, [] { onFieldBuilt = {}; });
+}
+
 bool GameManagerScript::Restore(const config::SavedGame& saved) {
     const std::string key = config::SavedGame::GAME_IN_PLAY_PREFS;
     auto refuse = [&](const std::string& why) {

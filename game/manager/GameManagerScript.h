@@ -67,8 +67,9 @@ public:
     int coinsSpent = 0;            // on power-ups in this game
     bool resumed = false;          // this game continues a saved one
     int findsBeforeResume = 0;     // finds the saved game had made
-    // Called on each new field with its FieldText() (a diagnostic hook of the app).
-    static inline std::function<void(const std::string&)> onFieldBuilt;
+    // Calls hook with the FieldText() of each field built until the engine ends (a diagnostic
+    // hook of the app).
+    static void SetFieldBuiltHook(std::function<void(const std::string&)> hook);
 
     // Saves the game in play now (nothing before the start popup closes or after the end).
     void SaveGameInPlay();
@@ -128,6 +129,7 @@ private:
     void PlayFX(const std::string& name);
 
     uint64_t inputsDigest = 0;  // of the settings as the game started
+    static inline std::function<void(const std::string&)> onFieldBuilt;
     bool started = false;  // StartGame has run
     bool ended = false;    // won, lost or left (a continue after a loss starts it again)
     float sinceSave = 0;   // running-clock seconds since the last save

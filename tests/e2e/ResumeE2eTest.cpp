@@ -84,10 +84,11 @@ protected:
         return o;
     }
 
+    // The app goes away and starts again: a new engine, on the same store.
     void Restart() {
         touches.reset();
         eng.reset();
-        ResetStatics();
+        LocalAdService::SetDefaultMode(LocalAdService::Mode::Instant);
     }
 };
 

@@ -44,16 +44,18 @@ constexpr float kTraceSlack = 1.0f;
 struct Kind {
     std::string name, mode;
     int level;
-    std::vector<std::string> args;
+    std::vector<std::string> args;  // the game
+    std::string missRate;           // the player's, in the killed game and in the continued one
     int taps;  // fewer taps than a game of this kind makes: the kill falls after 1 to taps of them
 };
 
 const std::vector<Kind>& Kinds() {
     static const std::vector<Kind> kinds = {
-        {"level 2", "level", 2, {"--level", "2", "--miss-rate", "0.3"}, 5},
-        {"level 3", "level", 3, {"--level", "3", "--miss-rate", "0.3"}, 6},
-        {"classic", "classic", 0, {"--mode", "classic", "--miss-rate", "0.2"}, 24},
-        {"timed", "timed", 0, {"--mode", "timed", "--miss-rate", "0.4"}, 4},
+        {"level 2", "level", 2, {"--level", "2"}, "0.3", 5},
+        {"level 3", "level", 3, {"--level", "3"}, "0.3", 6},
+        {"classic", "classic", 0, {"--mode", "classic"}, "0.2", 24},
+        // Misses end a timed game: without them it runs through every kind on the field.
+        {"timed", "timed", 0, {"--mode", "timed"}, "0.5", 4},
     };
     return kinds;
 }
@@ -117,7 +119,9 @@ TEST(ResumeKillTest, AGameKilledInPlayIsContinuedOnTheSameFieldAndEnds) {
     const auto started = Clock::now();
 
     for (int i = 0; i < kills && !testing::Test::HasFatalFailure(); ++i) {
-        const Kind& kind = Kinds()[static_cast<size_t>(i) % Kinds().size()];
+        // Every mode in turn, a classic game (the longest to finish) in every eighth kill.
+        static constexpr int kOrder[] = {0, 3, 1, 2, 0, 3, 1, 3};
+        const Kind& kind = Kinds()[static_cast<size_t>(kOrder[i % 8])];
         const int taps = std::uniform_int_distribution<int>(1, kind.taps)(rng);
         const double delay = std::uniform_real_distribution<double>(0, 0.05)(rng);
         const std::string where = "kill " + std::to_string(i + 1) + " (" + kind.name + ")";
@@ -125,7 +129,8 @@ TEST(ResumeKillTest, AGameKilledInPlayIsContinuedOnTheSameFieldAndEnds) {
         std::remove(resumedField.c_str());
 
         std::vector<std::string> args = {"--headless", "--autoplay", "--trace", "--ads", "instant", "--prefs", store,
-                                         "--field-log", killedField, "--seed", std::to_string(rng() % 100000)};
+                                         "--field-log", killedField, "--miss-rate", kind.missRate,
+                                         "--seed", std::to_string(rng() % 100000)};
         args.insert(args.end(), kind.args.begin(), kind.args.end());
         const auto t0 = Clock::now();
         ChildProcess child(VarrowProgram(), args);
@@ -147,7 +152,7 @@ TEST(ResumeKillTest, AGameKilledInPlayIsContinuedOnTheSameFieldAndEnds) {
         const std::optional<std::string> record = before.Get("gameInPlay");
 
         const Finished run = RunVarrow({"--headless", "--autoplay", "--trace", "--ads", "instant", "--prefs", store,
-                                        "--field-log", resumedField, "--resume"},
+                                        "--field-log", resumedField, "--miss-rate", kind.missRate, "--resume"},
                                        120);
         ASSERT_EQ(SanitizerReport(run.err), "") << where << "\n" << run.err;
         if (!record) {
