@@ -167,7 +167,7 @@ bool GameManagerScript::Restore(const config::SavedGame& saved) {
 }
 
 void GameManagerScript::SaveGameInPlay() {
-    if (!Playing()) return;
+    if (!Playing() || saveFailed) return;
     auto* config = config::Config::Instance();
     if (!config) return;
     config::SavedGame g;
@@ -197,6 +197,12 @@ void GameManagerScript::SaveGameInPlay() {
     g.zoom = camera->Zoom();
     config->SaveGameInPlay(g);
     sinceSave = 0;
+    // A store that cannot take writes (a full disk) would fail, and log, at every tap: one line,
+    // and this game is saved no more.
+    if (engine().prefs().LastWriteFailed()) {
+        saveFailed = true;
+        engine::Log::Error("GameManagerScript: the game in play could not be saved; it will not survive the app being closed");
+    }
 }
 
 void GameManagerScript::EndSavedGame() {
@@ -429,6 +435,8 @@ void GameManagerScript::OpenLostPopup() {
 void GameManagerScript::rotateClick() {
     PlayFX("Button_5_Pack2");
     if (rotatePowerUpUsed) return;
+    // The coins and the saved game change in one commit: a kill never keeps one without the other.
+    engine::Prefs::Transaction purchase(engine().prefs());
     auto* m = Manager::Instance();
     if (!m || !m->CoinSystem() || !m->CoinSystem()->SpendCoins(POWER_UP_PRICE)) return;
     rotatePowerUpUsed = true;
@@ -453,6 +461,7 @@ void GameManagerScript::deleteClick() {
     }
     // Nothing left to remove: no charge (the removal could never finish).
     if (onField == 0) return;
+    engine::Prefs::Transaction purchase(engine().prefs());  // the coins with the saved game
     auto* m = Manager::Instance();
     if (!m || !m->CoinSystem() || !m->CoinSystem()->SpendCoins(POWER_UP_PRICE)) return;
     const int n = objectGenerator->totalObjectAmount - alreadyRemoved;
@@ -481,6 +490,7 @@ bool GameManagerScript::CanBuyExtraTime() {
 bool GameManagerScript::GetExtraTime() {
     if (!CanBuyExtraTime()) return false;
     auto* m = Manager::Instance();
+    engine::Prefs::Transaction purchase(engine().prefs());  // the coins with the saved game
     m->CoinSystem()->SpendCoins(POWER_UP_PRICE);
     timer->AddExtraTime(10.0f);
     if (feedback) feedback->ShowTimeChange(10.0f);

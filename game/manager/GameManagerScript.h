@@ -133,6 +133,7 @@ private:
     bool started = false;  // StartGame has run
     bool ended = false;    // won, lost or left (a continue after a loss starts it again)
     float sinceSave = 0;   // running-clock seconds since the last save
+    bool saveFailed = false;  // the store refused a save of this game
 };
 
 }  // namespace com::tarnwick::varrow::manager

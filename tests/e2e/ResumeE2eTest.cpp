@@ -158,6 +158,49 @@ TEST_F(ResumeE2e, ALevelContinuedAfterTheEngineWentAwayEndsAsTheUnbrokenGame) {
     EXPECT_EQ(Game()->findsBeforeResume, 2);
 }
 
+TEST_F(ResumeE2e, PowerUpsBoughtBeforeTheBreakAreInEffectAfterIt) {
+    prefs().SetFloat("coins", 2000.0f);
+    StartGame("timed");
+    ASSERT_TRUE(WaitForPopup("StartGamePopup", 2));
+    TapButton("StartGamePopup", "Play");
+    ASSERT_TRUE(RunUntil([&] { return Game()->clickScript->isClickable; }, 2));
+    Game()->rotateClick();
+    Game()->deleteClick();
+    Tick();
+    const std::string wobbling = Game()->rotationID;
+    auto onField = [&] {
+        int n = 0;
+        for (const auto& o : Game()->objectGenerator->Field()) n += o && !o->sceneObject().DestroyPending();
+        return n;
+    };
+    const int left = onField();
+    const int removed = Game()->alreadyRemoved;
+    ASSERT_GT(removed, 0);
+    EXPECT_EQ(Coins(), 1000.0f);
+    const float clock = Clock().timeRemaining;
+    const std::vector<std::string> batch = *Game()->gameInfo->correctObjects;
+    Eng().SetPaused(true);
+    Restart();
+
+    app::GamePlan plan;
+    plan.resume = true;
+    ASSERT_EQ(app::StartGame(Eng(), plan), "");
+    ASSERT_TRUE(WaitForPopup("ReturnPopup", 2));
+    EXPECT_EQ(Coins(), 1000.0f);  // nothing charged twice, nothing given back
+    EXPECT_EQ(Game()->coinsSpent, 1000);
+    EXPECT_EQ(Game()->alreadyRemoved, removed);
+    EXPECT_EQ(onField(), left);
+    EXPECT_EQ(*Game()->gameInfo->correctObjects, batch);
+    EXPECT_EQ(Clock().timeRemaining, clock);
+    EXPECT_TRUE(Game()->rotatePowerUpUsed);
+    EXPECT_EQ(Game()->rotationID, wobbling);
+    for (const auto& c : *Game()->objectGenerator->ActiveObjects().Find(wobbling))
+        if (c && !c->sceneObject().DestroyPending()) EXPECT_TRUE(c->canRotate);
+    // A second rotate for the same target still charges nothing.
+    Game()->rotateClick();
+    EXPECT_EQ(Coins(), 1000.0f);
+}
+
 TEST_F(ResumeE2e, NewGameGivesTheSavedGameUpAndLeavingFromTheReturnPopupLeavesNoneBehind) {
     StartGame("classic");
     ASSERT_TRUE(WaitForPopup("StartGamePopup", 2));
