@@ -45,6 +45,7 @@
 #include <unistd.h>
 #include "game/gameplay/ClickScript.h"
 #include "game/gameplay/ObjectGenerator.h"
+#include "game/gameplay/TimerScript.h"
 #include "game/manager/GameManagerScript.h"
 #include "game/manager/Manager.h"
 #include "game/manager/SoundManager.h"
@@ -143,7 +144,6 @@ BENCHMARK(BM_GenerateObjects)->ArgName("targets")->Arg(0)->Arg(1)->Unit(benchmar
 // A classic game on the real gameplay scene, the start popup closed, the clock running.
 struct GameRig {
     GameRig(benchmark::State& state, bool draw, int width = 540, int height = 960, std::string prefsPath = ":memory:") {
-        ResetStatics();
         engine::Random::Seed(7);
         if (draw) platform = std::make_unique<engine::SdlPlatform>(engine::SdlPlatformOptions{true, width, height, "bench"});
         engine::EngineConfig config;

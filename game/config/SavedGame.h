@@ -32,7 +32,7 @@ struct SavedGame {
     static constexpr const char* GAME_IN_PLAY_PREFS = "gameInPlay";
     static constexpr int64_t OFFER_SECONDS = 24 * 60 * 60;  // older records are not offered
     // Bounds that keep a damaged record from asking for absurd work.
-    static constexpr uint64_t MAX_DRAWS = 200'000'000;
+    static constexpr uint64_t MAX_DRAWS = 20'000'000;  // about 0.1 s to skip
     static constexpr int MAX_OBJECTS = 100'000;
 
     GameMode mode = GameMode::LevelMode;

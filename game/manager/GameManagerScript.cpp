@@ -201,7 +201,7 @@ void GameManagerScript::SaveGameInPlay() {
     // and this game is saved no more.
     if (engine().prefs().LastWriteFailed()) {
         saveFailed = true;
-        engine::Log::Error("GameManagerScript: the game in play could not be saved; it will not survive the app being closed");
+        engine::Log::Error("GameManagerScript: the store refused the game in play (\"gameInPlay\"); this game will not survive the app being closed");
     }
 }
 

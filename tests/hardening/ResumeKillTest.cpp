@@ -12,6 +12,7 @@
 //   VARROW_RESUME_KILLS=120 ctest --preset asan -R ResumeKillTest   (the default suite: 40)
 //   VARROW_KILL_SEED=N                                             another sequence
 //   VARROW_KILL_TRACE=1                                            one line per kill
+//   VARROW_RESUME_LANES=N                                          kills run N at a time (4)
 #include <gtest/gtest.h>
 
 #include <charconv>
@@ -21,9 +22,11 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <mutex>
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/hardening/ChildProcess.h"
@@ -104,21 +107,31 @@ std::optional<Trace> LastTrace(const std::vector<std::string>& lines, bool first
     return found;
 }
 
-TEST(ResumeKillTest, AGameKilledInPlayIsContinuedOnTheSameFieldAndEnds) {
-    UseHeadlessEnvironment();
-    const int kills = EnvInt("VARROW_RESUME_KILLS", 40);
-    const auto seed = static_cast<uint32_t>(EnvInt("VARROW_KILL_SEED", 20251224));
-    std::mt19937 rng(seed);
+// What the lanes found, counted under a lock.
+struct Tally {
+    std::mutex lock;
+    std::map<std::string, int> resumedByKind;
+    int resumed = 0, nothingSaved = 0;
+    void Count(const std::string* continuedKind) {
+        std::lock_guard<std::mutex> hold(lock);
+        if (!continuedKind) {
+            ++nothingSaved;
+            return;
+        }
+        ++resumed;
+        ++resumedByKind[*continuedKind];
+    }
+};
+
+// One lane: kills lane, lane + lanes, ... one after another on the lane's own store.
+void Lane(int lane, int lanes, int kills, uint32_t seed, Tally& tally) {
+    std::mt19937 rng(seed + static_cast<uint32_t>(lane));
     ScratchDir dir;
     const std::string store = dir / "prefs.sqlite";
     const std::string copy = dir / "check.sqlite";
     const std::string killedField = dir / "killed-field.txt";
     const std::string resumedField = dir / "resumed-field.txt";
-    std::map<std::string, int> resumedByKind;
-    int resumed = 0, nothingSaved = 0;
-    const auto started = Clock::now();
-
-    for (int i = 0; i < kills && !testing::Test::HasFatalFailure(); ++i) {
+    for (int i = lane; i < kills && !testing::Test::HasFatalFailure(); i += lanes) {
         // Every mode in turn, a classic game (the longest to finish) in every eighth kill.
         static constexpr int kOrder[] = {0, 3, 1, 2, 0, 3, 1, 3};
         const Kind& kind = Kinds()[static_cast<size_t>(kOrder[i % 8])];
@@ -157,14 +170,13 @@ TEST(ResumeKillTest, AGameKilledInPlayIsContinuedOnTheSameFieldAndEnds) {
         ASSERT_EQ(SanitizerReport(run.err), "") << where << "\n" << run.err;
         if (!record) {
             // Killed before its first save or after its end: nothing to continue.
-            ++nothingSaved;
+            tally.Count(nullptr);
             EXPECT_TRUE(run.end.exited && run.end.exitCode == 1) << where << ": " << Describe(run.end);
             EXPECT_EQ(Lines(run.err).size(), 1u) << where << "\n" << run.err;
             EXPECT_NE(run.err.find("no saved game to continue"), std::string::npos) << where << "\n" << run.err;
             continue;
         }
-        ++resumed;
-        ++resumedByKind[kind.name];
+        tally.Count(&kind.name);
         const auto saved = RecordFields(*record);
         ASSERT_TRUE(run.end.exited && run.end.exitCode == 0) << where << ": " << Describe(run.end) << "\n" << run.err;
 
@@ -232,12 +244,30 @@ TEST(ResumeKillTest, AGameKilledInPlayIsContinuedOnTheSameFieldAndEnds) {
             std::printf("%s: saved finds %d clock %.2f, killed at %s; %s\n", where.c_str(), savedFinds, savedClock,
                         killedAt ? std::to_string(killedAt->clock).c_str() : "-", summary.c_str());
     }
+}
+
+// The lanes run side by side, each on its own store, so the suite waits a quarter as long.
+TEST(ResumeKillTest, AGameKilledInPlayIsContinuedOnTheSameFieldAndEnds) {
+    UseHeadlessEnvironment();
+    const int kills = EnvInt("VARROW_RESUME_KILLS", 40);
+    const auto seed = static_cast<uint32_t>(EnvInt("VARROW_KILL_SEED", 20251224));
+    const int lanes = std::max(1, std::min(kills, EnvInt("VARROW_RESUME_LANES", 4)));
+    Tally tally;
+    const auto started = Clock::now();
+    std::vector<std::thread> threads;
+    for (int lane = 0; lane < lanes; ++lane) threads.emplace_back(Lane, lane, lanes, kills, seed, std::ref(tally));
+    for (std::thread& t : threads) t.join();
+    const int resumed = tally.resumed, nothingSaved = tally.nothingSaved;
+    std::map<std::string, int>& resumedByKind = tally.resumedByKind;
     // Nearly every kill falls in play; every kind was continued at least once in a run of 8+.
     EXPECT_GE(resumed, kills * 3 / 4) << nothingSaved << " kills left nothing to continue";
-    if (kills >= 8)
-        for (const Kind& k : Kinds()) EXPECT_GT(resumedByKind[k.name], 0) << k.name;
-    std::printf("resume kill test: %d kills (seed %u): %d continued to their end, %d left nothing to continue; %.1f s\n",
-                kills, seed, resumed, nothingSaved, duration<double>(Clock::now() - started).count());
+    if (kills >= 8) {
+        for (const Kind& k : Kinds()) {
+            EXPECT_GT(resumedByKind[k.name], 0) << k.name;
+        }
+    }
+    std::printf("resume kill test: %d kills (seed %u, %d lanes): %d continued to their end, %d left nothing to continue; %.1f s\n",
+                kills, seed, lanes, resumed, nothingSaved, duration<double>(Clock::now() - started).count());
 }
 
 }  // namespace

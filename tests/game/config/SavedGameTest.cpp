@@ -2,6 +2,8 @@
 // damaged, is refused with a reason instead of a throw or a half-read record.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -149,6 +151,21 @@ TEST(SavedGame, EveryCutAndEveryByteChangedReadsOrIsRefusedNeverThrows) {
                 EXPECT_LT(g->which, static_cast<int>(g->targets.Count()));
             }
         }
+}
+
+// The fuzzer's seeds: two whole records and two it must refuse.
+TEST(SavedGame, TheFuzzSeedsReadAsTheirNamesSay) {
+    for (const auto& [name, reads] : std::vector<std::pair<std::string, bool>>{
+             {"timed", true}, {"level", true}, {"other-format", false}, {"cut", false}}) {
+        std::ifstream in(std::string(VARROW_TEST_DATA_DIR) + "/fuzz/fuzz_saved_game/" + name + ".txt");
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_FALSE(text.empty()) << name;
+        std::string why;
+        EXPECT_EQ(SavedGame::Decode(text, why).has_value(), reads) << name << ": " << why;
+    }
+    std::ifstream in(std::string(VARROW_TEST_DATA_DIR) + "/fuzz/fuzz_saved_game/timed.txt");
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, Sample().Encode());
 }
 
 using SavedGameStore = GameDataTest;
