@@ -161,8 +161,10 @@ bool GameManagerScript::Restore(const config::SavedGame& saved) {
     howManyCorrectsToFind->updateCorrObjAmount(static_cast<float>(howManyCorrObjLeft));
     engine::Log::Info("GameManagerScript: continuing the saved game (" + saved.Describe() + ", " +
                       std::to_string(saved.finds) + " finds)");
-    // Paused under the return popup, so the player can get ready.
-    ReturnToMainMenu();
+    // Paused under the return popup, so the player can get ready (input, clock and camera are
+    // still off: the back button's pause needs a game in play).
+    SaveGameInPlay();
+    OpenReturnPopup();
     return true;
 }
 
