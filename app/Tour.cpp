@@ -9,6 +9,7 @@
 #include "engine/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/Camera.h"
 #include "engine/EventSystem.h"
 #include "game/gameplay/ObjectGenerator.h"
@@ -131,6 +132,41 @@ engine::Task Tour::WaitForGameEnd(int games) {
     }
 }
 
+engine::Task Tour::ScrollListToEnd() {
+    // The wheel over the open popup's list, a notch a frame, until its last row shows whole.
+    auto* popups = com::tarnwick::plinth::popup::PopupController::Instance();
+    auto* popup = popups && popups->ActivePopup() ? popups->GetPopup(*popups->ActivePopup()) : nullptr;
+    engine::ScrollRect* list = popup ? popup->sceneObject().GetComponentInChildren<engine::ScrollRect>() : nullptr;
+    if (!list || !list->content || list->content->sceneObject().Children().empty()) {
+        engine::Log::Error("Tour: no list to scroll");
+        failed = true;
+        co_return;
+    }
+    auto* view = list->GetComponent<engine::RectTransform>();
+    auto* last = list->content->sceneObject().Children().back()->GetComponent<engine::RectTransform>();
+    for (int notch = 0; notch < 200 && last->ScreenRect().y < view->ScreenRect().y - 0.5f; ++notch) {
+        engine().input().ScrollWheel(view->ScreenRect().Center(), -1);
+        engine::NextFrame next;
+        co_await next;
+    }
+    engine::RealSeconds settle{0.3f};
+    co_await settle;
+}
+
+engine::Task Tour::WaitForPopup(std::string popup) {
+    const float deadline = engine().time.unscaledTime + timeoutSeconds;
+    for (;;) {
+        auto* popups = com::tarnwick::plinth::popup::PopupController::Instance();
+        if ((popups && popups->IsOpen(popup)) || engine().time.unscaledTime >= deadline) break;
+        engine::NextFrame next;
+        co_await next;
+    }
+    if (auto* popups = com::tarnwick::plinth::popup::PopupController::Instance(); !popups || !popups->IsOpen(popup)) {
+        engine::Log::Error("Tour: " + popup + " did not open in time");
+        failed = true;
+    }
+}
+
 // Sub-steps are awaited by running them in place: each is a loop over frames.
 #define TOUR_AWAIT(task)                              \
     for (engine::Task t = (task); !t.Done();) {       \
@@ -178,9 +214,12 @@ engine::Task Tour::Run() {
     Tap("Play");
     TOUR_AWAIT(Settle(1.2f));
     Shot("first-play-hint-tr");
-    engine().input().PressBack();
-    TOUR_AWAIT(Settle(0.8f));
-    Tap("Leave");
+    // Nobody touches the field, so the hint waits for the next game; the clock runs out with a
+    // new player's 100 coins, which cannot buy the continue.
+    TOUR_AWAIT(WaitForPopup("LostPopup"));
+    TOUR_AWAIT(Settle(1.0f));
+    Shot("lost-100-coins-tr");
+    Tap("Menu");
     TOUR_AWAIT(WaitForScene("MenuScene"));
     TOUR_AWAIT(Settle(1.0f));
     player->hold = false;
@@ -201,10 +240,12 @@ engine::Task Tour::Run() {
     Tap("Achievements");
     TOUR_AWAIT(Settle(0.8f));
     Shot("achievements");
+    TOUR_AWAIT(ScrollListToEnd());
+    Shot("achievements-end");
     Tap("Close");
     TOUR_AWAIT(Settle(0.6f));
 
-    // Level 1 from the map, won; on to level 2 from the won popup.
+    // Level 1 from the map, lost by misses, retried and won; on to level 2 from the won popup.
     Tap("Levels");
     TOUR_AWAIT(Settle(0.8f));
     Shot("levels");
@@ -226,9 +267,21 @@ engine::Task Tour::Run() {
     TOUR_AWAIT(Settle(0.5f));
     Shot("zoomed");
     TOUR_AWAIT(Keys(engine::Key::Minus, 5));
+    TOUR_AWAIT(Settle(0.5f));
+    Shot("level1-play");  // in play, before any find
+    // Misses (ten seconds each) until the clock runs out: the lost popup at 100 coins, then Retry.
+    for (int miss = 0; miss < 20 && !com::tarnwick::plinth::popup::PopupController::Instance()->IsPopupActive(); ++miss) {
+        TapMiss();
+        TOUR_AWAIT(Settle(0.3f));
+    }
+    TOUR_AWAIT(WaitForPopup("LostPopup"));
+    TOUR_AWAIT(Settle(1.0f));
+    Shot("lost-100-coins");
+    Tap("Retry");
+    // Held until the new game's start popup is up, so the player never sees this loss.
+    TOUR_AWAIT(Settle(0.5f));
+    TOUR_AWAIT(WaitForPopup("StartGamePopup"));
     player->hold = false;
-    TOUR_AWAIT(Settle(2.5f));
-    Shot("level1-play");
     TOUR_AWAIT(WaitForGameEnd(1));
     TOUR_AWAIT(Settle(1.0f));
     Shot("level1-end");

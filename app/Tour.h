@@ -1,7 +1,9 @@
 #pragma once
-// The autoplayer's tour: from the menu, opens and closes every popup, toggles the settings and
-// the language, plays level 1 to a win and goes on to level 2 from the won popup, plays a classic
-// and a timed game, and writes a screenshot of each screen. The games themselves are played by
+// The autoplayer's tour: from the menu, opens and closes every popup (the achievements list
+// scrolled to its end), toggles the settings and the language, lets level 1 run out of time in
+// Turkish and loses it by misses in English with a new player's 100 coins, retries it to a win
+// and goes on to level 2 from the won popup, plays a classic and a timed game, and writes a
+// screenshot of each screen. The games themselves are played by
 // the AutoPlayer; the tour drives the menu and decides what the won and lost popups lead to.
 #include <functional>
 #include <string>
@@ -37,6 +39,8 @@ private:
     engine::Task WaitForScene(std::string scene);
     engine::Task WaitForGameEnd(int games);
     engine::Task WaitForNoAdvert();
+    engine::Task WaitForPopup(std::string popup);  // until it is open (the player may be held)
+    engine::Task ScrollListToEnd();                // the open popup's list, by the mouse wheel
     engine::Task Keys(engine::Key key, int presses);
     bool Tap(const std::string& buttonName);
     // Taps a field object of a kind that is not the current target (a deliberate miss).

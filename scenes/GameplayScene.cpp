@@ -144,7 +144,7 @@ SceneObject* LostPopup(engine::Engine& e, SceneObject* parent) {
     Label(Node(card, "Offer", {0.5f, 1}, {0, -310}, {760, 180}), "extraTimeOffer", 40, palette::ink);
     // The continue button with its price on the right.
     auto* extra = TextButton(card, "ExtraTime", {0.5f, 0}, {0, 250}, {680, 140}, palette::accent, "extraTime",
-                             PopupAction<pop::GameLostPopupScript>(root, pop::GameLostPopupScript::EXTRA_TIME), "Images/ui/extra_time");
+                             PopupAction<pop::GameLostPopupScript>(root, pop::GameLostPopupScript::EXTRA_TIME), "Images/ui/extra_time", 46);
     if (SceneObject* label = extra->sceneObject().Find("Label"))
         label->GetComponent<engine::RectTransform>()->Stretch(110, 8, 190, 8);
     SceneObject* price = Node(&extra->sceneObject(), "Price", {1, 0.5f}, {-24, 0}, {170, 90});

@@ -170,14 +170,14 @@ TEST_F(HonestExitTest, SavedGameSaysNothingExtra) {
     EXPECT_TRUE(games[0].saved);
 }
 
-// Stopped by a signal after the first game of the tour: the status is 128 + the signal, one line
+// Stopped by a signal once the tour has won level 1: the status is 128 + the signal, one line
 // names it, and the finished game is in the store.
 TEST_F(HonestExitTest, StopSignalEndsTheRunWithItsStatusAndOneLine) {
     for (const auto& [signal, name] : std::vector<std::pair<int, std::string>>{{SIGTERM, "SIGTERM"}, {SIGINT, "SIGINT"}}) {
         SCOPED_TRACE(name);
         const std::string store = dir / (name + ".db");
         ChildProcess child(VarrowProgram(), {"--headless", "--tour", "--shots", dir / "shots", "--prefs", store});
-        ASSERT_TRUE(child.WaitForLine("game: mode=level level=1 ", Clock::now() + std::chrono::seconds(300))) << child.Stderr();
+        ASSERT_TRUE(child.WaitForLine("game: mode=level level=1 result=won", Clock::now() + std::chrono::seconds(300))) << child.Stderr();
         child.Signal(signal);
         const ChildProcess::End end = child.Wait(Clock::now() + std::chrono::seconds(60));
         ASSERT_TRUE(end.exited) << Describe(end);
