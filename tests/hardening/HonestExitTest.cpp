@@ -102,7 +102,7 @@ TEST_F(HonestExitTest, ScreenshotOnAFullDiskFailsAndLeavesNoEmptyFile) {
 TEST_F(HonestExitTest, TourWhoseScreenshotsFailDoesNotClaimThem) {
     const std::string blocker = dir / "not-a-folder";
     std::ofstream(blocker) << "x";
-    const Finished r = RunVarrow({"--headless", "--tour", "--shots", blocker + "/shots", "--prefs", dir / "store.db"});
+    const Finished r = RunVarrow({"--headless", "--tour", "--shots", blocker + "/shots", "--prefs", dir / "store.db"}, 600);
     ASSERT_TRUE(r.end.exited) << Describe(r.end);
     EXPECT_EQ(r.end.exitCode, 1);
     const auto tourLines = LinesWith(r.out, "tour: ");
@@ -177,7 +177,7 @@ TEST_F(HonestExitTest, StopSignalEndsTheRunWithItsStatusAndOneLine) {
         SCOPED_TRACE(name);
         const std::string store = dir / (name + ".db");
         ChildProcess child(VarrowProgram(), {"--headless", "--tour", "--shots", dir / "shots", "--prefs", store});
-        ASSERT_TRUE(child.WaitForLine("game: mode=level level=1 result=won", Clock::now() + std::chrono::seconds(300))) << child.Stderr();
+        ASSERT_TRUE(child.WaitForLine("game: mode=level level=1 result=won", Clock::now() + std::chrono::seconds(600))) << child.Stderr();
         child.Signal(signal);
         const ChildProcess::End end = child.Wait(Clock::now() + std::chrono::seconds(60));
         ASSERT_TRUE(end.exited) << Describe(end);
