@@ -14,7 +14,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
-#include "engine/backend/sdl/SdlApp.h"
+#include "engine/backend/App.h"
 #include "engine/backend/sdl/SdlPlatform.h"
 #include "engine/backend/sdl/StopSignal.h"
 #include "engine/Prefs.h"
@@ -157,7 +157,7 @@ int main(int argc, char** argv) {
     options.platform.width = cl.windowWidth;
     options.platform.height = cl.windowHeight;
     options.screenshot = cl.screenshot;
-    engine::SdlApp sdl(options);
+    engine::App sdl(options);
     if (!sdl.Ok()) return 1;
 
     engine::EngineConfig config;
@@ -193,33 +193,36 @@ int main(int argc, char** argv) {
         engine::Log::Info(std::string("varrow ") + VARROW_VERSION + ": " + (sdl.Headless() ? "headless" : "window") + " " +
                           std::to_string(engine.ScreenWidth()) + "x" + std::to_string(engine.ScreenHeight()) + ", " +
                           sdl.Platform().RendererName() + " renderer, scene " + scene);
-        status = sdl.Run(engine);
-        if (const int signal = sdl.StoppedBy(); signal != 0) {
-            std::fprintf(stderr, "varrow: stopped by %s; %s\n", engine::StopSignal::Name(signal).c_str(),
-                         WhatWasSaved(engine.prefs()).c_str());
-            return 128 + signal;
-        }
-        // Every failed screenshot has logged its line; the other failures say theirs here.
-        if (auto* tour = engine.FindObjectOfType<app::Tour>(true); tour && (tour->failed || !tour->finished)) {
-            if (!tour->finished && cl.frames && sdl.FramesRun() >= *cl.frames)
-                std::fprintf(stderr, "varrow: the tour was cut short by --frames %d before it visited every screen\n", *cl.frames);
-            else if (!tour->finished)
-                std::fprintf(stderr, "varrow: the run ended before the tour visited every screen\n");
-            else
-                std::fprintf(stderr, "varrow: the tour finished with errors (see above)\n");
-            status = 1;
-        }
-        if (auto* player = engine.FindObjectOfType<app::AutoPlayer>(true); player && player->gamesUnsaved > 0 && !throwawayStore) {
-            const engine::Prefs& prefs = engine.prefs();
-            const std::string where = prefs.InMemory()       ? " (the store is in memory)"
-                                      : !prefs.IsPersistent() ? " ('" + prefs.Path() + "' is read only)"
-                                                              : " to '" + prefs.Path() + "' (see above)";
-            std::fprintf(stderr, "varrow: %d game result(s) could not be saved%s\n", player->gamesUnsaved, where.c_str());
-            status = 1;
-        }
-        if (sdl.Headless())
-            engine::Log::Info("varrow: " + std::to_string(sdl.FramesRun()) + " frames" +
-                              (cl.screenshot.empty() ? "" : ", screenshot " + cl.screenshot));
+        // What follows the last frame is handed to the loop: a browser's loop never returns here.
+        status = sdl.Run(engine, [&](int runStatus) {
+            if (const int signal = sdl.StoppedBy(); signal != 0) {
+                std::fprintf(stderr, "varrow: stopped by %s; %s\n", engine::StopSignal::Name(signal).c_str(),
+                             WhatWasSaved(engine.prefs()).c_str());
+                return 128 + signal;
+            }
+            // Every failed screenshot has logged its line; the other failures say theirs here.
+            if (auto* tour = engine.FindObjectOfType<app::Tour>(true); tour && (tour->failed || !tour->finished)) {
+                if (!tour->finished && cl.frames && sdl.FramesRun() >= *cl.frames)
+                    std::fprintf(stderr, "varrow: the tour was cut short by --frames %d before it visited every screen\n", *cl.frames);
+                else if (!tour->finished)
+                    std::fprintf(stderr, "varrow: the run ended before the tour visited every screen\n");
+                else
+                    std::fprintf(stderr, "varrow: the tour finished with errors (see above)\n");
+                runStatus = 1;
+            }
+            if (auto* player = engine.FindObjectOfType<app::AutoPlayer>(true); player && player->gamesUnsaved > 0 && !throwawayStore) {
+                const engine::Prefs& prefs = engine.prefs();
+                const std::string where = prefs.InMemory()       ? " (the store is in memory)"
+                                          : !prefs.IsPersistent() ? " ('" + prefs.Path() + "' is read only)"
+                                                                  : " to '" + prefs.Path() + "' (see above)";
+                std::fprintf(stderr, "varrow: %d game result(s) could not be saved%s\n", player->gamesUnsaved, where.c_str());
+                runStatus = 1;
+            }
+            if (sdl.Headless())
+                engine::Log::Info("varrow: " + std::to_string(sdl.FramesRun()) + " frames" +
+                                  (cl.screenshot.empty() ? "" : ", screenshot " + cl.screenshot));
+            return runStatus;
+        });
     }
     return status;
 }

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/Background.h"
 #include "engine/ClipFile.h"
 #include "engine/Log.h"
 #include "engine/PictureHeader.h"
@@ -80,10 +81,10 @@ std::string Resources::LoadText(const std::string& path) const {
 
 AsyncTextLoad Resources::LoadTextAsync(const std::string& path) const {
     auto file = Resolve(path);
-    std::shared_future<std::optional<std::string>> f = std::async(std::launch::async, [file]() -> std::optional<std::string> {
+    std::shared_future<std::optional<std::string>> f = Background::Run([file]() -> std::optional<std::string> {
         if (!file) return std::nullopt;
         return ReadFile(*file);
-    }).share();
+    });
     return AsyncTextLoad(f);
 }
 

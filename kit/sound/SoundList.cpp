@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "engine/Background.h"
 #include "engine/Engine.h"
 #include "kit/util/XmlText.h"
 
@@ -133,9 +134,9 @@ SoundList::Load::Outcome SoundList::Read(const engine::Resources& resources, con
 
 SoundList::Load SoundList::LoadAsync(const engine::Resources& resources, const std::string& path) {
     // A copy of the roots: the background read never touches the engine's own store.
-    return Load(std::async(std::launch::async, [roots = engine::Resources(resources.Roots()), path] {
-                    return Read(roots, path);
-                }).share());
+    return Load(engine::Background::Run([roots = engine::Resources(resources.Roots()), path] {
+        return Read(roots, path);
+    }));
 }
 
 bool SoundList::Load::IsDone() const {

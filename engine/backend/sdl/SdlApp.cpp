@@ -72,63 +72,74 @@ void SdlApp::Pace(Engine& engine, uint64_t& nextFrame) {
     }
 }
 
-int SdlApp::Run(Engine& engine) {
-    if (!Ok()) return 1;
+int SdlApp::Run(Engine& engine, const std::function<int(int)>& finish) {
+    if (!Begin(engine)) return finish ? finish(1) : 1;
+    while (Step(engine, true))
+        if (!platform.Headless()) Pace(engine, loop.nextFrame);
+    const int status = End(engine);
+    return finish ? finish(status) : status;
+}
+
+bool SdlApp::Begin(Engine& engine) {
+    if (!Ok()) return false;
     if (engine.Renderer() != renderer.get() || !renderer) Attach(engine);
+    loop = {};
+    loop.shotAtEnd = !options.screenshot.empty();
+    loop.last = loop.nextFrame = SDL_GetPerformanceCounter();
+    return true;
+}
+
+bool SdlApp::Step(Engine& engine, bool mayWait) {
+    if ((stoppedBy = StopSignal::Received()) != 0) return false;
     const bool headless = platform.Headless();
-    int status = 0;
-    bool shotAtEnd = !options.screenshot.empty();
-    uint64_t last = SDL_GetPerformanceCounter();
-    uint64_t nextFrame = last;
-
-    while (true) {
-        if ((stoppedBy = StopSignal::Received()) != 0) break;
-        SdlEventPump::Result events = pump.Poll(engine);
-        if (requestedSize) {
-            if (platform.Resize(requestedSize->first, requestedSize->second)) events.resized = events.redraw = true;
-            requestedSize.reset();
-        }
-        if (events.resized) engine.SetScreenSize(platform.DrawableWidth(), platform.DrawableHeight());
-        if (events.redraw) renderer->Invalidate();
-        if (events.quit || engine.QuitRequested()) break;
-
-        if (!headless && (engine.Paused() || pump.Hidden())) {
-            // Nothing moves while paused: wait for the event that ends it (a frame still runs now
-            // and then with no game time, so an exposed window gets redrawn).
-            SDL_WaitEventTimeout(nullptr, PAUSED_WAIT_MS);
-            last = nextFrame = SDL_GetPerformanceCounter();
-        }
-
-        float dt = HEADLESS_DELTA;
-        if (!headless) {
-            const uint64_t now = SDL_GetPerformanceCounter();
-            dt = std::min(MAX_DELTA, static_cast<float>(now - last) / static_cast<float>(SDL_GetPerformanceFrequency()));
-            last = now;
-        }
-        // A frame whose screen size just changed lays out anew and passes no game time: the clock
-        // never runs behind a frame drawn for the old size (a window being dragged to a new
-        // shape sends such frames one after another).
-        if (events.resized) dt = 0;
-        engine.SetRenderer(pump.Hidden() ? nullptr : renderer.get());
-        engine.Tick(dt);
-        ++framesRun;
-
-        const bool lastFrame = options.frames > 0 && framesRun >= options.frames;
-        if (events.screenshot && !TakeScreenshot(options.screenshot)) status = 1;
-        for (const std::string& shot : std::exchange(requestedShots, {}))
-            if (!TakeScreenshot(shot)) status = 1;
-        if (lastFrame && shotAtEnd) {
-            if (!TakeScreenshot(options.screenshot)) status = 1;
-            shotAtEnd = false;
-        }
-        renderer->Present();
-        if (lastFrame) break;
-        if (!headless) Pace(engine, nextFrame);
+    SdlEventPump::Result events = pump.Poll(engine);
+    if (requestedSize) {
+        if (platform.Resize(requestedSize->first, requestedSize->second)) events.resized = events.redraw = true;
+        requestedSize.reset();
     }
+    if (events.resized) engine.SetScreenSize(platform.DrawableWidth(), platform.DrawableHeight());
+    if (events.redraw) renderer->Invalidate();
+    if (events.quit || engine.QuitRequested()) return false;
+
+    if (!headless && (engine.Paused() || pump.Hidden())) {
+        // Nothing moves while paused: wait for the event that ends it (a frame still runs now
+        // and then with no game time, so an exposed window gets redrawn).
+        if (mayWait) SDL_WaitEventTimeout(nullptr, PAUSED_WAIT_MS);
+        loop.last = loop.nextFrame = SDL_GetPerformanceCounter();
+    }
+
+    float dt = HEADLESS_DELTA;
+    if (!headless) {
+        const uint64_t now = SDL_GetPerformanceCounter();
+        dt = std::min(MAX_DELTA, static_cast<float>(now - loop.last) / static_cast<float>(SDL_GetPerformanceFrequency()));
+        loop.last = now;
+    }
+    // A frame whose screen size just changed lays out anew and passes no game time: the clock
+    // never runs behind a frame drawn for the old size (a window being dragged to a new shape
+    // sends such frames one after another).
+    if (events.resized) dt = 0;
+    engine.SetRenderer(pump.Hidden() ? nullptr : renderer.get());
+    engine.Tick(dt);
+    ++framesRun;
+
+    const bool lastFrame = options.frames > 0 && framesRun >= options.frames;
+    if (events.screenshot && !TakeScreenshot(options.screenshot)) loop.status = 1;
+    for (const std::string& shot : std::exchange(requestedShots, {}))
+        if (!TakeScreenshot(shot)) loop.status = 1;
+    if (lastFrame && loop.shotAtEnd) {
+        if (!TakeScreenshot(options.screenshot)) loop.status = 1;
+        loop.shotAtEnd = false;
+    }
+    renderer->Present();
+    return !lastFrame;
+}
+
+int SdlApp::End(Engine& engine) {
     // Closed by the user: the last frame is the one on screen now.
-    if (shotAtEnd && stoppedBy == 0 && framesRun > 0 && !TakeScreenshot(options.screenshot)) status = 1;
+    if (loop.shotAtEnd && stoppedBy == 0 && framesRun > 0 && !TakeScreenshot(options.screenshot)) loop.status = 1;
+    loop.shotAtEnd = false;
     engine.SetRenderer(renderer.get());
-    return status;
+    return loop.status;
 }
 
 }  // namespace engine

@@ -6,6 +6,8 @@
 // waits for events instead of running frames, so an idle window does not spin a core. Headless
 // runs go as fast as they can with a fixed frame delta of 1/60 s, so they repeat exactly. A frame
 // that follows a change of the window's size passes no game time.
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -52,9 +54,17 @@ public:
     void Attach(Engine& engine);
 
     // Runs frames (attaching first if needed) until the window is closed, the engine quits, the
-    // frame limit is reached or a stop signal arrives (StoppedBy). Returns the exit status: 0, or 1 when a requested screenshot
-    // could not be written.
-    int Run(Engine& engine);
+    // frame limit is reached or a stop signal arrives (StoppedBy), then calls finish (when
+    // given) with the exit status: 0, or 1 when a requested screenshot could not be written.
+    // Returns what finish returned.
+    int Run(Engine& engine, const std::function<int(int)>& finish = {});
+
+    // The loop in parts, for a host that owns the loop itself (a browser's frame callback):
+    // Begin once (false: nothing can run), Step once a frame until it returns false, then End for
+    // the exit status. Step waits for events while paused only when mayWait.
+    bool Begin(Engine& engine);
+    bool Step(Engine& engine, bool mayWait);
+    int End(Engine& engine);
 
     // Frames the next Run runs; 0: until quit.
     void SetFrameLimit(int frames) { options.frames = frames; }
@@ -89,6 +99,12 @@ private:
     int stoppedBy = 0;
     int shotsFailed = 0;
     std::string dataFolderProblem;
+    struct LoopState {
+        int status = 0;
+        bool shotAtEnd = false;
+        uint64_t last = 0;       // performance counter at the previous frame
+        uint64_t nextFrame = 0;  // when the next frame is due (pacing)
+    } loop;
 };
 
 }  // namespace engine

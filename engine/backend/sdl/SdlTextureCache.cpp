@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/Background.h"
 #include "engine/Log.h"
 #include "engine/PictureHeader.h"
 #include "engine/Resources.h"
@@ -92,7 +93,8 @@ void SdlTextureCache::Prefetch(const std::vector<std::string>& pictures) {
         if (entries.count(p) || std::any_of(jobs.begin(), jobs.end(), [&](const Job& j) { return j.picture == p; })) continue;
         jobs.push_back({p, resources.Resolve(p).value_or(""), "", nullptr});
     }
-    if (jobs.size() < 4) return;  // not worth the threads: Get loads them as they come
+    // Not worth the threads, or none to be had: Get loads them as they come.
+    if (jobs.size() < 4 || !Background::Threaded()) return;
     IMG_Init(IMG_INIT_PNG);       // once, here, so the workers do not race to initialise it
     const size_t workers = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
     struct Work {

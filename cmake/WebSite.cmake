@@ -1,0 +1,36 @@
+# The web page: build/<preset>/site/ holds everything a static file server needs to serve: the
+# page (index.html, page.css, boot.js), the generated loader (varrow.js), the program
+# (varrow.wasm) and the packed resources (varrow.data: assets/ and the generated sounds).
+set(VARROW_SITE_DIR "${CMAKE_BINARY_DIR}/site")
+set(page_dir "${CMAKE_SOURCE_DIR}/engine/backend/web/site")
+file(GLOB page_files CONFIGURE_DEPENDS "${page_dir}/*")
+file(GLOB_RECURSE packed_assets CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/*")
+
+set_target_properties(varrow PROPERTIES
+  RUNTIME_OUTPUT_DIRECTORY "${VARROW_SITE_DIR}"
+  SUFFIX ".js")
+target_link_options(varrow PRIVATE
+  -sENVIRONMENT=web
+  -sALLOW_MEMORY_GROWTH=1
+  -sINITIAL_MEMORY=64MB
+  -sEXIT_RUNTIME=0
+  -sEXPORTED_FUNCTIONS=_main,_varrow_web_back
+  # What SDL's page code calls in the loader (emscripten's own SDL port would ask for these).
+  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/engine/backend/web/loader-functions.json"
+  # The page's Content-Security-Policy allows no eval: nothing generated may need it.
+  -sDYNAMIC_EXECUTION=0
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
+  "SHELL:--preload-file ${CMAKE_BINARY_DIR}/generated-assets@/generated-assets")
+set_property(TARGET varrow APPEND PROPERTY LINK_DEPENDS ${packed_assets})
+if(TARGET varrow_sounds)
+  add_dependencies(varrow varrow_sounds)
+endif()
+
+add_custom_target(varrow_site ALL
+  COMMAND ${CMAKE_COMMAND} -E make_directory "${VARROW_SITE_DIR}"
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${page_files} "${VARROW_SITE_DIR}"
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different "${CMAKE_SOURCE_DIR}/assets/LICENSES.md" "${VARROW_SITE_DIR}"
+  DEPENDS ${page_files}
+  COMMENT "Copying the page into ${VARROW_SITE_DIR}"
+  VERBATIM)
+add_dependencies(varrow_site varrow)

@@ -1,0 +1,13 @@
+#include "engine/Background.h"
+
+#include <atomic>
+
+namespace engine::Background {
+namespace {
+std::atomic<bool> threaded{true};
+}
+
+bool Threaded() { return threaded.load(std::memory_order_relaxed); }
+void SetThreaded(bool on) { threaded.store(on, std::memory_order_relaxed); }
+
+}  // namespace engine::Background

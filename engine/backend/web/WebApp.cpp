@@ -1,0 +1,78 @@
+#include "engine/backend/web/WebApp.h"
+
+#include <emscripten.h>
+
+#include <cstdlib>
+#include <string>
+#include <utility>
+
+#include "engine/Background.h"
+#include "engine/Engine.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+
+namespace {
+
+// Presses of the page's back (the browser's back gesture) since the last frame.
+int queuedBacks = 0;
+
+}  // namespace
+
+extern "C" {
+// Called by pre.js when the browser goes back in history.
+EMSCRIPTEN_KEEPALIVE void varrow_web_back() { ++queuedBacks; }
+}
+
+namespace engine {
+
+WebApp::WebApp(SdlAppOptions options) : SdlApp([&] {
+    // Decided before anything starts background work: a page without shared memory has no threads.
+    Background::SetThreaded(false);
+    return std::move(options);
+}()) {}
+
+void WebApp::Configure(EngineConfig& config) {
+    SdlApp::Configure(config);
+    // store.js names the folder it mounted before main ran.
+    if (const char* dir = std::getenv("VARROW_STORE_DIR"); dir && *dir) config.persistentDataPath = std::string(dir) + "/";
+}
+
+bool WebApp::StoreKept() { return EM_ASM_INT({ return Module.varrowStore.kept ? 1 : 0; }) != 0; }
+
+void WebApp::PressQueuedBack(Engine& engine) {
+    for (; queuedBacks > 0; --queuedBacks) engine.input().PressBack();
+}
+
+int WebApp::Run(Engine& engine, const std::function<int(int)>& done) {
+    if (!Begin(engine)) {
+        const int status = done ? done(1) : 1;
+        EM_ASM({ Module.varrowExited($0); }, status);
+        return status;
+    }
+    running = &engine;
+    finish = done;
+    EM_ASM({ Module.varrowRenderer = UTF8ToString($0); }, Platform().RendererName().c_str());
+    // 0 frames a second: the browser's animation frames pace the loop. The last argument throws
+    // the caller's stack out of the way without unwinding it, so what the caller owns stays alive.
+    emscripten_set_main_loop_arg(&WebApp::Frame, this, 0, 1);
+    return 0;
+}
+
+void WebApp::Frame(void* self) {
+    auto& app = *static_cast<WebApp*>(self);
+    Engine& engine = *app.running;
+    // A write is on its way to IndexedDB: the game waits for it.
+    if (EM_ASM_INT({ return Module.varrowStore.syncing ? 1 : 0; })) return;
+    EM_ASM({ Module.varrowStore.frameStart(); });
+    app.PressQueuedBack(engine);
+    const double start = emscripten_get_now();
+    const bool more = app.Step(engine, false);
+    EM_ASM({ Module.varrowFrame($0); Module.varrowStore.syncIfChanged(); }, emscripten_get_now() - start);
+    if (more) return;
+    emscripten_cancel_main_loop();
+    int status = app.End(engine);
+    if (app.finish) status = app.finish(status);
+    EM_ASM({ Module.varrowStore.syncIfChanged(); Module.varrowExited($0); }, status);
+}
+
+}  // namespace engine

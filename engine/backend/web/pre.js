@@ -1,0 +1,167 @@
+// The page side of the web backend, run inside the generated loader before main.
+//
+// - The URL's query is the command line: "?autoplay&seed=7&level=1" runs
+//   `varrow --autoplay --seed 7 --level 1`; the output goes to the console.
+// - The store's folder lives in IndexedDB (IDBFS): it is read in before main runs, and written
+//   back whenever a file in it changed (WebApp asks after every frame and waits for the write), and
+//   when the page is hidden or left. IndexedDB refused or full: one console warning, play on.
+// - The browser's back gesture is the game's back key; a hidden tab suspends the sound.
+var Module = typeof Module !== 'undefined' ? Module : {};
+
+Module.arguments = Module.arguments || (function () {
+  var args = [];
+  new URLSearchParams(location.search).forEach(function (value, key) {
+    if (!/^[a-z][a-z0-9-]*$/.test(key)) return;
+    args.push('--' + key);
+    if (value !== '') args.push(value);
+  });
+  return args;
+})();
+
+Module.varrowStore = {
+  dir: '/store',
+  kept: true,       // false once IndexedDB refused a read or a write
+  syncing: false,   // a write to IndexedDB is on its way
+  dirty: false,     // a file in dir changed since the last write began
+  warned: false,
+  fail: function (what, err) {
+    this.kept = false;
+    if (this.warned) return;
+    this.warned = true;
+    console.warn('varrow: progress can\'t be kept in this browser (IndexedDB ' + what + ': ' +
+                 (err && (err.message || err.name) || err) + '); playing on without saving');
+  },
+  inFrame: false,   // a frame is running: what it prints waits for what it wrote
+  pending: [],      // [print function, text] held back until the store is kept
+  hold: function (print) {
+    var store = this;
+    return function (text) {
+      if (store.inFrame || store.syncing) store.pending.push([print, text]);
+      else print(text);
+    };
+  },
+  release: function () {
+    var lines = this.pending;
+    this.pending = [];
+    lines.forEach(function (line) { line[0](line[1]); });
+  },
+  frameStart: function () { this.inFrame = true; },
+  // Ends a frame (when one is running): writes the folder back if anything in it changed, then
+  // lets out what the frame printed.
+  syncIfChanged: function () {
+    var store = this;
+    store.inFrame = false;
+    if (store.syncing) return;
+    if (!store.dirty) {
+      store.release();
+      return;
+    }
+    store.dirty = false;
+    store.syncing = true;
+    function done(err) {
+      store.syncing = false;
+      if (err) store.fail('write', err);
+      store.release();
+    }
+    try {
+      FS.syncfs(false, done);
+    } catch (err) {
+      done(err);
+    }
+  },
+  // Marks the store dirty whenever the file system changes something under dir.
+  watch: function () {
+    var store = this, prefix = store.dir + '/';
+    function under(path) { return typeof path === 'string' && (path === store.dir || path.indexOf(prefix) === 0); }
+    function wrap(name, pathOf) {
+      var original = FS[name];
+      FS[name] = function () {
+        if (under(pathOf.apply(null, arguments))) store.dirty = true;
+        return original.apply(FS, arguments);
+      };
+    }
+    function streamPath(stream) { return stream && stream.path; }
+    function firstPath(path) { return path; }
+    wrap('write', streamPath);
+    wrap('ftruncate', function (fd) { var s = FS.getStream(fd); return s && s.path; });
+    wrap('truncate', function (path) { return typeof path === 'string' ? path : ''; });
+    wrap('unlink', firstPath);
+    wrap('rmdir', firstPath);
+    wrap('rename', function (from, to) { return under(from) ? from : to; });
+    wrap('mkdir', firstPath);
+  }
+};
+
+// What the game prints in a frame reaches the console only once the frame's writes are kept, so a
+// line that reports a win is never out before the win is stored.
+Module.print = Module.varrowStore.hold(Module.print || console.log.bind(console));
+Module.printErr = Module.varrowStore.hold(Module.printErr || console.warn.bind(console));
+
+Module.preRun = (Module.preRun || []).concat(function () {
+  var store = Module.varrowStore;
+  ENV.VARROW_STORE_DIR = store.dir;
+  FS.mkdir(store.dir);
+  try {
+    FS.mount(IDBFS, {}, store.dir);
+  } catch (err) {
+    store.fail('mount', err);
+    store.watch();
+    return;
+  }
+  addRunDependency('varrow-store');
+  try {
+    FS.syncfs(true, function (err) {
+      if (err) store.fail('read', err);
+      store.watch();
+      removeRunDependency('varrow-store');
+    });
+  } catch (err) {
+    store.fail('read', err);
+    store.watch();
+    removeRunDependency('varrow-store');
+  }
+});
+
+// Called after every frame with the milliseconds it took (events, game, drawing): the first one
+// tells the page that the game is on screen; the last few hundred are kept for measurements.
+Module.varrowFrames = [];
+Module.varrowFrame = function (ms) {
+  if (Module.varrowFrames.length === 0 && Module.varrowFirstFrame) Module.varrowFirstFrame();
+  Module.varrowFrames.push(ms);
+  if (Module.varrowFrames.length > 2000) Module.varrowFrames.splice(0, 1000);
+};
+
+Module.varrowExited = Module.varrowExited || function (status) {
+  console.log('varrow: run ended with status ' + status);
+};
+
+(function () {
+  if (typeof window === 'undefined') return;
+  // The back gesture pops the entry pushed here; it is pushed again so the page stays.
+  if (history && history.pushState) {
+    history.replaceState({ varrow: 'base' }, '');
+    history.pushState({ varrow: 'game' }, '');
+    window.addEventListener('popstate', function () {
+      history.pushState({ varrow: 'game' }, '');
+      if (Module.calledRun) Module._varrow_web_back();
+    });
+  }
+  function audio() { return typeof SDL2 !== 'undefined' && SDL2.audioContext; }
+  // Browsers keep sound off until the first touch or click; iOS wants it resumed in touchend.
+  ['pointerdown', 'touchend', 'keydown'].forEach(function (type) {
+    window.addEventListener(type, function () {
+      var ctx = audio();
+      if (ctx && ctx.state === 'suspended' && !document.hidden) ctx.resume();
+    }, true);
+  });
+  document.addEventListener('visibilitychange', function () {
+    var ctx = audio();
+    if (document.hidden) {
+      if (ctx && ctx.state === 'running') ctx.suspend();
+      Module.varrowStore.syncIfChanged();
+    } else if (ctx && ctx.state === 'suspended') {
+      ctx.resume();
+    }
+  });
+  window.addEventListener('pagehide', function () { Module.varrowStore.syncIfChanged(); });
+})();

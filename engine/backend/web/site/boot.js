@@ -1,0 +1,89 @@
+// Starts the game in this page: checks that the browser can run it (else a readable message),
+// sets up the canvas and the full-screen button, then loads the generated loader (varrow.js).
+(function () {
+  'use strict';
+  var canvas = document.getElementById('canvas');
+  var status = document.getElementById('status');
+  var message = document.getElementById('message');
+  var fullscreen = document.getElementById('fullscreen');
+
+  function explain(title, text) {
+    status.hidden = true;
+    canvas.hidden = true;
+    fullscreen.hidden = true;
+    message.textContent = '';
+    var h = document.createElement('h1');
+    h.textContent = title;
+    var p = document.createElement('p');
+    p.textContent = text;
+    message.appendChild(h);
+    message.appendChild(p);
+    message.hidden = false;
+  }
+
+  function hasWebAssembly() {
+    try {
+      return typeof WebAssembly === 'object' && typeof WebAssembly.instantiate === 'function' &&
+        new WebAssembly.Module(new Uint8Array([0, 97, 115, 109, 1, 0, 0, 0])) instanceof WebAssembly.Module;
+    } catch (e) {
+      return false;
+    }
+  }
+  function hasWebGL() {
+    try {
+      var probe = document.createElement('canvas');
+      return !!(window.WebGLRenderingContext && (probe.getContext('webgl2') || probe.getContext('webgl')));
+    } catch (e) {
+      return false;
+    }
+  }
+
+  var missing = !hasWebAssembly() ? 'WebAssembly' : !hasWebGL() ? 'WebGL' : '';
+  if (missing) {
+    explain('Varrow can\'t run in this browser',
+      'It needs ' + missing + ', which this browser has turned off or does not have. ' +
+      'Try a current Chrome, Firefox, Safari or Edge, or turn on hardware acceleration.');
+    console.error('varrow: this browser has no ' + missing);
+    return;
+  }
+
+  // Full screen where the browser allows it.
+  var root = document.documentElement;
+  if (document.fullscreenEnabled && root.requestFullscreen) {
+    fullscreen.hidden = false;
+    fullscreen.addEventListener('click', function () {
+      root.requestFullscreen({ navigationUI: 'hide' }).catch(function (e) {
+        console.warn('varrow: full screen refused: ' + e.message);
+      });
+    });
+    document.addEventListener('fullscreenchange', function () {
+      fullscreen.hidden = !!document.fullscreenElement;
+    });
+  }
+  // The page never scrolls or zooms: a touch that would do so is the game's.
+  document.addEventListener('touchmove', function (e) { e.preventDefault(); }, { passive: false });
+  document.addEventListener('gesturestart', function (e) { e.preventDefault(); });
+  document.addEventListener('dblclick', function (e) { e.preventDefault(); });
+  canvas.addEventListener('contextmenu', function (e) { e.preventDefault(); });
+
+  window.Module = {
+    canvas: canvas,
+    print: function (text) { console.log(text); },
+    printErr: function (text) { console.error(text); },
+    setStatus: function () {},
+    // main has returned (a one-shot run such as ?print-prefs) or handed over to the frame loop.
+    postRun: [function () { window.varrowStarted = true; }],
+    // Called by the game once its first frame is on the canvas.
+    varrowFirstFrame: function () {
+      status.hidden = true;
+      window.varrowFirstFrameAt = performance.now();
+    },
+    onAbort: function (what) {
+      explain('Varrow stopped', 'Something went wrong (' + what + '). Reloading the page starts it again.');
+    }
+  };
+  var loader = document.createElement('script');
+  loader.src = 'varrow.js';
+  loader.onerror = function () { explain('Varrow could not load', 'The game\'s files could not be fetched. Reload the page to try again.'); };
+  document.body.appendChild(loader);
+})();
