@@ -34,3 +34,20 @@ add_custom_target(varrow_site ALL
   COMMENT "Copying the page into ${VARROW_SITE_DIR}"
   VERBATIM)
 add_dependencies(varrow_site varrow)
+
+# The start-up baseline for bench/web/page_bench.mjs: a bare SDL page built the same way, served
+# from build/<preset>/bare-site/ with the same page and boot script.
+set(bare_site "${CMAKE_BINARY_DIR}/bare-site")
+add_executable(bare_sdl_page "${CMAKE_SOURCE_DIR}/bench/web/BarePage.cpp")
+target_link_libraries(bare_sdl_page PRIVATE SDL2::SDL2)
+set_target_properties(bare_sdl_page PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${bare_site}" OUTPUT_NAME bare SUFFIX ".js")
+target_link_options(bare_sdl_page PRIVATE -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
+  -sEXIT_RUNTIME=0 -sDYNAMIC_EXECUTION=0
+  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/engine/backend/web/loader-functions.json")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${page_dir}/index.html")
+file(READ "${page_dir}/index.html" bare_index)
+string(REPLACE "src=\"boot.js\"" "src=\"boot.js\" data-loader=\"bare.js\"" bare_index "${bare_index}")
+file(GENERATE OUTPUT "${bare_site}/index.html" CONTENT "${bare_index}")
+add_custom_command(TARGET bare_sdl_page POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different "${page_dir}/boot.js" "${page_dir}/page.css" "${bare_site}"
+  VERBATIM)

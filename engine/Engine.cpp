@@ -325,6 +325,8 @@ void Engine::SetScreenSize(int width, int height) {
     screenHeight = std::max(1, height);
 }
 
+bool Engine::ProgressKept() const { return platformKeepsStore && prefStore && !prefStore->InMemory(); }
+
 void Engine::SetPrefs(std::unique_ptr<Prefs> store) {
     if (store) prefStore = std::move(store);
 }

@@ -138,6 +138,10 @@ public:
     EventSystem& ui() { return *eventSystem; }
     // Replaces the preference store (e.g. a store reopened on another path).
     void SetPrefs(std::unique_ptr<Prefs> store);
+    // False when progress made now will not outlast the run: the store fell back to memory, or
+    // the platform said it cannot keep the store's file (a browser that refused IndexedDB).
+    bool ProgressKept() const;
+    void SetPlatformKeepsStore(bool kept) { platformKeepsStore = kept; }
 
     // Backends are owned by the caller and must outlive their attachment.
     void SetRenderer(RenderBackend* r) { renderer = r; }
@@ -190,6 +194,7 @@ private:
     std::string pendingScene;
     bool inFrame = false;
     bool paused = false;
+    bool platformKeepsStore = true;
     bool quitRequested = false;
     bool shuttingDown = false;
     int screenWidth;

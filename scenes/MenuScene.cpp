@@ -136,6 +136,10 @@ SceneObject* SettingsPopupTemplate(engine::Engine& e, SceneObject* parent) {
     Literal(Node(lang->Find("Previous"), "Arrow", {0.5f, 0.5f}, {0, 0}, {150, 130}), "<", 80, engine::Color::White(), true);
     TextButton(lang, "Next", {1, 0}, {-30, 40}, {150, 130}, palette::blue, "", PopupAction<pop::SettingsPopup>(root, pop::SettingsPopup::ACTION_NEXT_LANGUAGE), "");
     Literal(Node(lang->Find("Next"), "Arrow", {0.5f, 0.5f}, {0, 0}, {150, 130}), ">", 80, engine::Color::White(), true);
+    SceneObject* notKept = Node(card, "ProgressNotKept", {0.5f, 1}, {0, -950}, {840, 110});
+    Label(notKept, "progressNotKept", 40, palette::red, true);
+    popup->progressNotKept = notKept;
+    notKept->SetActive(false);
     root->SetActive(false);
     return root;
 }

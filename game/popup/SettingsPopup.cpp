@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "engine/Engine.h"
 #include "engine/Log.h"
 #include "game/manager/SoundManager.h"
 #include "kit/config/TarnUtilsSettings.h"
@@ -48,6 +49,7 @@ void SettingsPopup::Initialize(const std::string& backgroundImage) {
     if (langText) langText->text = Language::NativeName(turkish ? "tr" : "en");
 
     if (backImage) backImage->picture = backgroundImage;
+    if (progressNotKept) progressNotKept->SetActive(!engine().ProgressKept());
 }
 
 void SettingsPopup::Start() { length = static_cast<int32_t>(Languages().size()); }

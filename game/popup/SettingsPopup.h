@@ -35,6 +35,7 @@ public:
     engine::Ref<engine::SceneObject> crossSound;        // shown while sound effects are off
     engine::Ref<com::tarnwick::plinth::ui::SwitchButton> music;
     engine::Ref<com::tarnwick::plinth::ui::SwitchButton> sound;
+    engine::Ref<engine::SceneObject> progressNotKept;  // shown while progress can't be kept here
     // Position of the current language in the kit settings' languages, and their number (read
     // when the popup first runs).
     int32_t languageIndex = 0;
@@ -42,7 +43,8 @@ public:
 
     // Called by the menu's opening callback on every opening: the switches and crosses from the
     // sound manager, the label and index from the current language ("tr": "TR" and 1, any other:
-    // "EN" and 0, as the shipped list is "en" then "tr"), and the picture in backImage.
+    // "EN" and 0, as the shipped list is "en" then "tr"), the picture in backImage, and the
+    // line saying that progress can't be kept while the engine says so.
     void Initialize(const std::string& backgroundImage);
     void Clicked(int action) override;
 

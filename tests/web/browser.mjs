@@ -72,7 +72,7 @@ export async function openPage(browser, viewport, log) {
 }
 
 // Waits until a console line matches re (or a page error), for at most ms of real time.
-export async function waitForLine(log, re, ms, from = 0) {
+export async function waitForLine(log, re, ms, from = 0, pollMs = 50) {
   const end = Date.now() + ms;
   for (;;) {
     const hit = log.lines.slice(from).find((l) => re.test(l.text));
@@ -81,6 +81,6 @@ export async function waitForLine(log, re, ms, from = 0) {
     if (err) throw new Error(`page error while waiting for ${re}: ${err.text}`);
     if (Date.now() > end) throw new Error(`no console line matching ${re} within ${ms} ms; last lines:\n` +
       log.lines.slice(-15).map((l) => `  [${l.type}] ${l.text}`).join('\n'));
-    await new Promise((ok) => setTimeout(ok, 50));
+    await new Promise((ok) => (pollMs ? setTimeout(ok, pollMs) : setImmediate(ok)));
   }
 }

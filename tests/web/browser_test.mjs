@@ -1,8 +1,8 @@
 // The web page in headless Chromium, served on 127.0.0.1 only:
 //   node tests/web/browser_test.mjs SITE_DIR [SHOTS_DIR]
 // Plays level 1 and a classic game with the built-in player and reads their summary lines from
-// the console; reloads and reads the stored progress with ?print-prefs; closes the page right
-// after a win and finds the win stored when it comes back; taps the menu's settings button with
+// the console; reloads and reads the stored progress with ?print-prefs; kills the page the moment
+// it reports a win and finds the win stored when it comes back; taps the menu's settings button with
 // a synthesised touch and sees the popup in a screenshot; and checks that no request left
 // 127.0.0.1. Ends with "N passed, N failed".
 import { strict as assert } from 'node:assert';
@@ -109,11 +109,29 @@ await check('after a reload the store still holds the games\' progress', async (
   assert.ok(Object.entries(before).some(([k, v]) => /star/i.test(k) && Number(v) > 0), `no stars stored: ${JSON.stringify(before)}`);
 });
 
-await check('a page closed right after a win keeps the win', async () => {
-  const { page, from } = await visit('?autoplay&seed=11&level=2');
-  const line = await waitForLine(log, SUMMARY, GAME_MS, from);
-  await page.close();  // no wait for anything else: the line is out, so the win must be kept
+await check('a page killed right after its win was reported keeps the win', async () => {
+  const from = log.lines.length;
+  const page = await openPage(chromium.browser, phone, log);
+  // The page stops dead the moment it reports a win (nothing it still had to do gets done), and
+  // its renderer is then killed: the win must already be in IndexedDB when the line comes out.
+  await page.evaluateOnNewDocument(() => {
+    const print = console.log.bind(console);
+    console.log = (text, ...rest) => {
+      print(text, ...rest);
+      if (/^game: .*result=won/.test(String(text))) for (;;) {}
+    };
+  });
+  await page.goto(`${server.origin}/?autoplay&seed=11&level=2`, { waitUntil: 'load' });
+  const line = await waitForLine(log, SUMMARY, GAME_MS, from, 0);
   assert.match(line, /mode=level level=2 result=won/);
+  const browserCdp = await chromium.browser.target().createCDPSession();
+  const { processInfo } = await browserCdp.send('SystemInfo.getProcessInfo');
+  const renderers = processInfo.filter((p) => p.type === 'renderer').map((p) => p.id);
+  assert.ok(renderers.length > 0, 'no renderer process to kill');
+  for (const pid of renderers) {
+    try { process.kill(pid, 'SIGKILL'); } catch { /* already gone */ }
+  }
+  await page.close().catch(() => {});
   const after = await storedPrefs();
   const changed = Object.keys(after).filter((k) => after[k] !== before[k]);
   assert.ok(changed.length > 0, 'nothing in the store changed after the level 2 win');
@@ -143,6 +161,87 @@ await check('a synthesised touch on the menu\'s settings button opens the settin
   if (shots) await page.screenshot({ path: join(shots, 'phone-settings-popup.png') });
   assert.ok(!near(menuMiddle, 0xfffaf2) && !near(menuMiddle, 0xfff8ec), `menu already pale at the middle: ${menuMiddle}`);
   assert.ok(near(popupMiddle, 0xfffaf2) || near(popupMiddle, 0xfff8ec), `no popup card at the middle: ${popupMiddle}`);
+  await page.close();
+});
+
+// Taps (touchStart, a few frames, touchEnd) at x, y CSS pixels.
+async function tap(page, x, y) {
+  const cdp = await page.createCDPSession();
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y, id: 1 }] });
+  await waitFrames(page, 3);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await cdp.detach();
+}
+
+await check('the browser\'s back gesture is the game\'s back key and the page stays', async () => {
+  const { page } = await visit('?mode=classic');
+  await page.waitForFunction(() => window.varrowFirstFrameAt !== undefined, { timeout: 60000 });
+  await waitFrames(page, 60);
+  const box = await page.evaluate(() => { const r = document.getElementById('canvas').getBoundingClientRect(); return [r.x, r.y, r.width, r.height]; });
+  const middle = [box[0] + box[2] / 2, box[1] + box[3] / 2];
+  await tap(page, middle[0], box[1] + box[3] * 0.6365);  // the start popup's Play button
+  await waitFrames(page, 60);
+  // The popup's dimmer darkens the field around the card.
+  const field = [box[0] + box[2] * 0.15, box[1] + box[3] * 0.85];
+  const [playing] = await pixels(page, [field]);
+  if (shots) await page.screenshot({ path: join(shots, 'phone-classic-game.png') });
+  await page.evaluate(() => history.back());
+  await waitFrames(page, 60);
+  const card = [box[0] + box[2] * 0.15, box[1] + box[3] * 0.5];  // the popup card's margin, clear of text
+  const [afterBack, dimmed] = await pixels(page, [card, field]);
+  if (shots) await page.screenshot({ path: join(shots, 'phone-back-popup.png') });
+  const light = (c) => c[0] + c[1] + c[2];
+  assert.ok(near(afterBack, 0xfffaf2) || near(afterBack, 0xfff8ec), `back opened no popup: ${afterBack}`);
+  assert.ok(light(dimmed) < 0.8 * light(playing), `the field is not dimmed: ${playing} -> ${dimmed}`);
+  assert.equal(new URL(page.url()).origin, server.origin);
+  await page.close();
+});
+
+await check('a browser that refuses IndexedDB plays on, warns once and says so in the settings popup', async () => {
+  const from = log.lines.length;
+  const page = await openPage(chromium.browser, phone, log);
+  await page.evaluateOnNewDocument(() => {
+    const refuse = () => { throw new DOMException('refused for the test', 'SecurityError'); };
+    Object.defineProperty(window, 'indexedDB', { get: refuse, configurable: true });
+  });
+  await page.goto(`${server.origin}/?autoplay&seed=7&level=1`, { waitUntil: 'load' });
+  const line = await waitForLine(log, SUMMARY, GAME_MS, from);
+  assert.match(line, /result=won/);
+  const warnings = log.lines.slice(from).filter((l) => /progress can't be kept in this browser/.test(l.text));
+  assert.equal(warnings.length, 1, JSON.stringify(warnings));
+  await page.close();
+
+  const menu = await openPage(chromium.browser, phone, log);
+  await menu.evaluateOnNewDocument(() => {
+    Object.defineProperty(window, 'indexedDB', { get: () => { throw new DOMException('refused', 'SecurityError'); } });
+  });
+  await menu.goto(`${server.origin}/`, { waitUntil: 'load' });
+  await menu.waitForFunction(() => window.varrowFirstFrameAt !== undefined, { timeout: 60000 });
+  await waitFrames(menu, 30);
+  const box = await menu.evaluate(() => { const r = document.getElementById('canvas').getBoundingClientRect(); return [r.x, r.y, r.width, r.height]; });
+  const scale = Math.min(box[2] / 1080, box[3] / 1920);
+  const cdp = await menu.createCDPSession();
+  const point = [{ x: box[0] + box[2] / 2 - 320 * scale, y: box[1] + box[3] - 255 * scale, id: 1 }];
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: point });
+  await waitFrames(menu, 3);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await waitFrames(menu, 60);
+  if (shots) await menu.screenshot({ path: join(shots, 'phone-settings-not-kept.png') });
+  // The line sits under the language row, in red: some of its pixels are red, none are in a kept store's popup.
+  const row = [];
+  for (let x = -300; x <= 300; x += 6) row.push([box[0] + box[2] / 2 + x * scale, box[1] + box[3] / 2 + 445 * scale]);
+  const reds = (await pixels(menu, row)).filter((c) => c[0] > 170 && c[1] < 120 && c[2] < 120);
+  assert.ok(reds.length > 0, 'no red line in the settings popup');
+  await menu.close();
+});
+
+await check('a browser without WebAssembly gets a readable message instead of a blank canvas', async () => {
+  const page = await openPage(chromium.browser, phone, log);
+  await page.evaluateOnNewDocument(() => { delete window.WebAssembly; });
+  await page.goto(`${server.origin}/`, { waitUntil: 'load' });
+  const text = await page.$eval('#message', (m) => (m.hidden ? '' : m.textContent));
+  assert.match(text, /can't run in this browser.*WebAssembly/s);
+  assert.equal(await page.$eval('#canvas', (c) => c.hidden), true);
   await page.close();
 });
 

@@ -64,10 +64,15 @@ void WebApp::Frame(void* self) {
     // A write is on its way to IndexedDB: the game waits for it.
     if (EM_ASM_INT({ return Module.varrowStore.syncing ? 1 : 0; })) return;
     EM_ASM({ Module.varrowStore.frameStart(); });
+    engine.SetPlatformKeepsStore(StoreKept());
     app.PressQueuedBack(engine);
     const double start = emscripten_get_now();
     const bool more = app.Step(engine, false);
     EM_ASM({ Module.varrowFrame($0); Module.varrowStore.syncIfChanged(); }, emscripten_get_now() - start);
+    if (engine.ActiveScene() != app.scene) {
+        app.scene = engine.ActiveScene();
+        EM_ASM({ if (Module.varrowScene) Module.varrowScene(UTF8ToString($0)); }, app.scene.c_str());
+    }
     if (more) return;
     emscripten_cancel_main_loop();
     int status = app.End(engine);

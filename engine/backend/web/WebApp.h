@@ -15,6 +15,7 @@
 // - The browser's back gesture and the page's full-screen and sound unlocking are in pre.js;
 //   back reaches the engine as the back key.
 #include <functional>
+#include <string>
 
 #include "engine/backend/sdl/SdlApp.h"
 
@@ -39,6 +40,7 @@ private:
 
     Engine* running = nullptr;
     std::function<int(int)> finish;
+    std::string scene;  // the scene the page was last told of (Module.varrowScene)
 };
 
 }  // namespace engine

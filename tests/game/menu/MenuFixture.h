@@ -253,6 +253,11 @@ private:
             engine::SceneObject* title = Ui(e, "Title", root, {0, 500});
             title->AddComponent<engine::Text>();
             title->AddComponent<LanguageController>()->languageTag = "ClassicMode";
+            engine::SceneObject* notKept = Ui(e, "ProgressNotKept", root, {0, -400});
+            notKept->AddComponent<engine::Text>();
+            notKept->AddComponent<LanguageController>()->languageTag = "progressNotKept";
+            notKept->SetActive(false);
+            popup->progressNotKept = notKept;
             return root;
         });
 

@@ -128,4 +128,21 @@ TEST_F(SettingsPopupTest, WithoutOfferedLanguagesTheChooserStaysPut) {
     EXPECT_TRUE(log.Contains("SettingsPopup: Config/TarnUtilsSettings offers 0 languages", LogLevel::Warning));
 }
 
+// A store that keeps nothing (the in-memory fallback, or a browser that refused to keep the file)
+// is said in the popup; a kept one is not, and each opening asks again.
+TEST_F(SettingsPopupTest, SaysSoWhileProgressCannotBeKept) {
+    SettingsPopup& popup = Open();
+    EXPECT_TRUE(popup.progressNotKept->ActiveSelf()) << "an in-memory store keeps nothing";
+    Tick();
+    EXPECT_EQ(popup.progressNotKept->GetComponent<engine::Text>()->text, "Progress can't be kept here");
+
+    Eng().SetPrefs(std::make_unique<engine::Prefs>((root / "prefs.sqlite").string()));
+    popup.Initialize("Images/ui/settings");  // what every opening calls
+    EXPECT_FALSE(popup.progressNotKept->ActiveSelf());
+
+    Eng().SetPlatformKeepsStore(false);
+    popup.Initialize("Images/ui/settings");
+    EXPECT_TRUE(popup.progressNotKept->ActiveSelf()) << "the platform cannot keep the file";
+}
+
 }  // namespace

@@ -2,12 +2,15 @@
 // sets up the canvas and the full-screen button, then loads the generated loader (varrow.js).
 (function () {
   'use strict';
+  var boot = document.currentScript;
   var canvas = document.getElementById('canvas');
   var status = document.getElementById('status');
   var message = document.getElementById('message');
   var fullscreen = document.getElementById('fullscreen');
 
+  var stopped = false;
   function explain(title, text) {
+    stopped = true;
     status.hidden = true;
     canvas.hidden = true;
     fullscreen.hidden = true;
@@ -47,19 +50,25 @@
     return;
   }
 
-  // Full screen where the browser allows it.
+  // Full screen where the browser allows it. The button sits in a corner of the viewport: beside
+  // the game where there is room (a landscape or desktop window), else only on the menu, whose
+  // corner is free (in a game the corners hold the game's own buttons).
   var root = document.documentElement;
-  if (document.fullscreenEnabled && root.requestFullscreen) {
-    fullscreen.hidden = false;
+  var scene = '';
+  function placeFullscreen() {
+    var room = window.innerWidth - canvas.getBoundingClientRect().width >= 104;
+    fullscreen.hidden = stopped || !document.fullscreenEnabled || !!document.fullscreenElement || !(room || scene === 'MenuScene');
+  }
+  if (root.requestFullscreen) {
     fullscreen.addEventListener('click', function () {
       root.requestFullscreen({ navigationUI: 'hide' }).catch(function (e) {
         console.warn('varrow: full screen refused: ' + e.message);
       });
     });
-    document.addEventListener('fullscreenchange', function () {
-      fullscreen.hidden = !!document.fullscreenElement;
-    });
+    document.addEventListener('fullscreenchange', placeFullscreen);
+    window.addEventListener('resize', placeFullscreen);
   }
+
   // The page never scrolls or zooms: a touch that would do so is the game's.
   document.addEventListener('touchmove', function (e) { e.preventDefault(); }, { passive: false });
   document.addEventListener('gesturestart', function (e) { e.preventDefault(); });
@@ -73,6 +82,11 @@
     setStatus: function () {},
     // main has returned (a one-shot run such as ?print-prefs) or handed over to the frame loop.
     postRun: [function () { window.varrowStarted = true; }],
+    // Called by the game when the active scene changes.
+    varrowScene: function (name) {
+      scene = name;
+      placeFullscreen();
+    },
     // Called by the game once its first frame is on the canvas.
     varrowFirstFrame: function () {
       status.hidden = true;
@@ -83,7 +97,7 @@
     }
   };
   var loader = document.createElement('script');
-  loader.src = 'varrow.js';
+  loader.src = (boot && boot.dataset.loader) || 'varrow.js';
   loader.onerror = function () { explain('Varrow could not load', 'The game\'s files could not be fetched. Reload the page to try again.'); };
   document.body.appendChild(loader);
 })();
