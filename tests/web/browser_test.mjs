@@ -245,6 +245,34 @@ await check('a browser without WebAssembly gets a readable message instead of a 
   await page.close();
 });
 
+await check('a landscape desktop window shows the portrait game centred, sharp at the device scale', async () => {
+  const desktop = { width: 1280, height: 800, deviceScaleFactor: 1.25 };
+  const { page } = await visit('', desktop);
+  await page.waitForFunction(() => window.varrowFirstFrameAt !== undefined, { timeout: 60000 });
+  await waitFrames(page, 30);
+  const c = await page.evaluate(() => {
+    const e = document.getElementById('canvas');
+    const r = e.getBoundingClientRect();
+    return { x: r.x, y: r.y, w: r.width, h: r.height, pw: e.width, ph: e.height,
+      scrollW: document.documentElement.scrollWidth, scrollH: document.documentElement.scrollHeight };
+  });
+  assert.equal(c.h, 800);
+  assert.ok(Math.abs(c.w - 800 * 9 / 16) <= 1, JSON.stringify(c));
+  assert.ok(Math.abs(c.x - (1280 - c.w) / 2) <= 1, `not centred: ${JSON.stringify(c)}`);
+  assert.ok(Math.abs(c.pw - c.w * 1.25) <= 1 && Math.abs(c.ph - c.h * 1.25) <= 1, `the canvas is not drawn at the device scale: ${JSON.stringify(c)}`);
+  assert.ok(c.scrollW <= 1280 && c.scrollH <= 800, `the page scrolls: ${JSON.stringify(c)}`);
+  assert.equal(await page.$eval('#fullscreen', (b) => b.hidden), false, 'no full-screen button beside the game');
+  if (shots) await page.screenshot({ path: join(shots, 'desktop-menu.png') });
+  await page.close();
+  if (shots) {
+    const game = await visit('?autoplay&seed=3&level=3', desktop);
+    await game.page.waitForFunction(() => window.varrowFirstFrameAt !== undefined, { timeout: 60000 });
+    await waitFrames(game.page, 100);
+    await game.page.screenshot({ path: join(shots, 'desktop-game.png') });
+    await game.page.close();
+  }
+});
+
 await check('every request stayed on 127.0.0.1', async () => {
   assert.ok(log.requests.length > 0, 'no request recorded');
   const away = log.requests.filter((u) => !/^(data:|blob:)/.test(u) && new URL(u).hostname !== '127.0.0.1');
