@@ -41,7 +41,9 @@ public:
     std::optional<std::string> Result() const;
 
     // co_await load;  resumes once the read has finished.
-    bool await_ready() const { return IsDone(); }
+    // Always waits for a task step, even when the work has already finished: when the result is
+    // taken in must not depend on how fast the background thread was.
+    bool await_ready() const { return false; }
     void await_suspend(Task::Handle h) const;
     std::optional<std::string> await_resume() const { return Result(); }
 

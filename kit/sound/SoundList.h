@@ -63,7 +63,9 @@ public:
         // that must not spin frames while they wait).
         void Wait() const;
 
-        bool await_ready() const { return IsDone(); }
+        // Always waits for a task step, even when the work has already finished: when the result is
+        // taken in must not depend on how fast the background thread was.
+        bool await_ready() const { return false; }
         void await_suspend(engine::Task::Handle h) const;
         std::shared_ptr<SoundList> await_resume() const;
 
