@@ -11,24 +11,34 @@ namespace {
 
 Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255)); }
 
+uint32_t Argb(Color c) {
+    return (uint32_t(Byte(c.a)) << 24) | (uint32_t(Byte(c.r)) << 16) | (uint32_t(Byte(c.g)) << 8) | uint32_t(Byte(c.b));
+}
+
 void FillRect(SDL_Renderer* r, int x, int y, int w, int h) {
     if (w <= 0 || h <= 0) return;
     const SDL_Rect rect{x, y, w, h};
     SDL_RenderFillRect(r, &rect);
 }
 
+// A texture unused this many drawn frames is dropped.
+constexpr int64_t FORGET_AFTER_FRAMES = 30;
+// The panel textures together hold at most this many screens' worth of pixels; past that the
+// least recently used go first, and a panel that still does not fit is drawn directly.
+constexpr int64_t SCREENS_OF_PIXELS = 2;
+
 }  // namespace
 
 SdlPanelPainter::~SdlPanelPainter() {
     for (auto& [key, tex] : corners)
         if (tex) SDL_DestroyTexture(tex);
+    for (auto& [key, p] : panels)
+        if (p.texture) SDL_DestroyTexture(p.texture);
 }
 
-SDL_Texture* SdlPanelPainter::Corner(int radius, int ring) {
-    const auto key = std::make_pair(radius, ring);
-    if (auto it = corners.find(key); it != corners.end()) return it->second;
+std::vector<uint8_t> SdlPanelPainter::CornerCoverage(int radius, int ring) {
     // The disc's centre sits at (radius, radius): the corner's inner point.
-    std::vector<Uint32> pixels(static_cast<size_t>(radius * radius));
+    std::vector<uint8_t> coverage(static_cast<size_t>(radius * radius));
     const float outer = static_cast<float>(radius);
     const float inner = ring > 0 ? std::max(0.0f, outer - static_cast<float>(ring)) : -1.0f;
     constexpr int SAMPLES = 4;
@@ -42,9 +52,18 @@ SDL_Texture* SdlPanelPainter::Corner(int radius, int ring) {
                     const float d = std::sqrt(dx * dx + dy * dy);
                     if (d <= outer && d >= inner) ++inside;
                 }
-            const Uint32 alpha = static_cast<Uint32>(std::lround(255.0f * inside / (SAMPLES * SAMPLES)));
-            pixels[static_cast<size_t>(py * radius + px)] = (alpha << 24) | 0xFFFFFFu;
+            coverage[static_cast<size_t>(py * radius + px)] =
+                static_cast<uint8_t>(std::lround(255.0f * inside / (SAMPLES * SAMPLES)));
         }
+    return coverage;
+}
+
+SDL_Texture* SdlPanelPainter::Corner(int radius, int ring) {
+    const auto key = std::make_pair(radius, ring);
+    if (auto it = corners.find(key); it != corners.end()) return it->second;
+    const std::vector<uint8_t> coverage = CornerCoverage(radius, ring);
+    std::vector<Uint32> pixels(coverage.size());
+    for (size_t i = 0; i < coverage.size(); ++i) pixels[i] = (Uint32(coverage[i]) << 24) | 0xFFFFFFu;
     SDL_Texture* tex = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, radius, radius);
     if (tex) {
         SDL_UpdateTexture(tex, nullptr, pixels.data(), radius * 4);
@@ -66,6 +85,47 @@ void SdlPanelPainter::DrawCorners(SDL_Texture* corner, int x, int y, int w, int 
                      static_cast<SDL_RendererFlip>(SDL_FLIP_HORIZONTAL | SDL_FLIP_VERTICAL));
 }
 
+SDL_Texture* SdlPanelPainter::PanelTexture(const Shape& s) {
+    // What the direct drawing leaves, as one layer: the fill's coverage times its alpha, then the
+    // outline's over it ("over" compositing of two straight-alpha layers).
+    const int w = s.w, h = s.h, r = s.r, ow = s.ow;
+    const std::vector<uint8_t> disc = r > 0 ? CornerCoverage(r, 0) : std::vector<uint8_t>{};
+    const std::vector<uint8_t> ring = r > 0 && ow > 0 ? CornerCoverage(r, ow) : std::vector<uint8_t>{};
+    const uint32_t fa = s.fill >> 24, oa = ow > 0 ? s.outline >> 24 : 0;
+    std::vector<Uint32> pixels(static_cast<size_t>(w) * static_cast<size_t>(h));
+    for (int py = 0; py < h; ++py)
+        for (int px = 0; px < w; ++px) {
+            const bool inCorner = r > 0 && (px < r || px >= w - r) && (py < r || py >= h - r);
+            const int cx = px < r ? px : w - 1 - px, cy = py < r ? py : h - 1 - py;
+            const size_t ci = inCorner ? static_cast<size_t>(cy * r + cx) : 0;
+            const uint32_t fillCover = inCorner ? disc[ci] : 255;
+            uint32_t outlineCover = 0;
+            if (oa > 0) {
+                if (inCorner)
+                    outlineCover = ring[ci];
+                else if (px < ow || px >= w - ow || py < ow || py >= h - ow)
+                    outlineCover = 255;
+            }
+            const uint32_t af = fillCover * fa / 255, ao = outlineCover * oa / 255;
+            const uint32_t a = ao + af * (255 - ao) / 255;
+            if (a == 0) {
+                pixels[static_cast<size_t>(py * w + px)] = 0;
+                continue;
+            }
+            auto channel = [&](int shift) {
+                const uint32_t f = (s.fill >> shift) & 0xFF, o = (s.outline >> shift) & 0xFF;
+                return (o * ao + f * af * (255 - ao) / 255 + a / 2) / a;
+            };
+            pixels[static_cast<size_t>(py * w + px)] = (a << 24) | (channel(16) << 16) | (channel(8) << 8) | channel(0);
+        }
+    SDL_Texture* tex = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!tex) return nullptr;
+    SDL_UpdateTexture(tex, nullptr, pixels.data(), w * 4);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    ++made;
+    return tex;
+}
+
 void SdlPanelPainter::Draw(const DrawCommand& c) {
     const int x = static_cast<int>(std::lround(c.dst.x));
     const int y = static_cast<int>(std::lround(c.dst.y));
@@ -73,20 +133,44 @@ void SdlPanelPainter::Draw(const DrawCommand& c) {
     const int h = static_cast<int>(std::lround(c.dst.y + c.dst.h)) - y;
     if (w <= 0 || h <= 0) return;
     const int r = std::clamp(static_cast<int>(std::lround(c.cornerRadius)), 0, std::min(w, h) / 2);
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    const int ow = c.outlineColor.a > 0 ? std::clamp(static_cast<int>(std::lround(c.outlineWidth)), 0, std::min(w, h) / 2) : 0;
+    const Shape shape{x, y, w, h, r, ow, c.color.a > 0 ? Argb(c.color) : 0u, ow > 0 ? Argb(c.outlineColor) : 0u};
 
-    if (c.color.a > 0) {
-        SDL_SetRenderDrawColor(renderer, Byte(c.color.r), Byte(c.color.g), Byte(c.color.b), Byte(c.color.a));
+    // Opaque fills blend nothing: drawn directly, they cost little.
+    const bool seeThrough = (shape.fill >> 24) != 255 || (ow > 0 && (shape.outline >> 24) != 255);
+    if (seeThrough) {
+        Shape key = shape;
+        key.x = key.y = 0;
+        auto [it, fresh] = panels.try_emplace(key);
+        Cached& p = it->second;
+        if (!p.texture && !fresh && p.lastUsed == frame - 1 && MakeRoom(int64_t(w) * h)) {
+            p.texture = PanelTexture(key);
+            if (p.texture) pixelsHeld += int64_t(w) * h;
+        }
+        p.lastUsed = frame;
+        if (p.texture) {
+            const SDL_Rect at{x, y, w, h};
+            SDL_RenderCopy(renderer, p.texture, nullptr, &at);
+            return;
+        }
+    }
+    DrawDirect(shape, c.color, c.outlineColor);
+}
+
+void SdlPanelPainter::DrawDirect(const Shape& s, Color fill, Color outline) {
+    const int x = s.x, y = s.y, w = s.w, h = s.h, r = s.r, ow = s.ow;
+    if ((s.fill >> 24) > 0) {
+        // A fully opaque fill is written without blending: the same pixels, much faster.
+        SDL_SetRenderDrawBlendMode(renderer, (s.fill >> 24) == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer, Byte(fill.r), Byte(fill.g), Byte(fill.b), Byte(fill.a));
         FillRect(renderer, x + r, y, w - 2 * r, h);   // the middle column, full height
         FillRect(renderer, x, y + r, r, h - 2 * r);   // left and right between the corners
         FillRect(renderer, x + w - r, y + r, r, h - 2 * r);
-        if (r > 0) DrawCorners(Corner(r, 0), x, y, w, h, r, c.color);
+        if (r > 0) DrawCorners(Corner(r, 0), x, y, w, h, r, fill);
     }
-
-    const int ow = std::clamp(static_cast<int>(std::lround(c.outlineWidth)), 0, std::min(w, h) / 2);
-    if (c.outlineColor.a <= 0 || ow <= 0) return;
-    const Color oc = c.outlineColor;
-    SDL_SetRenderDrawColor(renderer, Byte(oc.r), Byte(oc.g), Byte(oc.b), Byte(oc.a));
+    if (ow <= 0) return;
+    SDL_SetRenderDrawBlendMode(renderer, (s.outline >> 24) == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer, Byte(outline.r), Byte(outline.g), Byte(outline.b), Byte(outline.a));
     if (r == 0) {
         FillRect(renderer, x, y, w, ow);
         FillRect(renderer, x, y + h - ow, w, ow);
@@ -98,7 +182,44 @@ void SdlPanelPainter::Draw(const DrawCommand& c) {
     FillRect(renderer, x + r, y + h - ow, w - 2 * r, ow);
     FillRect(renderer, x, y + r, ow, h - 2 * r);
     FillRect(renderer, x + w - ow, y + r, ow, h - 2 * r);
-    DrawCorners(Corner(r, ow), x, y, w, h, r, oc);
+    DrawCorners(Corner(r, ow), x, y, w, h, r, outline);
+}
+
+bool SdlPanelPainter::MakeRoom(int64_t pixels) {
+    int ow = 0, oh = 0;
+    if (SDL_GetRendererOutputSize(renderer, &ow, &oh) != 0) return false;
+    const int64_t budget = SCREENS_OF_PIXELS * ow * oh;
+    if (pixels > budget) return false;
+    while (pixelsHeld + pixels > budget) {
+        // The least recently used texture not drawn this frame goes.
+        auto victim = panels.end();
+        for (auto it = panels.begin(); it != panels.end(); ++it)
+            if (it->second.texture && it->second.lastUsed < frame &&
+                (victim == panels.end() || it->second.lastUsed < victim->second.lastUsed))
+                victim = it;
+        if (victim == panels.end()) return false;
+        Forget(victim->first, victim->second);
+    }
+    return true;
+}
+
+void SdlPanelPainter::Forget(const Shape& key, Cached& p) {
+    if (!p.texture) return;
+    SDL_DestroyTexture(p.texture);
+    p.texture = nullptr;
+    pixelsHeld -= int64_t(key.w) * key.h;
+}
+
+void SdlPanelPainter::EndFrame() {
+    ++frame;
+    for (auto it = panels.begin(); it != panels.end();) {
+        if (frame - it->second.lastUsed > FORGET_AFTER_FRAMES) {
+            Forget(it->first, it->second);
+            it = panels.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 }  // namespace engine

@@ -3,8 +3,18 @@
 // small cached texture whose alpha is the pixel's coverage (4 x 4 samples), so the curve looks
 // anti-aliased on every renderer; the straight parts are plain filled rectangles. Rectangles are
 // snapped to whole pixels so the pieces meet without seams.
+//
+// A see-through panel costs a blended fill of every pixel, every frame, which on the software
+// renderer is slower than copying a ready picture of it. So a see-through panel drawn on two
+// frames in a row with the same size and colours is painted once into a texture of its own
+// (the same coverage, fill and outline put together) and copied from then on; a texture unused
+// for half a second of drawn frames is dropped, and all of them together hold at most two
+// screens' worth of pixels. Sizes that change every frame (a popup's opening tween) are drawn
+// directly. Opaque fills need no blending and are written as they are.
+#include <cstdint>
 #include <map>
 #include <utility>
+#include <vector>
 
 #include "engine/DrawList.h"
 
@@ -23,8 +33,30 @@ public:
     // Draws a Panel command: dst filled with color, corners of cornerRadius, and outlineWidth
     // pixels of outlineColor inside the edge when its alpha is above 0.
     void Draw(const DrawCommand& panel);
+    // Call once a frame, after drawing.
+    void EndFrame();
+
+    size_t CachedPanels() const { return panels.size(); }
+    int PanelsMade() const { return made; }  // panel textures painted so far
 
 private:
+    struct Shape {
+        int x, y, w, h, r, ow;  // pixels: place, size, corner radius, outline width
+        uint32_t fill, outline;  // 0xAARRGGBB
+        auto operator<=>(const Shape&) const = default;
+    };
+    struct Cached {
+        SDL_Texture* texture = nullptr;  // nullptr: not made (yet)
+        int64_t lastUsed = -2;
+    };
+    // Coverage (0..255) of the top-left corner's pixels, radius r (ring of width ring when > 0).
+    static std::vector<uint8_t> CornerCoverage(int r, int ring);
+    SDL_Texture* PanelTexture(const Shape& s);
+    // Frees panel textures until pixels more fit the budget; false when they cannot.
+    bool MakeRoom(int64_t pixels);
+    void Forget(const Shape& key, Cached& p);
+    void DrawDirect(const Shape& s, Color fill, Color outline);
+
     // The top-left corner of a radius-r disc (ring of width `ring` when > 0), white with coverage
     // alpha; owned by the cache.
     SDL_Texture* Corner(int radius, int ring);
@@ -32,6 +64,10 @@ private:
 
     SDL_Renderer* renderer;
     std::map<std::pair<int, int>, SDL_Texture*> corners;
+    std::map<Shape, Cached> panels;  // by size and colours (the place is left out of the key)
+    int64_t frame = 0;
+    int64_t pixelsHeld = 0;  // of the panel textures
+    int made = 0;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -27,6 +28,31 @@ bool SameList(const DrawList& a, const DrawList& b) {
     if (!(a.clearColor == b.clearColor) || a.commands.size() != b.commands.size()) return false;
     for (size_t i = 0; i < a.commands.size(); ++i)
         if (!SameCommand(a.commands[i], b.commands[i])) return false;
+    return true;
+}
+
+// True when the rectangles together cover every pixel of a w x h output (a sweep over the bands
+// between their top and bottom edges).
+bool Covers(const std::vector<SDL_Rect>& rects, int w, int h) {
+    std::vector<int> edges = {0, h};
+    for (const SDL_Rect& r : rects)
+        for (int e : {r.y, r.y + r.h})
+            if (e > 0 && e < h) edges.push_back(e);
+    std::sort(edges.begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    std::vector<std::pair<int, int>> spans;
+    for (size_t b = 0; b + 1 < edges.size(); ++b) {
+        spans.clear();
+        for (const SDL_Rect& r : rects)
+            if (r.y <= edges[b] && r.y + r.h >= edges[b + 1]) spans.emplace_back(r.x, r.x + r.w);
+        std::sort(spans.begin(), spans.end());
+        int reached = 0;
+        for (const auto& [from, to] : spans) {
+            if (from > reached) break;
+            reached = std::max(reached, to);
+        }
+        if (reached < w) return false;
+    }
     return true;
 }
 
@@ -73,14 +99,6 @@ void SdlRenderer::SetClip(const DrawCommand& c) {
 
 void SdlRenderer::DrawSprite(const DrawCommand& c) {
     const SDL_FRect dst{c.dst.x, c.dst.y, c.dst.w, c.dst.h};
-    SDL_Texture* tex = textures.Get(c.picture);
-    if (!tex) {
-        // Missing pictures show as magenta so they are noticed (the cache logged the name once).
-        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-        SDL_SetRenderDrawColor(renderer, 255, 0, 255, Byte(c.color.a));
-        SDL_RenderFillRectF(renderer, &dst);
-        return;
-    }
     if (sprites)
         if (const auto ready = sprites->Find(c)) {
             SDL_SetTextureColorMod(ready->texture, Byte(c.color.r), Byte(c.color.g), Byte(c.color.b));
@@ -93,6 +111,14 @@ void SdlRenderer::DrawSprite(const DrawCommand& c) {
             SDL_RenderCopy(renderer, ready->texture, nullptr, &at);
             return;
         }
+    SDL_Texture* tex = textures.Get(c.picture);
+    if (!tex) {
+        // Missing pictures show as magenta so they are noticed (the cache logged the name once).
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer, 255, 0, 255, Byte(c.color.a));
+        SDL_RenderFillRectF(renderer, &dst);
+        return;
+    }
     SDL_SetTextureColorMod(tex, Byte(c.color.r), Byte(c.color.g), Byte(c.color.b));
     SDL_SetTextureAlphaMod(tex, Byte(c.color.a));
     SDL_Rect src;
@@ -111,6 +137,26 @@ void SdlRenderer::DrawSprite(const DrawCommand& c) {
         SDL_RenderCopyExF(renderer, tex, part, &dst, c.rotation, nullptr, c.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
 }
 
+bool SdlRenderer::CoveredByOpaqueSprites(const DrawList& list) {
+    // Only the sprites drawn before anything blends count, and only ready opaque copies (the
+    // field's background tiles) are known to write every pixel they cover.
+    if (!sprites) return false;
+    int w = 0, h = 0;
+    if (SDL_Texture* target = SDL_GetRenderTarget(renderer))
+        SDL_QueryTexture(target, nullptr, nullptr, &w, &h);
+    else
+        SDL_GetRendererOutputSize(renderer, &w, &h);
+    if (w <= 0 || h <= 0) return false;
+    coverRects.clear();
+    for (const DrawCommand& c : list.commands) {
+        if (c.kind != DrawCommand::Kind::Sprite || c.clipped || Byte(c.color.a) != 255) break;
+        const auto ready = sprites->Peek(c);
+        if (!ready || !ready->opaque) break;
+        coverRects.push_back({ready->x, ready->y, ready->w, ready->h});
+    }
+    return !coverRects.empty() && Covers(coverRects, w, h);
+}
+
 void SdlRenderer::Draw(const DrawList& list) {
     // The pictures this frame meets for the first time, decoded together (a new scene's first
     // frame shows dozens).
@@ -121,9 +167,13 @@ void SdlRenderer::Draw(const DrawList& list) {
 
     SDL_RenderSetClipRect(renderer, nullptr);
     clipOn = false;
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer, Byte(list.clearColor.r), Byte(list.clearColor.g), Byte(list.clearColor.b), 255);
-    SDL_RenderClear(renderer);
+    if (CoveredByOpaqueSprites(list)) {
+        ++stats.clearsSkipped;
+    } else {
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer, Byte(list.clearColor.r), Byte(list.clearColor.g), Byte(list.clearColor.b), 255);
+        SDL_RenderClear(renderer);
+    }
     for (const DrawCommand& c : list.commands) {
         if (c.color.a <= 0 && (c.kind != DrawCommand::Kind::Panel || c.outlineColor.a <= 0)) continue;
         SetClip(c);
@@ -136,6 +186,8 @@ void SdlRenderer::Draw(const DrawList& list) {
     if (clipOn) SDL_RenderSetClipRect(renderer, nullptr);
     clipOn = false;
     if (sprites) sprites->EndFrame();
+    textures.EndFrame();
+    panels.EndFrame();
     hasDrawn = true;
     needsPresent = true;
     ++stats.framesDrawn;

@@ -21,6 +21,7 @@
 #include "engine/backend/sdl/SdlTextureCache.h"
 
 struct SDL_Renderer;
+struct SDL_Rect;
 
 namespace engine {
 
@@ -33,6 +34,7 @@ public:
         int framesSkipped = 0;  // frames equal to the last drawn one
         int lastCommands = 0;   // commands of the last drawn frame
         int lastSprites = 0;    // world sprites among them
+        int clearsSkipped = 0;  // drawn frames whose opaque sprites covered every pixel
     };
 
     // Whether sprites are resampled once into ready textures (SdlSpriteCache) instead of being
@@ -63,10 +65,13 @@ public:
     SdlTextureCache& Textures() { return textures; }
     SdlSpriteCache* Sprites() { return sprites.get(); }
     SdlTextRenderer& Texts() { return texts; }
+    const SdlPanelPainter& Panels() const { return panels; }
     SDL_Renderer* Raw() const { return renderer; }
 
 private:
     void DrawSprite(const DrawCommand& c);
+    // True when the list's leading opaque sprites write every pixel, so no clear is needed.
+    bool CoveredByOpaqueSprites(const DrawList& list);
     void SetClip(const DrawCommand& c);
 
     SDL_Renderer* renderer;
@@ -78,6 +83,7 @@ private:
     DrawList frameList;  // built each frame
     DrawList drawnList;  // what the output holds now
     std::vector<std::string> missing;  // pictures not loaded yet, per frame
+    std::vector<SDL_Rect> coverRects;  // per frame
     bool hasDrawn = false;
     bool invalid = true;
     bool needsPresent = false;

@@ -136,6 +136,18 @@ SDL_Surface* SdlSpriteCache::Resample(const SDL_Surface* picture, int w, int h, 
     return out;
 }
 
+std::optional<SdlSpriteCache::Ready> SdlSpriteCache::Peek(const DrawCommand& c) const {
+    if (!(c.uv == Rect{0, 0, 1, 1})) return std::nullopt;
+    const int w = static_cast<int>(std::lround(c.dst.w)), h = static_cast<int>(std::lround(c.dst.h));
+    if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) return std::nullopt;
+    const auto it = entries.find(Key{c.picture, w, h, static_cast<int>(std::lround(c.rotation * 2)) % 720, c.flipX});
+    if (it == entries.end() || !it->second.texture) return std::nullopt;
+    const Entry& e = it->second;
+    const float cx = c.dst.x + c.dst.w / 2, cy = c.dst.y + c.dst.h / 2;
+    return Ready{e.texture, static_cast<int>(std::lround(cx - e.w / 2.0f)), static_cast<int>(std::lround(cy - e.h / 2.0f)),
+                 e.w, e.h, e.opaque};
+}
+
 std::optional<SdlSpriteCache::Ready> SdlSpriteCache::Find(const DrawCommand& c) {
     if (!(c.uv == Rect{0, 0, 1, 1})) return std::nullopt;  // crops change as bars fill: drawn directly
     const int w = static_cast<int>(std::lround(c.dst.w)), h = static_cast<int>(std::lround(c.dst.h));

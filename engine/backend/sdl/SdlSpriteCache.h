@@ -40,6 +40,8 @@ public:
 
     // The ready texture of a Sprite command, or nullopt: draw it directly this frame.
     std::optional<Ready> Find(const DrawCommand& sprite);
+    // The same when the command's texture is made already; builds nothing, marks nothing used.
+    std::optional<Ready> Peek(const DrawCommand& sprite) const;
     // Call once a frame, after drawing.
     void EndFrame();
 

@@ -28,7 +28,41 @@ void SdlTextureCache::Clear() {
     entries.clear();
 }
 
-SDL_Texture* SdlTextureCache::Get(const std::string& picture) { return Load(picture).texture; }
+SDL_Texture* SdlTextureCache::Get(const std::string& picture) {
+    Entry& e = Load(picture);
+    if (!e.texture && e.pixels && !e.textureFailed) MakeTexture(picture, e, e.pixels);
+    e.lastUsed = frame;
+    return e.texture;
+}
+
+void SdlTextureCache::MakeTexture(const std::string& picture, Entry& e, SDL_Surface* surface) {
+    e.texture = SDL_CreateTextureFromSurface(renderer, surface);
+    if (!e.texture) {
+        Log::Error("SdlRenderer: picture '" + picture + "': no texture: " + SDL_GetError());
+        e.textureFailed = true;
+        return;
+    }
+    SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(e.texture, SDL_ScaleModeLinear);
+}
+
+void SdlTextureCache::EndFrame() {
+    ++frame;
+    // About two seconds: a picture drawn as it is now and then keeps its texture.
+    constexpr int64_t kDropAfterFrames = 120;
+    if (!keepPixels || frame % 60 != 0) return;
+    for (auto& [path, e] : entries)
+        if (e.texture && e.pixels && frame - e.lastUsed > kDropAfterFrames) {
+            SDL_DestroyTexture(e.texture);
+            e.texture = nullptr;
+        }
+}
+
+size_t SdlTextureCache::Textures() const {
+    size_t n = 0;
+    for (const auto& [path, e] : entries) n += e.texture != nullptr;
+    return n;
+}
 
 const SDL_Surface* SdlTextureCache::Pixels(const std::string& picture) { return Load(picture).pixels; }
 
@@ -47,7 +81,7 @@ SDL_Surface* Decode(const std::string& file, std::string& error) {
 
 }  // namespace
 
-const SdlTextureCache::Entry& SdlTextureCache::Load(const std::string& picture) {
+SdlTextureCache::Entry& SdlTextureCache::Load(const std::string& picture) {
     if (auto it = entries.find(picture); it != entries.end()) return it->second;
     const auto file = resources.Resolve(picture);
     if (!file) return Store(picture, "", nullptr, "");
@@ -56,7 +90,7 @@ const SdlTextureCache::Entry& SdlTextureCache::Load(const std::string& picture) 
     return Store(picture, *file, surface, error);
 }
 
-const SdlTextureCache::Entry& SdlTextureCache::Store(const std::string& picture, const std::string& file,
+SdlTextureCache::Entry& SdlTextureCache::Store(const std::string& picture, const std::string& file,
                                                      SDL_Surface* surface, std::string error) {
     Entry& e = entries[picture];
     if (file.empty()) {
@@ -67,19 +101,13 @@ const SdlTextureCache::Entry& SdlTextureCache::Store(const std::string& picture,
         Log::Error("SdlRenderer: picture '" + picture + "' (" + file + ") cannot be decoded: " + error);
         return e;
     }
-    e.texture = SDL_CreateTextureFromSurface(renderer, surface);
-    if (!e.texture) {
-        Log::Error("SdlRenderer: picture '" + picture + "': no texture: " + SDL_GetError());
-        SDL_FreeSurface(surface);
+    ++loaded;
+    if (keepPixels) {
+        e.pixels = surface;  // the texture comes with the first plain draw
         return e;
     }
-    SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(e.texture, SDL_ScaleModeLinear);
-    if (keepPixels)
-        e.pixels = surface;
-    else
-        SDL_FreeSurface(surface);
-    ++loaded;
+    MakeTexture(picture, e, surface);
+    SDL_FreeSurface(surface);
     return e;
 }
 

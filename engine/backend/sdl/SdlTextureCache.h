@@ -1,6 +1,7 @@
 #pragma once
 // Picture textures by resource path, each decoded once. A picture that cannot be found or decoded
 // logs one error line naming it (once) and reads as missing from then on.
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -16,7 +17,9 @@ class Resources;
 class SdlTextureCache {
 public:
     // renderer and resources are not owned and must outlive the cache. With keepPixels the decoded
-    // pixels stay in memory too (ARGB8888), for resampling (see SdlSpriteCache).
+    // pixels stay in memory (ARGB8888), for resampling (see SdlSpriteCache); a picture's texture
+    // is then made when it is first drawn as it is, and dropped again once it has not been for a
+    // while (its pixels stay), so a picture is not held twice while only its resampled copies show.
     SdlTextureCache(SDL_Renderer* renderer, const Resources& resources, bool keepPixels = false);
     ~SdlTextureCache();
     SdlTextureCache(const SdlTextureCache&) = delete;
@@ -33,6 +36,9 @@ public:
 
     // True once the picture has been looked for (found or not).
     bool Has(const std::string& picture) const { return entries.count(picture) != 0; }
+    // Call once a frame, after drawing: with keepPixels, drops textures unused for a while.
+    void EndFrame();
+    size_t Textures() const;  // textures held now
 
     int Loaded() const { return loaded; }  // pictures decoded so far
     size_t Size() const { return entries.size(); }
@@ -42,16 +48,20 @@ private:
     struct Entry {
         SDL_Texture* texture = nullptr;  // nullptr: known missing
         SDL_Surface* pixels = nullptr;   // only with keepPixels
+        bool textureFailed = false;      // logged once; the pixels may still serve
+        int64_t lastUsed = 0;            // frame of the last Get
     };
-    const Entry& Load(const std::string& picture);
+    Entry& Load(const std::string& picture);
+    void MakeTexture(const std::string& picture, Entry& e, SDL_Surface* surface);
     // Finishes loading a decoded picture (decoded: ARGB8888 pixels or nullptr; takes ownership).
-    const Entry& Store(const std::string& picture, const std::string& file, SDL_Surface* decoded, std::string error);
+    Entry& Store(const std::string& picture, const std::string& file, SDL_Surface* decoded, std::string error);
 
     SDL_Renderer* renderer;
     const Resources& resources;
     bool keepPixels;
     std::unordered_map<std::string, Entry> entries;
     int loaded = 0;
+    int64_t frame = 0;
 };
 
 }  // namespace engine

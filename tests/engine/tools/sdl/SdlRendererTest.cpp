@@ -2,7 +2,9 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -272,6 +274,68 @@ TEST_F(SdlRendererTest, AnUnwritableScreenshotFailsWithOneLineNamingTheFile) {
     EXPECT_FALSE(renderer->Screenshot(file));
     EXPECT_EQ(log.Count(LogLevel::Error), 1u);
     EXPECT_TRUE(log.Contains(file, LogLevel::Error));
+}
+
+int MaxDifference(const Png& a, const Png& b) {
+    int most = 0;
+    for (int y = 0; y < a.Height(); ++y)
+        for (int x = 0; x < a.Width(); ++x) {
+            const Rgba p = a.At(x, y), q = b.At(x, y);
+            most = std::max({most, std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b), std::abs(p.a - q.a)});
+        }
+    return most;
+}
+
+TEST_F(SdlRendererTest, ASeeThroughPanelIsPaintedOnceAndCopiedLookingAsDrawnDirectly) {
+    DrawList list;
+    list.clearColor = Color(0.2f, 0.5f, 0.3f);
+    list.commands.push_back(SpriteAt({0, 0, 32, 64}, "Images/halves"));  // something to blend over
+    DrawCommand panel = PanelAt({6, 10, 50, 40}, Color(0.23f, 0.18f, 0.36f, 0.92f), 12);
+    panel.outlineColor = Color(1, 1, 1, 0.5f);
+    panel.outlineWidth = 3;
+    list.commands.push_back(panel);
+    list.commands.push_back(PanelAt({20, 52, 30, 8}, Color(0, 0, 0, 0.25f), 4));
+    list.commands.push_back(PanelAt({4, 56, 10, 6}, Color(1, 0.5f, 0), 3));  // opaque: always drawn directly
+
+    const Png direct = Shoot(list);
+    ASSERT_TRUE(direct.Ok());
+    EXPECT_EQ(renderer->Panels().PanelsMade(), 0);  // seen once: drawn directly
+    renderer->Draw(list);                           // seen twice: painted into textures
+    EXPECT_EQ(renderer->Panels().PanelsMade(), 2);
+    const Png cached = Shoot(list);
+    EXPECT_EQ(renderer->Panels().PanelsMade(), 2);  // copied, not painted again
+    // The copy blends with SDL's own rounding, not the fills': at most two steps off anywhere.
+    EXPECT_LE(MaxDifference(direct, cached), 2);
+
+    // A new colour is a new panel; the old one is dropped once unused for a while.
+    list.commands[1].color = Color(0.5f, 0.1f, 0.1f, 0.8f);
+    for (int i = 0; i < 200; ++i) renderer->Draw(list);
+    EXPECT_EQ(renderer->Panels().PanelsMade(), 3);
+    EXPECT_EQ(renderer->Panels().CachedPanels(), 2u);
+}
+
+TEST_F(SdlRendererTest, AFrameWhollyCoveredByOpaqueTilesIsNotClearedFirst) {
+    // Sixteen 16 x 16 opaque tiles cover the 64 x 64 output; without one of them the clear shows.
+    DrawList covered;
+    covered.clearColor = Color(0, 0, 1);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            covered.commands.push_back(SpriteAt({x * 16.0f, y * 16.0f, 16, 16}, "Images/halves"));
+    covered.commands.push_back(PanelAt({8, 8, 20, 20}, Color(1, 1, 1, 0.5f), 6));
+    DrawList gap = covered;
+    gap.commands.erase(gap.commands.begin() + 5);
+
+    const Png first = Shoot(covered);  // the tiles' copies are not ready yet: cleared
+    EXPECT_EQ(renderer->GetStats().clearsSkipped, 0);
+    renderer->Draw(covered);
+    const Png later = Shoot(covered);
+    EXPECT_GE(renderer->GetStats().clearsSkipped, 1);
+    EXPECT_LE(MaxDifference(first, later), 2);  // the see-through panel is copied by now
+
+    const int skipped = renderer->GetStats().clearsSkipped;
+    const Png holed = Shoot(gap);
+    EXPECT_EQ(renderer->GetStats().clearsSkipped, skipped);
+    EXPECT_EQ(holed.At(30, 30), kBlue);  // the missing tile's place, clear of the panel, shows the clear colour
 }
 
 }  // namespace
