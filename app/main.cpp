@@ -218,9 +218,15 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "varrow: %d game result(s) could not be saved%s\n", player->gamesUnsaved, where.c_str());
                 runStatus = 1;
             }
-            if (sdl.Headless())
-                engine::Log::Info("varrow: " + std::to_string(sdl.FramesRun()) + " frames" +
+            if (sdl.Headless()) {
+                // Drawn and skipped frames apart: a frame equal to the last one costs almost nothing.
+                std::string drawn;
+                if (const engine::SdlRenderer* r = sdl.Renderer())
+                    drawn = " (" + std::to_string(r->GetStats().framesDrawn) + " drawn, " +
+                            std::to_string(r->GetStats().framesSkipped) + " unchanged and skipped)";
+                engine::Log::Info("varrow: " + std::to_string(sdl.FramesRun()) + " frames" + drawn +
                                   (cl.screenshot.empty() ? "" : ", screenshot " + cl.screenshot));
+            }
             return runStatus;
         });
     }
