@@ -139,7 +139,7 @@ SDL_Surface* SdlSpriteCache::Resample(const SDL_Surface* picture, int w, int h, 
 std::optional<SdlSpriteCache::Ready> SdlSpriteCache::Peek(const DrawCommand& c) const {
     if (!(c.uv == Rect{0, 0, 1, 1})) return std::nullopt;
     const int w = static_cast<int>(std::lround(c.dst.w)), h = static_cast<int>(std::lround(c.dst.h));
-    if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) return std::nullopt;
+    if (w <= 0 || h <= 0 || w > MAX_SIDE || h > MAX_SIDE) return std::nullopt;
     const auto it = entries.find(Key{c.picture, w, h, static_cast<int>(std::lround(c.rotation * 2)) % 720, c.flipX});
     if (it == entries.end() || !it->second.texture) return std::nullopt;
     const Entry& e = it->second;

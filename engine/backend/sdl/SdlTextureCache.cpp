@@ -49,10 +49,10 @@ void SdlTextureCache::MakeTexture(const std::string& picture, Entry& e, SDL_Surf
 void SdlTextureCache::EndFrame() {
     ++frame;
     // About two seconds: a picture drawn as it is now and then keeps its texture.
-    constexpr int64_t kDropAfterFrames = 120;
+    constexpr int64_t DROP_AFTER_FRAMES = 120;
     if (!keepPixels || frame % 60 != 0) return;
     for (auto& [path, e] : entries)
-        if (e.texture && e.pixels && frame - e.lastUsed > kDropAfterFrames) {
+        if (e.texture && e.pixels && frame - e.lastUsed > DROP_AFTER_FRAMES) {
             SDL_DestroyTexture(e.texture);
             e.texture = nullptr;
         }
