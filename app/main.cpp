@@ -21,6 +21,7 @@
 #include "game/check/DataChecker.h"
 #include "game/check/AssetFileCheck.h"
 #include "game/check/TextLengthCheck.h"
+#include "game/config/SavedGame.h"
 #include "game/manager/GameManagerScript.h"
 #include "kit/util/LocalAdService.h"
 #include "scenes/Scenes.h"
@@ -77,7 +78,8 @@ std::string PrefsPath(const app::CommandLine& cl, const engine::EngineConfig& co
 std::string WhatWasSaved(const engine::Prefs& prefs) {
     if (prefs.InMemory()) return "nothing was saved (the store is in memory)";
     if (!prefs.IsPersistent()) return "nothing was saved ('" + prefs.Path() + "' is read only)";
-    std::string what = "every result and setting written before it is in '" + prefs.Path() + "' (a game still being played is not recorded)";
+    std::string what = "every result and setting written before it is in '" + prefs.Path() + "'";
+    if (prefs.HasKey(com::tarnwick::varrow::config::SavedGame::GAME_IN_PLAY_PREFS)) what += " (the game in play is kept: the next start offers to continue it)";
     if (prefs.FailedWrites() > 0) what += "; " + std::to_string(prefs.FailedWrites()) + " write(s) to it failed (see above)";
     return what;
 }
@@ -196,6 +198,9 @@ int main(int argc, char** argv) {
         // What follows the last frame is handed to the loop: a browser's loop never returns here.
         status = sdl.Run(engine, [&](int runStatus) {
             if (const int signal = sdl.StoppedBy(); signal != 0) {
+                // As when the window loses focus: the game in play is saved as it stands now, not
+                // as of its last tap or periodic save.
+                engine.SetPaused(true);
                 std::fprintf(stderr, "varrow: stopped by %s; %s\n", engine::StopSignal::Name(signal).c_str(),
                              WhatWasSaved(engine.prefs()).c_str());
                 return 128 + signal;

@@ -190,6 +190,28 @@ TEST_F(HonestExitTest, StopSignalEndsTheRunWithItsStatusAndOneLine) {
     }
 }
 
+// Stopped in the middle of a game: the game is saved as it stands at the signal, the line says
+// it is kept (not that it is lost), and the next start continues it.
+TEST_F(HonestExitTest, AGameStoppedBySignalIsKeptAndTheLineSaysSo) {
+    const std::string store = dir / "in-play.db";
+    ChildProcess child(VarrowProgram(), {"--headless", "--autoplay", "--trace", "--level", "25", "--miss-rate", "0.5", "--seed", "3",
+                                         "--frames", "1000000", "--prefs", store});
+    ASSERT_TRUE(child.WaitForLine("play: finds=3 ", Clock::now() + std::chrono::seconds(300))) << child.Stderr();
+    child.Signal(SIGTERM);
+    const ChildProcess::End end = child.Wait(Clock::now() + std::chrono::seconds(60));
+    ASSERT_TRUE(end.exited) << Describe(end);
+    EXPECT_EQ(end.exitCode, 128 + SIGTERM);
+    const auto lines = LinesWith(child.Stderr(), "stopped by SIGTERM");
+    ASSERT_EQ(lines.size(), 1u) << child.Stderr();
+    EXPECT_NE(lines[0].find("the game in play is kept"), std::string::npos) << lines[0];
+    EXPECT_EQ(lines[0].find("not recorded"), std::string::npos) << lines[0];
+
+    const Finished resumed = RunVarrow({"--headless", "--resume", "--frames", "2", "--prefs", store});
+    ASSERT_TRUE(resumed.end.exited) << Describe(resumed.end);
+    EXPECT_EQ(resumed.end.exitCode, 0) << resumed.err;
+    EXPECT_NE(resumed.out.find("resume: level 25, "), std::string::npos) << resumed.out;
+}
+
 // A level the data does not have: one line that says so, nothing in internal terms before it.
 TEST_F(HonestExitTest, ALevelTheDataLacksIsOneLine) {
     const Finished r = RunVarrow({"--headless", "--autoplay", "--level", "26", "--prefs", dir / "store.db"});
