@@ -155,10 +155,11 @@ SceneObject* LostPopup(engine::Engine& e, SceneObject* parent) {
     SceneObject* needs = Node(card, "ExtraTimeNeeds", {0.5f, 0}, {0, 190}, {680, 56});
     Label(needs, "powerUpNeedsCoins", 38, palette::red, true, {std::to_string(GameManagerScript::EXTRA_TIME_LEAST_BALANCE)});
     lost->extraTimeNeeds = needs->GetComponent<com::tarnwick::plinth::ui::LanguageController>();
-    TextButton(card, "Retry", {0.5f, 0}, {-180, 50}, {340, 120}, palette::blue, "retry",
-               PopupAction<pop::GameLostPopupScript>(root, pop::GameLostPopupScript::RETRY), "", 44);
-    TextButton(card, "Menu", {0.5f, 0}, {180, 50}, {340, 120}, palette::grey, "menu",
-               PopupAction<pop::GameLostPopupScript>(root, pop::GameLostPopupScript::MENU), "", 44);
+    // Wide enough for the longest label on one line ("Yeniden dene").
+    TextButton(card, "Retry", {0.5f, 0}, {-200, 50}, {380, 120}, palette::blue, "retry",
+               PopupAction<pop::GameLostPopupScript>(root, pop::GameLostPopupScript::RETRY), "", 42);
+    TextButton(card, "Menu", {0.5f, 0}, {200, 50}, {380, 120}, palette::grey, "menu",
+               PopupAction<pop::GameLostPopupScript>(root, pop::GameLostPopupScript::MENU), "", 42);
     root->SetActive(false);
     return root;
 }
