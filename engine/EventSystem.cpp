@@ -157,7 +157,7 @@ void EventSystem::BeginDragIfFar(Pointer& p) {
     if (p.dragging) return;
     ScrollRect* s = p.drag.Get();
     if (!s || !s->IsActiveAndEnabled() || s->Dragging()) return;  // one finger drags a list at a time
-    if ((p.position - p.pressPosition).Length() < dragThreshold) return;
+    if ((p.position - p.pressPosition).Length() < dragThreshold * engine.input().PixelsPerPoint()) return;
     p.dragging = true;
     // The finger scrolls now: it no longer clicks, and the control it landed on was not chosen.
     if (Button* b = p.press.Get()) Deselect(&b->sceneObject());

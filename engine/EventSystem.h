@@ -5,7 +5,7 @@
 //
 // Pointer rules: a finger that goes down presses the button found from the topmost element under
 // it upwards (its own object or an ancestor), and may drag the nearest ScrollRect found the same
-// way. Moving further than dragThreshold pixels starts the drag and cancels the press; coming up
+// way. Moving further than dragThreshold points (pixels at the input's PixelsPerPoint) starts the drag and cancels the press; coming up
 // over the same button clicks it. Every finger is handled on its own.
 #include <cstdint>
 #include <optional>
@@ -52,7 +52,7 @@ public:
     bool IsPointerOverUI(Vec2 screenPoint) const;
 
     // Pixels a finger must travel before it starts dragging a ScrollRect.
-    float dragThreshold = 10;
+    float dragThreshold = 10;  // points
 
     // The selected control (the last interactable button pressed); none after a press elsewhere.
     SceneObject* CurrentSelected() const;

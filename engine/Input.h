@@ -48,6 +48,12 @@ public:
     std::vector<const Touch*> ActiveTouches() const;
     bool IsFingerDown(int fingerId) const;
 
+    // Screen pixels per point (a window point on a desktop, a CSS pixel in a web page; 1 by
+    // default). How far a finger travels is judged in points, so a tap and a drag feel the same on
+    // every screen density. Set by the backend whenever the window's scale may have changed.
+    float PixelsPerPoint() const { return pixelsPerPoint; }
+    void SetPixelsPerPoint(float scale) { pixelsPerPoint = scale > 0 ? scale : 1; }
+
     // Called by the engine at the start of a frame. A finger changes phase at most once per frame:
     // a press and a release queued in one frame are seen as Began, then Ended on the next frame.
     void Sample();
@@ -68,6 +74,7 @@ private:
     std::vector<Key> keysQueued, keysPressed;
     float wheelQueued = 0, wheelNotches = 0;
     Vec2 wheelQueuedAt, wheelPosition;
+    float pixelsPerPoint = 1;
 };
 
 }  // namespace engine

@@ -34,7 +34,9 @@ void ClickScript::Update() {
     if (TouchController::touchCount >= 2) following = false;
     if (phase != engine::TouchPhase::Ended || !following) return;
     following = false;
-    if ((lastTouchPosition - firstTouchPosition).Length() >= config::Constants::TOUCH_THRESHOLD) return;
+    // The threshold is in points: the same finger travel on every screen density.
+    if ((lastTouchPosition - firstTouchPosition).Length() >= config::Constants::TOUCH_THRESHOLD * engine().input().PixelsPerPoint())
+        return;
     if (IsPointerOverUIObject()) return;
     const engine::Vec3 forward = transform().Forward();
     // The hit circle shrinks as the view magnifies, so a tap covers the same pixels at every zoom.

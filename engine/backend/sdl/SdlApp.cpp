@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "engine/Engine.h"
+#include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/backend/sdl/SdlAudio.h"
 #include "engine/backend/sdl/StopSignal.h"
@@ -41,13 +42,21 @@ void SdlApp::Configure(EngineConfig& config) {
 
 void SdlApp::Attach(Engine& engine) {
     if (!Ok()) return;
-    engine.SetScreenSize(platform.DrawableWidth(), platform.DrawableHeight());
+    SetScreenSize(engine);
     if (!renderer) renderer = std::make_unique<SdlRenderer>(platform.Renderer(), engine.resources());
     if (!audio) audio = std::make_unique<SdlAudio>();
     if (engine.Audio() != audio.get())
         engine.applicationPaused.Add([this](bool paused) { audio->SetAppPaused(paused); }, this);
     engine.SetRenderer(renderer.get());
     engine.SetAudio(audio.get());
+}
+
+void SdlApp::SetScreenSize(Engine& engine) {
+    engine.SetScreenSize(platform.DrawableWidth(), platform.DrawableHeight());
+    // Pixels per window point: 2 or 3 on high-density screens (a page's devicePixelRatio).
+    int w = 0, h = 0;
+    if (platform.Window()) SDL_GetWindowSize(platform.Window(), &w, &h);
+    engine.input().SetPixelsPerPoint(w > 0 ? float(platform.DrawableWidth()) / float(w) : 1.0f);
 }
 
 bool SdlApp::TakeScreenshot(const std::string& file) {
@@ -97,7 +106,7 @@ bool SdlApp::Step(Engine& engine, bool mayWait) {
         if (platform.Resize(requestedSize->first, requestedSize->second)) events.resized = events.redraw = true;
         requestedSize.reset();
     }
-    if (events.resized) engine.SetScreenSize(platform.DrawableWidth(), platform.DrawableHeight());
+    if (events.resized) SetScreenSize(engine);
     if (events.redraw) renderer->Invalidate();
     if (events.quit || engine.QuitRequested()) return false;
 

@@ -84,6 +84,8 @@ public:
     void RequestResize(int width, int height) { requestedSize = {width, height}; }
 
 private:
+    // The engine's screen size in pixels and the input's pixels per point, from the window.
+    void SetScreenSize(Engine& engine);
     bool TakeScreenshot(const std::string& file);
     std::vector<std::string> requestedShots;
     std::optional<std::pair<int, int>> requestedSize;

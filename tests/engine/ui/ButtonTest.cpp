@@ -242,6 +242,23 @@ TEST_F(ButtonInScrollTest, SmallJitterStillClicks) {
     EXPECT_EQ(scroll->content->anchoredPosition, (Vec2{0, 0}));
 }
 
+TEST_F(ButtonInScrollTest, OnADenseScreenTheThresholdIsInPoints) {
+    s.e().input().SetPixelsPerPoint(3);  // a phone page at devicePixelRatio 3
+    const Vec2 start = s.Px({540, 1200});
+    s.e().input().PressFinger(0, start);
+    s.Tick();
+    s.e().input().MoveFinger(0, start + Vec2{0, 27});  // 9 points: still a press
+    s.Tick();
+    EXPECT_EQ(row->ShownState(), State::Pressed);
+    EXPECT_FALSE(scroll->Dragging());
+    s.e().input().MoveFinger(0, start + Vec2{0, 33});  // 11 points: a drag
+    s.Tick();
+    EXPECT_TRUE(scroll->Dragging());
+    s.e().input().ReleaseFinger(0);
+    s.Tick();
+    EXPECT_EQ(clicks, 0);
+}
+
 TEST_F(ButtonInScrollTest, ADragBeyondTheThresholdScrollsAndCancelsThePress) {
     const Vec2 start = s.Px({540, 1200});
     s.e().input().PressFinger(0, start);

@@ -45,12 +45,14 @@ protected:
 struct TravelCase {
     engine::Vec2 travel;  // pixels between down and up
     bool taps;
+    float pixelsPerPoint = 1;  // a high-density screen judges the travel in points
 };
 
 class TapThresholdTest : public ClickScriptTest, public ::testing::WithParamInterface<TravelCase> {};
 
-TEST_P(TapThresholdTest, ATouchTapsOnlyWhenItTravelsLessThan20Pixels) {
+TEST_P(TapThresholdTest, ATouchTapsOnlyWhenItTravelsLessThan20Points) {
     Begin();
+    eng->input().SetPixelsPerPoint(GetParam().pixelsPerPoint);
     const Snapshot before = Now();
     TapObject(FirstCopy("apple"), GetParam().travel);
     if (GetParam().taps) {
@@ -66,7 +68,10 @@ INSTANTIATE_TEST_SUITE_P(Travels, TapThresholdTest,
                          ::testing::Values(TravelCase{{0, 0}, true}, TravelCase{{19.9f, 0}, true},
                                            TravelCase{{0, -19.9f}, true}, TravelCase{{20.0f, 0}, false},
                                            TravelCase{{12, 16}, false},  // 20.0 diagonally
-                                           TravelCase{{0, 45}, false}));
+                                           TravelCase{{0, 45}, false},
+                                           // a phone at devicePixelRatio 3: 20 CSS pixels are 60 pixels
+                                           TravelCase{{45, 0}, true, 3}, TravelCase{{59.9f, 0}, true, 3},
+                                           TravelCase{{60, 0}, false, 3}, TravelCase{{36, 48}, false, 3}));
 
 TEST_F(ClickScriptTest, AMissTakesTenSecondsAndPlaysTheMissSound) {
     Begin();
