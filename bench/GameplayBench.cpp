@@ -75,8 +75,8 @@ using com::tarnwick::varrow::manager::GameManagerScript;
 using com::tarnwick::varrow::manager::Manager;
 using com::tarnwick::varrow::manager::SoundManager;
 
-constexpr float kFrame = 1.0f / 60;
-constexpr int kFrames = 600;
+constexpr float FRAME = 1.0f / 60;
+constexpr int FRAMES = 600;
 
 // The shipped assets, then the sounds the build generates next to this program's folder
 // (<build>/bench/ -> <build>/generated-assets), or where VARROW_GENERATED_ASSETS_DIR says.
@@ -174,7 +174,7 @@ struct GameRig {
     }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) {
-            engine->Tick(kFrame);
+            engine->Tick(FRAME);
             if (renderer) renderer->Present();
         }
     }
@@ -195,7 +195,7 @@ void TimeGameFrames(benchmark::State& state, GameRig& rig, bool pan) {
         rig.Frames(2);
     }
     std::vector<double> ms;
-    ms.reserve(kFrames);
+    ms.reserve(FRAMES);
     int frame = 0;
     int moved = 0;  // frames in which the camera followed the finger
     const engine::Transform& camera = rig.engine->MainCamera()->transform();
@@ -204,7 +204,7 @@ void TimeGameFrames(benchmark::State& state, GameRig& rig, bool pan) {
         if (rig.renderer && !pan) rig.renderer->Invalidate();
         const engine::Vec3 before = camera.Position();
         const auto t0 = std::chrono::steady_clock::now();
-        rig.engine->Tick(kFrame);
+        rig.engine->Tick(FRAME);
         if (rig.renderer) rig.renderer->Present();
         const auto t1 = std::chrono::steady_clock::now();
         ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
@@ -220,20 +220,20 @@ void BM_GameplayFrame(benchmark::State& state) {
     GameRig rig(state, false);
     TimeGameFrames(state, rig, state.range(0) != 0);
 }
-BENCHMARK(BM_GameplayFrame)->ArgName("pan")->Arg(0)->Arg(1)->Iterations(kFrames)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameplayFrame)->ArgName("pan")->Arg(0)->Arg(1)->Iterations(FRAMES)->Unit(benchmark::kMillisecond);
 
 void BM_GameplayFrameDrawn(benchmark::State& state) {
     GameRig rig(state, true, 540, 960);
     TimeGameFrames(state, rig, state.range(0) != 0);
 }
-BENCHMARK(BM_GameplayFrameDrawn)->ArgName("pan")->Arg(0)->Arg(1)->Iterations(kFrames)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameplayFrameDrawn)->ArgName("pan")->Arg(0)->Arg(1)->Iterations(FRAMES)->Unit(benchmark::kMillisecond);
 
 // The same at 1080 x 1920 (a phone's full-HD portrait screen).
 void BM_GameplayFrameDrawnFullHd(benchmark::State& state) {
     GameRig rig(state, true, 1080, 1920);
     TimeGameFrames(state, rig, state.range(0) != 0);
 }
-BENCHMARK(BM_GameplayFrameDrawnFullHd)->ArgName("pan")->Arg(0)->Arg(1)->Iterations(kFrames)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameplayFrameDrawnFullHd)->ArgName("pan")->Arg(0)->Arg(1)->Iterations(FRAMES)->Unit(benchmark::kMillisecond);
 
 // --- one tap's judgement ----------------------------------------------------------------------
 

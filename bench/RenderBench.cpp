@@ -35,10 +35,10 @@ using namespace engine;
 
 namespace {
 
-constexpr int kFrames = 300;
-constexpr int kObjects = 800;
-constexpr float kFieldWidth = 16;  // world units, as the classic field; the camera shows ~5.6 x 10
-constexpr float kFieldHeight = 20;
+constexpr int FRAMES = 300;
+constexpr int OBJECTS = 800;
+constexpr float FIELD_WIDTH = 16;  // world units, as the classic field; the camera shows ~5.6 x 10
+constexpr float FIELD_HEIGHT = 20;
 
 std::vector<std::string> ObjectPictures() {
     std::vector<std::string> out;
@@ -70,12 +70,12 @@ void BuildGameplay(Engine& e) {
     Random::Seed(7);
     const std::vector<std::string> pictures = ObjectPictures();
     const int cols = 25, rows = 32;
-    const float cw = kFieldWidth / cols, ch = kFieldHeight / rows;
-    for (int i = 0; i < kObjects; ++i) {
+    const float cw = FIELD_WIDTH / cols, ch = FIELD_HEIGHT / rows;
+    for (int i = 0; i < OBJECTS; ++i) {
         SceneObject* o = e.CreateObject("Object");
         const int c = i % cols, r = i / cols;
-        o->transform().SetPosition({-kFieldWidth / 2 + (c + Random::Range(0.2f, 0.8f)) * cw,
-                                    -kFieldHeight / 2 + (r + Random::Range(0.2f, 0.8f)) * ch, 0});
+        o->transform().SetPosition({-FIELD_WIDTH / 2 + (c + Random::Range(0.2f, 0.8f)) * cw,
+                                    -FIELD_HEIGHT / 2 + (r + Random::Range(0.2f, 0.8f)) * ch, 0});
         o->transform().SetLocalEulerAngles({0, 0, Random::Range(-30.0f, 30.0f)});
         auto* s = o->AddComponent<SpriteRenderer>();
         s->picture = pictures[static_cast<size_t>(i) % pictures.size()];
@@ -147,7 +147,7 @@ void Report(benchmark::State& state, std::vector<double>& ms) {
 template <typename Fn>
 void TimeFrames(benchmark::State& state, Fn&& frame) {
     std::vector<double> ms;
-    ms.reserve(kFrames);
+    ms.reserve(FRAMES);
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         frame();
@@ -215,7 +215,7 @@ void BM_GameplayDrawList(benchmark::State& state) {
 }
 
 void Sizes(benchmark::internal::Benchmark* b) {
-    b->Args({540, 960})->Args({1080, 1920})->Iterations(kFrames)->Unit(benchmark::kMillisecond);
+    b->Args({540, 960})->Args({1080, 1920})->Iterations(FRAMES)->Unit(benchmark::kMillisecond);
 }
 
 BENCHMARK(BM_EmptyFrame)->Apply(Sizes);

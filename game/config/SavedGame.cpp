@@ -100,7 +100,7 @@ std::vector<std::string> Split(const std::string& text, char sep) {
 }
 
 // The record's lines, in order, as name and value.
-constexpr const char* kFields[] = {"varrow-game", "mode", "level", "saved", "inputs", "seed", "draws",
+constexpr const char* FIELDS[] = {"varrow-game", "mode", "level", "saved", "inputs", "seed", "draws",
                                    "field", "gone", "targets", "which", "left", "finds", "selected",
                                    "clock", "spent", "removed", "wobble", "camera"};
 
@@ -193,14 +193,14 @@ std::optional<SavedGame> SavedGame::Decode(const std::string& text, std::string&
         why = "format '" + lines[0].substr(12, 20) + "', this build reads " + std::to_string(FORMAT);
         return std::nullopt;
     }
-    constexpr size_t kCount = sizeof kFields / sizeof kFields[0];
-    if (lines.size() != kCount) {
-        why = std::to_string(lines.size()) + " fields instead of " + std::to_string(kCount);
+    constexpr size_t COUNT = sizeof FIELDS / sizeof FIELDS[0];
+    if (lines.size() != COUNT) {
+        why = std::to_string(lines.size()) + " fields instead of " + std::to_string(COUNT);
         return std::nullopt;
     }
     std::vector<std::string> values;
-    for (size_t i = 0; i < kCount; ++i) {
-        const std::string name = kFields[i];
+    for (size_t i = 0; i < COUNT; ++i) {
+        const std::string name = FIELDS[i];
         if (lines[i].size() <= name.size() || lines[i].compare(0, name.size(), name) != 0 || lines[i][name.size()] != ' ') {
             why = "field " + std::to_string(i + 1) + " is not '" + name + " ...'";
             return std::nullopt;

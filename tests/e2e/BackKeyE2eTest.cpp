@@ -15,7 +15,7 @@ protected:
     }
     // The state of each of the next frames is one of the two allowed ones.
     void ExpectNeverRunningUnderTheReturnPopup(float seconds) {
-        for (int i = 0, n = static_cast<int>(seconds / kFrame); i < n; ++i) {
+        for (int i = 0, n = static_cast<int>(seconds / FRAME); i < n; ++i) {
             Tick();
             const bool returnOpen = OpenPopup() == "ReturnPopup";
             ASSERT_FALSE(returnOpen && (Clock().timerRunning || Game()->clickScript->isClickable))

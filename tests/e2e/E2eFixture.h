@@ -59,7 +59,7 @@ using com::tarnwick::varrow::manager::SoundManager;
 
 class E2eTest : public ::testing::Test {
 protected:
-    static constexpr float kFrame = 1 / 60.f;
+    static constexpr float FRAME = 1 / 60.f;
 
     void SetUp() override {
         LocalAdService::SetDefaultMode(LocalAdService::Mode::Instant);
@@ -116,11 +116,11 @@ protected:
 
     // One frame (pending scripted touches first).
     void Tick(int frames = 1) {
-        for (int i = 0; i < frames; ++i) touches->Step(kFrame);
+        for (int i = 0; i < frames; ++i) touches->Step(FRAME);
     }
     // Frames until done() holds or maxSeconds of frames have passed; whether it holds.
     bool RunUntil(const std::function<bool()>& done, float maxSeconds, const std::function<void()>& eachFrame = {}) {
-        const int frames = static_cast<int>(maxSeconds / kFrame);
+        const int frames = static_cast<int>(maxSeconds / FRAME);
         for (int i = 0; i < frames; ++i) {
             if (done()) return true;
             Tick();

@@ -135,7 +135,7 @@ TEST_F(E2eGame, ALevelLostByTimeIsContinuedAfterARewardedAdvertAndThenWon) {
         touches->Tap(touches->NextFrame(), *at);
         Tick(6);
     }
-    EXPECT_NEAR(Clock().timeRemaining, before - 110.0f - 66 * kFrame, 0.05f);
+    EXPECT_NEAR(Clock().timeRemaining, before - 110.0f - 66 * FRAME, 0.05f);
     EXPECT_EQ(Game()->clickedCorrectObjectCount, 0);
 
     // The rest runs out on the clock.
@@ -286,7 +286,7 @@ TEST_F(E2eGame, ATimedGameRunsThroughTwoBatchesThenRunsOutOfTime) {
         const int done = static_cast<int>(batches.size() - 1) * 5 + gm->whichCorrectObject;
         if (done > completed) {
             const bool batchEnd = done % 5 == 0;
-            const float gained = Clock().timeRemaining - (lastClock - kFrame);
+            const float gained = Clock().timeRemaining - (lastClock - FRAME);
             EXPECT_NEAR(gained, batchEnd ? 0.0f : 5.0f, 0.01f) << "target " << done;
             completed = done;
         }

@@ -13,7 +13,7 @@ using namespace engine;
 namespace {
 
 // A binary fraction, so sums of frame times are exact.
-constexpr float kDt = 0.0625f;
+constexpr float DT = 0.0625f;
 
 struct AnimatorFixture : ::testing::Test {
     Engine engine;
@@ -27,7 +27,7 @@ struct AnimatorFixture : ::testing::Test {
         anim->alphaTarget = [this](float a) { alpha = a; };
         Animator::AddPopupStates(*anim);
     }
-    void Ticks(int n, float dt = kDt) {
+    void Ticks(int n, float dt = DT) {
         for (int i = 0; i < n; ++i) engine.Tick(dt);
     }
     float ScaleX() const { return popup->transform().LocalScale().x; }
@@ -145,9 +145,9 @@ TEST(AnimatorTest, NextStateStartsWithTheTimeLeftOver) {
     anim->AddState({"A", 0.1f, Ease::Linear, std::nullopt, TweenRange<float>{0, 0}, "B"});
     anim->AddState({"B", 0.25f, Ease::Linear, std::nullopt, TweenRange<float>{0, 1}, ""});
     anim->Play("A");
-    engine.Tick(kDt);
+    engine.Tick(DT);
     EXPECT_TRUE(anim->IsInState("A"));
-    engine.Tick(kDt);  // 0.125 s: A ended 0.025 s ago
+    engine.Tick(DT);  // 0.125 s: A ended 0.025 s ago
     EXPECT_TRUE(anim->IsInState("B"));
     EXPECT_NEAR(anim->StateTime(), 0.025f, 1e-6f);
     EXPECT_NEAR(alpha, 0.1f, 1e-5f);
@@ -171,12 +171,12 @@ TEST(AnimatorTest, StateEnteredDuringAFrameCountsTimeFromTheNextFrame) {
         anim->AddState({"A", 0.25f, Ease::Linear, std::nullopt, std::nullopt, ""});
         if (!starter) starter = engine.CreateObject("starter")->AddComponent<Starter>();
         starter->anim = anim;
-        engine.Tick(kDt);
-        engine.Tick(kDt);
+        engine.Tick(DT);
+        engine.Tick(DT);
         EXPECT_TRUE(anim->IsInState("A"));
         EXPECT_FLOAT_EQ(anim->StateTime(), 0);
-        engine.Tick(kDt);
-        EXPECT_FLOAT_EQ(anim->StateTime(), kDt);
+        engine.Tick(DT);
+        EXPECT_FLOAT_EQ(anim->StateTime(), DT);
     }
 }
 
@@ -186,7 +186,7 @@ TEST(AnimatorTest, MissingNextStateWarnsOnceAndHolds) {
     anim->AddState({"Close", 0.1f, Ease::Linear, std::nullopt, std::nullopt, "Closed"});
     anim->Play("Close");
     Log::Capture log;
-    for (int i = 0; i < 10; ++i) engine.Tick(kDt);
+    for (int i = 0; i < 10; ++i) engine.Tick(DT);
     EXPECT_TRUE(anim->IsInState("Close"));
     EXPECT_FLOAT_EQ(anim->NormalizedTime(), 1);
     EXPECT_EQ(log.Count(LogLevel::Warning), 1u);
@@ -199,14 +199,14 @@ TEST(AnimatorTest, RingOfInstantStatesDoesNotHangAFrame) {
     anim->AddState({"A", 0, Ease::Linear, std::nullopt, std::nullopt, "B"});
     anim->AddState({"B", 0, Ease::Linear, std::nullopt, std::nullopt, "A"});
     anim->Play("A");
-    engine.Tick(kDt);
+    engine.Tick(DT);
     EXPECT_TRUE(anim->IsInState("A") || anim->IsInState("B"));
 }
 
 TEST(AnimatorTest, NoStateYet) {
     Engine engine;
     auto* anim = engine.CreateObject("o")->AddComponent<Animator>();
-    engine.Tick(kDt);
+    engine.Tick(DT);
     EXPECT_EQ(anim->CurrentStateName(), "");
     EXPECT_FALSE(anim->IsInState(""));
     EXPECT_FLOAT_EQ(anim->NormalizedTime(), 0);

@@ -175,12 +175,12 @@ TEST_F(PrefsBatchTest, AnExceptionLeavingTheBatchRollsItBack) {
 // lost. Without the batch two processes read the same value and one add is overwritten.
 TEST_F(PrefsBatchTest, ReadModifyWriteInABatchLosesNothingToAnotherProcess) {
     { Prefs prefs(file); prefs.SetInt("coins", 0); }
-    constexpr int kProcesses = 4;
-    constexpr int kAdds = 150;
+    constexpr int PROCESSES = 4;
+    constexpr int ADDS = 150;
     int go[2];
     ASSERT_EQ(::pipe(go), 0);
     std::vector<pid_t> children;
-    for (int p = 0; p < kProcesses; ++p) {
+    for (int p = 0; p < PROCESSES; ++p) {
         const pid_t child = ::fork();
         ASSERT_NE(child, -1);
         if (child == 0) {
@@ -189,7 +189,7 @@ TEST_F(PrefsBatchTest, ReadModifyWriteInABatchLosesNothingToAnotherProcess) {
             char c;
             if (::read(go[0], &c, 1) != 0) ::_exit(3);  // all start when the pipe closes
             Prefs prefs(file);
-            for (int i = 0; i < kAdds; ++i) {
+            for (int i = 0; i < ADDS; ++i) {
                 Prefs::Transaction add(prefs);
                 prefs.SetInt("coins", prefs.GetInt("coins") + 1);
             }
@@ -205,7 +205,7 @@ TEST_F(PrefsBatchTest, ReadModifyWriteInABatchLosesNothingToAnotherProcess) {
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     }
     Prefs prefs(file);
-    EXPECT_EQ(prefs.GetInt("coins"), kProcesses * kAdds);
+    EXPECT_EQ(prefs.GetInt("coins"), PROCESSES * ADDS);
 }
 
 // Another file put in the store's place while it is open (a restored backup): the next write

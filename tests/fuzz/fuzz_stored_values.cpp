@@ -39,14 +39,14 @@ using com::tarnwick::varrow::popup::LevelPopup;
 
 namespace {
 
-const char* const kKeys[] = {
+const char* const KEYS[] = {
     "version", "LastLevel", "Level_1", "Stars_1", "Status_1", "Stars_2", "Status_2", "Stars_3", "Status_3",
     "Mode_ClassicMode", "Mode_TimedMode", "playerWonAchievements", "levelModeAchievements",
     "classicModeAchievements", "generalAchievements", "MoneyRewardAdDateTime", "coins", "xp", "lastDate",
     "curretDay", "music", "sound", "notification", "language", "First Steps_gameWon_PlayerStatus",
     "Marathon_time_PlayerStatus", "Eagle Eye_corrObjectClick_PlayerStatus", "Power Player_powerUp_PlayerStatus",
 };
-constexpr size_t kKeyCount = sizeof kKeys / sizeof kKeys[0];
+constexpr size_t KEY_COUNT = sizeof KEYS / sizeof KEYS[0];
 
 class Reader {
 public:
@@ -88,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     float gameValue = 0;
     for (int records = 0; !in.Done() && records < 64; ++records) {
         const uint8_t pick = in.Byte();
-        const std::string key = pick < kKeyCount ? kKeys[pick] : in.Text();
+        const std::string key = pick < KEY_COUNT ? KEYS[pick] : in.Text();
         switch (in.Byte() % 3) {
             case 0: prefs.SetInt(key, static_cast<int32_t>(in.Word())); break;
             case 1: {

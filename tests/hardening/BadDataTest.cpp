@@ -26,11 +26,11 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = ChildProcess::Clock;
 
-const std::vector<std::string> kFiles = {
+const std::vector<std::string> FILES = {
     "LevelData.xml", "AchievementData.xml", "Levels.xml",          "Level.xml",
     "Language_en.xml", "Language_tr.xml",   "Config/TarnUtilsSettings.xml", "sound/SoundList.xml",
 };
-const std::vector<std::string> kDamages = {"missing", "empty", "truncated", "garbled"};
+const std::vector<std::string> DAMAGES = {"missing", "empty", "truncated", "garbled"};
 
 std::string ReadFile(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -103,7 +103,7 @@ protected:
 
 TEST_P(BadDataTest, EachDamageIsNamedByTheCheckerAndNeverCrashesTheGame) {
     const std::string file = GetParam();
-    for (const std::string& damage : kDamages) {
+    for (const std::string& damage : DAMAGES) {
         SCOPED_TRACE(file + " " + damage);
         ScratchDir dir;
         const fs::path assets = dir.Path() / "assets";
@@ -149,7 +149,7 @@ TEST_P(BadDataTest, EachDamageIsNamedByTheCheckerAndNeverCrashesTheGame) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(PackagedFiles, BadDataTest, ::testing::ValuesIn(kFiles),
+INSTANTIATE_TEST_SUITE_P(PackagedFiles, BadDataTest, ::testing::ValuesIn(FILES),
                          [](const ::testing::TestParamInfo<std::string>& info) {
                              std::string name = Stem(info.param);
                              return name;

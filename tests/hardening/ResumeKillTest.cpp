@@ -40,9 +40,9 @@ namespace {
 using Clock = ChildProcess::Clock;
 using std::chrono::duration;
 
-constexpr float kSaveInterval = 3.0f;  // game seconds between the periodic saves of a running clock
+constexpr float SAVE_INTERVAL = 3.0f;  // game seconds between the periodic saves of a running clock
 // A traced tap can be up to one think pause and one pan away from the kill.
-constexpr float kTraceSlack = 1.0f;
+constexpr float TRACE_SLACK = 1.0f;
 
 struct Kind {
     std::string name, mode;
@@ -133,8 +133,8 @@ void Lane(int lane, int lanes, int kills, uint32_t seed, Tally& tally) {
     const std::string resumedField = dir / "resumed-field.txt";
     for (int i = lane; i < kills && !testing::Test::HasFatalFailure(); i += lanes) {
         // Every mode in turn, a classic game (the longest to finish) in every eighth kill.
-        static constexpr int kOrder[] = {0, 3, 1, 2, 0, 3, 1, 3};
-        const Kind& kind = Kinds()[static_cast<size_t>(kOrder[i % 8])];
+        static constexpr int ORDER[] = {0, 3, 1, 2, 0, 3, 1, 3};
+        const Kind& kind = Kinds()[static_cast<size_t>(ORDER[i % 8])];
         const int taps = std::uniform_int_distribution<int>(1, kind.taps)(rng);
         const double delay = std::uniform_real_distribution<double>(0, 0.05)(rng);
         const std::string where = "kill " + std::to_string(i + 1) + " (" + kind.name + ")";
@@ -201,7 +201,7 @@ void Lane(int lane, int lanes, int kills, uint32_t seed, Tally& tally) {
             float off = std::fabs(savedClock - killedAt->clock);
             for (float jump : {miss, kind.mode == "timed" ? 5.0f : 0.0f})
                 off = std::min(off, std::fabs(savedClock - killedAt->clock - jump));
-            EXPECT_LE(off, kSaveInterval + kTraceSlack)
+            EXPECT_LE(off, SAVE_INTERVAL + TRACE_SLACK)
                 << where << ": saved clock " << savedClock << ", killed at " << killedAt->clock;
         }
         const std::vector<std::string> lines = Lines(run.out);
@@ -221,7 +221,7 @@ void Lane(int lane, int lanes, int kills, uint32_t seed, Tally& tally) {
             EXPECT_EQ(first->finds, savedFinds) << where;
             const float moved = kind.mode == "classic" ? first->clock - savedClock : savedClock - first->clock;
             EXPECT_GE(moved, 0.0f) << where << ": continued from " << first->clock << ", saved " << savedClock;
-            EXPECT_LE(moved, 2 * kTraceSlack) << where << ": continued from " << first->clock << ", saved " << savedClock;
+            EXPECT_LE(moved, 2 * TRACE_SLACK) << where << ": continued from " << first->clock << ", saved " << savedClock;
         }
         // Its result is stored as for any game, and the saved game is gone.
         const StoreSnapshot after = SnapshotStore(store, copy);

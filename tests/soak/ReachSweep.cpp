@@ -49,9 +49,9 @@ using com::tarnwick::varrow::manager::Manager;
 using engine::Rect;
 using engine::Vec2;
 
-constexpr float kFrame = 1 / 60.f;
-constexpr int kFinger = 0;
-constexpr float kTolerancePx = 0.5f;
+constexpr float FRAME = 1 / 60.f;
+constexpr int FINGER = 0;
+constexpr float TOLERANCE_PX = 0.5f;
 
 struct Shape {
     int w, h;
@@ -124,7 +124,7 @@ public:
 
 private:
     void Tick(int n = 1) {
-        for (int i = 0; i < n; ++i) eng->Tick(kFrame);
+        for (int i = 0; i < n; ++i) eng->Tick(FRAME);
     }
 
     // Sets up and checks one mode or level at every seed; false when the level does not exist.
@@ -163,9 +163,9 @@ private:
                 if (b->sceneObject().name == "Play") play = b;
         if (!play) return Fail(where + ": no Play button on the start popup");
         const Vec2 at = play->GetComponent<engine::RectTransform>()->ScreenRect().Center();
-        eng->input().PressFinger(kFinger, at);
+        eng->input().PressFinger(FINGER, at);
         Tick();
-        eng->input().ReleaseFinger(kFinger, at);
+        eng->input().ReleaseFinger(FINGER, at);
         Tick(40);
         GameManagerScript* gm = Manager::Instance()->GameManager.Get();
         if (!gm || !gm->clickScript || !gm->clickScript->isClickable) return Fail(where + ": Play did not start the game");
@@ -175,13 +175,13 @@ private:
     // Drags from the middle of the screen by `delta` pixels in a few quick steps.
     void Drag(Vec2 delta) {
         const Vec2 from{eng->ScreenWidth() * 0.5f, eng->ScreenHeight() * 0.5f};
-        eng->input().PressFinger(kFinger, from);
+        eng->input().PressFinger(FINGER, from);
         Tick();
         for (int i = 1; i <= 4; ++i) {
-            eng->input().MoveFinger(kFinger, from + delta * (static_cast<float>(i) / 4));
+            eng->input().MoveFinger(FINGER, from + delta * (static_cast<float>(i) / 4));
             Tick();
         }
-        eng->input().ReleaseFinger(kFinger, from + delta);
+        eng->input().ReleaseFinger(FINGER, from + delta);
         Tick(2);
     }
 
@@ -228,7 +228,7 @@ private:
                 // Camera shifts d (world) that put it wholly inside: the picture moves by -d * ppu.
                 const float needXlo = camNow.x + (px.x + px.w - W) / ppu, needXhi = camNow.x + px.x / ppu;
                 const float needYlo = camNow.y + (px.y + px.h - clearHi) / ppu, needYhi = camNow.y + (px.y - clearLo) / ppu;
-                const float tol = kTolerancePx / ppu;
+                const float tol = TOLERANCE_PX / ppu;
                 const bool okX = needXlo <= needXhi + tol && needXlo <= reachX.hi + tol && needXhi >= reachX.lo - tol;
                 const bool okY = needYlo <= needYhi + tol && needYlo <= reachY.hi + tol && needYhi >= reachY.lo - tol;
                 if (okX && okY) continue;

@@ -63,18 +63,18 @@ using com::tarnwick::plinth::util::LocalAdService;
 using com::tarnwick::varrow::config::Config;
 using com::tarnwick::varrow::manager::Manager;
 
-constexpr float kFrame = 1 / 60.f;
-constexpr int kFinger = 0;
-constexpr float kGameTimeout = 900;  // game seconds one game may take before the run gives up
+constexpr float FRAME = 1 / 60.f;
+constexpr int FINGER = 0;
+constexpr float GAME_TIMEOUT = 900;  // game seconds one game may take before the run gives up
 
 // Under AddressSanitizer freed memory sits in its quarantine and resident memory keeps creeping
 // for reasons of its own, so there the growth is reported but only checked when a limit is given.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
+constexpr bool SANITIZED = true;
 #elif defined(__has_feature)
-constexpr bool kSanitized = __has_feature(address_sanitizer);
+constexpr bool SANITIZED = __has_feature(address_sanitizer);
 #else
-constexpr bool kSanitized = false;
+constexpr bool SANITIZED = false;
 #endif
 
 struct Options {
@@ -83,11 +83,11 @@ struct Options {
     bool verbose = false;
     bool draw = true;
     bool realAudio = false;
-    long maxGrowthKb = kSanitized ? 0 : 1024;  // resident growth allowed per 100 games after the first 100 (0: none checked)
+    long maxGrowthKb = SANITIZED ? 0 : 1024;  // resident growth allowed per 100 games after the first 100 (0: none checked)
 };
 
 // Effects decoded at the mixer's rate take about 1 MB; a track held decoded would take 10 or more.
-constexpr size_t kMaxDecodedBytes = 4u << 20;
+constexpr size_t MAX_DECODED_BYTES = 4u << 20;
 
 // The peak resident size so far (VmHWM), 0 when unknown.
 long PeakResidentKb() {
@@ -195,18 +195,18 @@ private:
 
     // --- frames --------------------------------------------------------------------------------
     void Tick() {
-        eng->Tick(kFrame);
+        eng->Tick(FRAME);
         ++frames;
     }
     bool RunUntil(const std::function<bool()>& done, float seconds) {
-        for (int i = 0, n = static_cast<int>(seconds / kFrame); i < n; ++i) {
+        for (int i = 0, n = static_cast<int>(seconds / FRAME); i < n; ++i) {
             if (done()) return true;
             Tick();
         }
         return done();
     }
     void Settle(float seconds) {
-        for (int i = 0, n = static_cast<int>(seconds / kFrame); i < n; ++i) Tick();
+        for (int i = 0, n = static_cast<int>(seconds / FRAME); i < n; ++i) Tick();
     }
     bool Chance(double p) { return std::bernoulli_distribution(p)(rng); }
     int Pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
@@ -270,8 +270,8 @@ private:
             return false;
         }
         const engine::Vec2 at = b->GetComponent<engine::RectTransform>()->ScreenRect().Center();
-        eng->input().PressFinger(kFinger, at);
-        eng->input().ReleaseFinger(kFinger, at);
+        eng->input().PressFinger(FINGER, at);
+        eng->input().ReleaseFinger(FINGER, at);
         Tick();
         Tick();
         return true;
@@ -311,8 +311,8 @@ private:
             const engine::Rect icon = b->GetComponent<engine::RectTransform>()->ScreenRect();
             const engine::Vec2 c = icon.Center();
             if (c.y > viewRect.y + icon.h * 0.5f && c.y < viewRect.y + viewRect.h - icon.h * 0.5f) {
-                eng->input().PressFinger(kFinger, c);
-                eng->input().ReleaseFinger(kFinger, c);
+                eng->input().PressFinger(FINGER, c);
+                eng->input().ReleaseFinger(FINGER, c);
                 Tick();
                 Tick();
                 return true;
@@ -320,14 +320,14 @@ private:
             // Drag the content a third of the view toward the icon, then let it come to rest.
             const engine::Vec2 from = viewRect.Center();
             const float step = viewRect.h / 3 * (c.y < viewRect.y + viewRect.h / 2 ? 1.0f : -1.0f);
-            eng->input().PressFinger(kFinger, from);
+            eng->input().PressFinger(FINGER, from);
             Tick();
             for (int i = 1; i <= 8; ++i) {
-                eng->input().MoveFinger(kFinger, from + engine::Vec2{0, step * static_cast<float>(i) / 8});
+                eng->input().MoveFinger(FINGER, from + engine::Vec2{0, step * static_cast<float>(i) / 8});
                 Tick();
             }
             Settle(0.1f);  // a pause before lifting: no fling
-            eng->input().ReleaseFinger(kFinger, from + engine::Vec2{0, step});
+            eng->input().ReleaseFinger(FINGER, from + engine::Vec2{0, step});
             Settle(0.3f);
         }
         Fail("level " + std::to_string(n) + "'s icon never came into the level map's view");
@@ -401,7 +401,7 @@ private:
         float backAt = Chance(0.3) ? Uniform(2, 20) : -1;
         float pauseAt = Chance(0.2) ? Uniform(2, 20) : -1;
         float played = 0;
-        const float limit = kGameTimeout;
+        const float limit = GAME_TIMEOUT;
         std::string seen = PopupOnTop() + "@" + eng->ActiveScene();
         if (options.verbose)
             std::printf("soak: session %d: kind %d, miss rate %.2f, continue %d, back at %.1f, pause at %.1f\n", sessions, kind,
@@ -415,7 +415,7 @@ private:
                 break;
             }
             Tick();
-            played += kFrame;
+            played += FRAME;
             if (options.verbose && PopupOnTop() + "@" + eng->ActiveScene() != seen) {
                 seen = PopupOnTop() + "@" + eng->ActiveScene();
                 std::printf("soak:   %.2f s: %s\n", static_cast<double>(played), seen.c_str());
@@ -468,7 +468,7 @@ private:
             }
             if (options.verbose)
                 std::printf("soak: %d games, resident %ld KB, %.1f s of game time\n", games, rssSamples.back().kb,
-                            static_cast<double>(frames) * kFrame);
+                            static_cast<double>(frames) * FRAME);
             std::fflush(stdout);
         }
     }
@@ -550,14 +550,14 @@ private:
         std::printf("; %d sessions (%d left from the return popup), %d losses continued, the delete power-up used in %d games, the rotate one on at %d ends; %d levels played; "
                     "%.0f s of game time in %lld frames\n",
                     sessions, leftEarly, continued, deleteGames, rotateGames, static_cast<int>(levels.size()),
-                    static_cast<double>(frames) * kFrame, frames);
+                    static_cast<double>(frames) * FRAME, frames);
         std::printf("soak: %d errors, %d warnings logged\n", errorCount, warningCount);
 
         std::printf("soak: peak resident %ld KB\n", PeakResidentKb());
         if (options.realAudio) {
             std::printf("soak: real audio: %zu KB decoded at most (effects), a track streaming at %d of %zu samples\n",
                         decodedPeak / 1024, streamsSeen, rssSamples.size() - 1);
-            if (decodedPeak > kMaxDecodedBytes)
+            if (decodedPeak > MAX_DECODED_BYTES)
                 Fail("the mixer holds " + std::to_string(decodedPeak / 1024) + " KB of decoded sound: music decoded whole?");
         }
         // Resident memory: the first 100 games (or the first sample) fill caches; the rest must be flat.

@@ -15,7 +15,7 @@
 
 namespace uitest {
 
-inline constexpr float kFrame = 1 / 60.f;
+inline constexpr float FRAME = 1 / 60.f;
 
 struct UiTestScene {
     explicit UiTestScene(int width = 540, int height = 960) {
@@ -55,7 +55,7 @@ struct UiTestScene {
     }
 
     void Tick(int frames = 1) {
-        for (int i = 0; i < frames; ++i) eng->Tick(kFrame);
+        for (int i = 0; i < frames; ++i) eng->Tick(FRAME);
     }
     // Finger down, moves along the points, up at the last one; one event per frame.
     void Tap(engine::Vec2 screen, int finger = 0) {

@@ -193,13 +193,13 @@ private:
     std::optional<std::string> saved;
 };
 
-const Config::TimePoint kMoment = sys_days{2025y / March / 1} + 13h + 5min + 9s + 750ms;
+const Config::TimePoint MOMENT = sys_days{2025y / March / 1} + 13h + 5min + 9s + 750ms;
 
 TEST_F(ConfigTest, NothingStoredReadsAsThePresentMomentWithoutItsFraction) {
     TimeZone tz("UTC0");
-    Config::SetClock([] { return kMoment; });
+    Config::SetClock([] { return MOMENT; });
     EXPECT_EQ(config().GetMoneyRewardAdDateTime(), "2025-03-01 13:05:09 +0000");
-    EXPECT_EQ(Config::ParseDateTime(config().GetMoneyRewardAdDateTime()), floor<seconds>(kMoment));
+    EXPECT_EQ(Config::ParseDateTime(config().GetMoneyRewardAdDateTime()), floor<seconds>(MOMENT));
     EXPECT_FALSE(prefs().HasKey("MoneyRewardAdDateTime"));
 }
 
@@ -207,7 +207,7 @@ TEST_F(ConfigTest, TheDateTimeReadsBackToTheSecondInAnyZone) {
     for (const char* zone : {"UTC0", "EST5EDT,M3.2.0,M11.1.0", "<+03>-3", "<+0530>-5:30"}) {
         TimeZone tz(zone);
         // 2024-11-03 05:30 and 06:30 UTC are both 01:30 local time in New York.
-        for (Config::TimePoint t : {kMoment, Config::TimePoint(sys_days{2024y / November / 3} + 5h + 30min),
+        for (Config::TimePoint t : {MOMENT, Config::TimePoint(sys_days{2024y / November / 3} + 5h + 30min),
                                     Config::TimePoint(sys_days{2024y / November / 3} + 6h + 30min)}) {
             config().SetNextMoneyRewardAdDateTime(Config::FormatDateTime(t + 1min));
             const auto back = Config::ParseDateTime(config().GetMoneyRewardAdDateTime());
@@ -233,7 +233,7 @@ TEST_F(ConfigTest, DateTimeTextsOfOtherFormsReadAsLocalTimeOrNothing) {
 
 TEST_F(ConfigTest, AnUnparsableStoredDateTimeOffersTheGiftNowAndWarnsOnce) {
     TimeZone tz("UTC0");
-    Config::SetClock([] { return kMoment; });
+    Config::SetClock([] { return MOMENT; });
     prefs().SetString("MoneyRewardAdDateTime", "01.03.2025 14:05:09");
     Log::Capture log;
     for (int frame = 0; frame < 3; ++frame) EXPECT_EQ(config().GetMoneyRewardAdDateTime(), "2025-03-01 13:05:09 +0000");

@@ -109,18 +109,18 @@ TEST_F(SoundManagerTest, ATimedGameStartedWhileTheTimedTrackPlaysKeepsItPlaying)
     StartGame(GameMode::TimedMode);
     Frames(4);
     const float played = s.MusicSource()->PlaybackTime();
-    EXPECT_EQ(played, 4 * kFrame);
+    EXPECT_EQ(played, 4 * FRAME);
     StartGame(GameMode::TimedMode);  // a new timed game: the menu was skipped (replay)
     EXPECT_EQ(Playing(s), "Track1");
     EXPECT_EQ(s.MusicSource()->PlaybackTime(), played);  // no restart
     Frames(1);
-    EXPECT_EQ(s.MusicSource()->PlaybackTime(), played + kFrame);
+    EXPECT_EQ(s.MusicSource()->PlaybackTime(), played + FRAME);
 }
 
 TEST_F(SoundManagerTest, TheModesTrackFollowsItselfWhenItEnds) {
     SoundManager& s = Started();
     StartGame(GameMode::ClassicMode);
-    Frames(static_cast<int>(3.5f / kFrame));  // Track3 is 3.5 s long
+    Frames(static_cast<int>(3.5f / FRAME));  // Track3 is 3.5 s long
     EXPECT_EQ(Playing(s), "");
     Frames(1);
     EXPECT_EQ(Playing(s), "Track3");
@@ -148,7 +148,7 @@ TEST_F(SoundManagerTest, AnUnknownModeLeavesTheMusicAsItIs) {
     manager->SetGameInfo(static_cast<GameMode>(7), 60, 10, 8, 11, 0, std::nullopt, std::nullopt, 1, std::nullopt);
     Eng().LoadScene("GameplayScene");
     EXPECT_EQ(Playing(s), "Track2");
-    EXPECT_EQ(s.MusicSource()->PlaybackTime(), 2 * kFrame);
+    EXPECT_EQ(s.MusicSource()->PlaybackTime(), 2 * FRAME);
     s.StopMusic();
     Frames(3);
     EXPECT_EQ(Playing(s), "");

@@ -18,7 +18,7 @@ using namespace engine;
 using com::tarnwick::plinth::popup::PopupController;
 using com::tarnwick::varrow::popup::PopupScript;
 
-constexpr float kFrame = 1 / 60.0f;
+constexpr float FRAME = 1 / 60.0f;
 
 // A scene with a popup layer and the sample's template: a picture, two texts and the standard
 // popup animator; and an empty "MenuScene" to leave for.
@@ -66,12 +66,12 @@ protected:
 TEST_F(PopupScriptTest, TracesOpenClickAndCloseThenLeavesForTheMenu) {
     Log::Capture log;
     PopupScript* p = Open("Images/ui/map", 2, true);
-    for (int i = 0; i < 30; ++i) engine.Tick(kFrame);  // the opening animation
+    for (int i = 0; i < 30; ++i) engine.Tick(FRAME);  // the opening animation
     p->Clicked(5);
     p->Clicked(0);
     EXPECT_TRUE(p->sceneObject().ActiveSelf());  // the closing animation plays
     EXPECT_EQ(engine.ActiveScene(), "Sample");
-    for (int i = 0; i < 30 && engine.ActiveScene() == "Sample"; ++i) engine.Tick(kFrame);
+    for (int i = 0; i < 30 && engine.ActiveScene() == "Sample"; ++i) engine.Tick(FRAME);
     EXPECT_EQ(engine.ActiveScene(), "MenuScene");
     EXPECT_EQ(InfoLines(log), (std::vector<std::string>{
                                   "Called before setActive(true)",

@@ -20,7 +20,7 @@ using com::tarnwick::plinth::popup::PopupController;
 using com::tarnwick::popupexample::manager::PopupExampleManager;
 using com::tarnwick::popupexample::popup::ExamplePopup;
 
-constexpr float kFrame = 1 / 60.0f;
+constexpr float FRAME = 1 / 60.0f;
 
 // The authored example scene, played through the real input path.
 class PopupExampleSceneTest : public ::testing::Test {
@@ -29,14 +29,14 @@ protected:
         Log::SetPrintLevel(LogLevel::Warning);
         scenes::RegisterPopupExampleScene(engine);
         engine.LoadScene(scenes::POPUP_EXAMPLE_SCENE);
-        engine.Tick(kFrame);
+        engine.Tick(FRAME);
     }
     void TearDown() override {
         Log::SetPrintLevel(LogLevel::Info);
     }
 
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine.Tick(kFrame);
+        for (int i = 0; i < n; ++i) engine.Tick(FRAME);
     }
     // A finger down and up over the named object's centre, one frame each.
     void Tap(const std::string& name) {
@@ -44,9 +44,9 @@ protected:
         ASSERT_NE(o, nullptr) << name;
         const Vec2 at = o->GetComponent<RectTransform>()->ScreenRect().Center();
         engine.input().PressFinger(0, at);
-        engine.Tick(kFrame);
+        engine.Tick(FRAME);
         engine.input().ReleaseFinger(0, at);
-        engine.Tick(kFrame);
+        engine.Tick(FRAME);
     }
     ExamplePopup* Popup(const std::string& name) {
         return static_cast<ExamplePopup*>(PopupController::Instance()->GetPopup(name));

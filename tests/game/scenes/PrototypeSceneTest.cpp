@@ -19,7 +19,7 @@ namespace {
 
 using namespace engine;
 
-constexpr float kFrame = 1 / 60.0f;
+constexpr float FRAME = 1 / 60.0f;
 
 // The authored prototype scene on the shipped pictures, played through the real input path.
 class PrototypeSceneTest : public ::testing::Test {
@@ -35,16 +35,16 @@ protected:
     void TearDown() override { Log::SetPrintLevel(LogLevel::Info); }
 
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine.Tick(kFrame);
+        for (int i = 0; i < n; ++i) engine.Tick(FRAME);
     }
     void Tap(const std::string& name) {
         SceneObject* o = engine.FindByName(name);
         ASSERT_NE(o, nullptr) << name;
         const Vec2 at = o->GetComponent<RectTransform>()->ScreenRect().Center();
         engine.input().PressFinger(0, at);
-        engine.Tick(kFrame);
+        engine.Tick(FRAME);
         engine.input().ReleaseFinger(0, at);
-        engine.Tick(kFrame);
+        engine.Tick(FRAME);
     }
     Rect ScreenRectOf(const std::string& name) {
         return engine.FindByName(name)->GetComponent<RectTransform>()->ScreenRect();

@@ -25,7 +25,7 @@ EngineConfig WithAssets(std::vector<std::string> roots) {
     return config;
 }
 
-const std::string kData = std::string(VARROW_TEST_DATA_DIR) + "/kit/settings";
+const std::string DATA = std::string(VARROW_TEST_DATA_DIR) + "/kit/settings";
 
 class TarnUtilsSettingsTest : public ::testing::Test {
 protected:
@@ -59,7 +59,7 @@ TEST_F(TarnUtilsSettingsTest, ShippedAssetLoadsOnceWithItsValues) {
 }
 
 TEST_F(TarnUtilsSettingsTest, UnknownElementsWarnAndLeftOutFieldsKeepTheirDefaults) {
-    Engine e(WithAssets({kData + "/custom"}));
+    Engine e(WithAssets({DATA + "/custom"}));
     const auto s = TarnUtilsSettings::Instance();
     ASSERT_NE(s, nullptr);
     EXPECT_TRUE(s->useAds);
@@ -74,7 +74,7 @@ TEST_F(TarnUtilsSettingsTest, UnknownElementsWarnAndLeftOutFieldsKeepTheirDefaul
 }
 
 TEST_F(TarnUtilsSettingsTest, MissingResourceGivesNoneWithOneLineAndIsTriedAgain) {
-    Engine e(WithAssets({kData + "/nowhere"}));
+    Engine e(WithAssets({DATA + "/nowhere"}));
     EXPECT_EQ(TarnUtilsSettings::Instance(), nullptr);
     ASSERT_EQ(log.Count(LogLevel::Error), 1u);
     EXPECT_TRUE(log.Contains("Config/TarnUtilsSettings", LogLevel::Error));
@@ -86,7 +86,7 @@ TEST_F(TarnUtilsSettingsTest, MissingResourceGivesNoneWithOneLineAndIsTriedAgain
 }
 
 TEST_F(TarnUtilsSettingsTest, MalformedResourceGivesNoneWithOneLineNamingIt) {
-    Engine e(WithAssets({kData + "/corrupt"}));
+    Engine e(WithAssets({DATA + "/corrupt"}));
     EXPECT_EQ(TarnUtilsSettings::Instance(), nullptr);
     ASSERT_EQ(log.Entries().size(), 1u);
     EXPECT_EQ(log.Entries()[0].level, LogLevel::Error);

@@ -23,7 +23,7 @@ using com::tarnwick::popupexample::popup::ExamplePopup;
 
 namespace {
 
-constexpr float kFrame = 1 / 60.0f;
+constexpr float FRAME = 1 / 60.0f;
 
 // The example as its scene data lays it out: a canvas carrying the manager and its two buttons,
 // a popup layer, and the two popup templates (a card, its text, a close button and the standard
@@ -78,18 +78,18 @@ protected:
 
     void Load() {
         engine.LoadScene("Example");
-        engine.Tick(kFrame);
+        engine.Tick(FRAME);
     }
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine.Tick(kFrame);
+        for (int i = 0; i < n; ++i) engine.Tick(FRAME);
     }
     // A finger down and up over the object, one frame each, as a player taps it.
     void Tap(SceneObject* o) {
         const Vec2 at = o->GetComponent<RectTransform>()->ScreenRect().Center();
         engine.input().PressFinger(0, at);
-        engine.Tick(kFrame);
+        engine.Tick(FRAME);
         engine.input().ReleaseFinger(0, at);
-        engine.Tick(kFrame);
+        engine.Tick(FRAME);
     }
     ExamplePopup* Popup(const std::string& name) {
         return static_cast<ExamplePopup*>(PopupController::Instance()->GetPopup(name));

@@ -30,7 +30,7 @@ EngineConfig WithAssets(std::vector<std::string> roots) {
     return config;
 }
 
-const std::string kData = std::string(VARROW_TEST_DATA_DIR) + "/kit/xp";
+const std::string DATA = std::string(VARROW_TEST_DATA_DIR) + "/kit/xp";
 
 class BasicXpSystemTest : public ::testing::Test {
 protected:
@@ -38,7 +38,7 @@ protected:
     // The old engine goes first: engines are current in a stack.
     void UseTable(const std::string& table) {
         engine.reset();
-        engine = std::make_unique<Engine>(WithAssets({kData + "/" + table}));
+        engine = std::make_unique<Engine>(WithAssets({DATA + "/" + table}));
     }
 
     void Listen(BasicXpSystem& x) {
@@ -137,10 +137,10 @@ TEST_F(BasicXpSystemTest, TableIsReadOncePerRun) {
         std::filesystem::temp_directory_path() / ("varrow-xp-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const auto copy = std::filesystem::copy_options::overwrite_existing;
-    std::filesystem::copy_file(kData + "/small/Level.xml", dir / "Level.xml", copy);
+    std::filesystem::copy_file(DATA + "/small/Level.xml", dir / "Level.xml", copy);
     engine = std::make_unique<Engine>(WithAssets({dir.string()}));
     BasicXpSystem first;
-    std::filesystem::copy_file(kData + "/late/Level.xml", dir / "Level.xml", copy);
+    std::filesystem::copy_file(DATA + "/late/Level.xml", dir / "Level.xml", copy);
     engine->resources().ClearCache();  // a different table on disk no longer matters
     BasicXpSystem second;
     std::filesystem::remove_all(dir);

@@ -322,7 +322,7 @@ TEST_F(BaseSoundManagerTest, ATrackThatEndsIsFollowedByANewChoice) {
             Frames(1);
             ++frames;
         }
-        EXPECT_NEAR(static_cast<float>(frames) * kFrame, length, kFrame);  // within a frame of its length
+        EXPECT_NEAR(static_cast<float>(frames) * FRAME, length, FRAME);  // within a frame of its length
         Frames(1);
         EXPECT_TRUE(music->IsPlaying());
         EXPECT_EQ(music->PlaybackTime(), 0.0f);

@@ -20,7 +20,7 @@ namespace varrow_test {
 
 class SoundTest : public ::testing::Test {
 protected:
-    static constexpr float kFrame = 0.125f;  // seconds
+    static constexpr float FRAME = 0.125f;  // seconds
 
     void SetUp() override {
         std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
@@ -55,7 +55,7 @@ protected:
     }
 
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) Eng().Tick(kFrame);
+        for (int i = 0; i < n; ++i) Eng().Tick(FRAME);
     }
 
     // An 8-bit mono WAV of 8000 samples a second (so 8000 bytes a second), silent.

@@ -15,7 +15,7 @@ using engine::LogLevel;
 // A bar 400 canvas units wide; frames of 1/8 s add up exactly.
 class BarManagerTest : public varrow_test::UiControlsTest {
 protected:
-    static constexpr float kStep = 0.125f;
+    static constexpr float STEP = 0.125f;
 
     void SetUp() override {
         UiControlsTest::SetUp();
@@ -26,7 +26,7 @@ protected:
         manager->bar = barRect;
     }
     void Step(int frames) {
-        for (int i = 0; i < frames; ++i) eng->Tick(kStep);
+        for (int i = 0; i < frames; ++i) eng->Tick(STEP);
     }
     float X() const { return barRect->anchoredPosition.x; }
 

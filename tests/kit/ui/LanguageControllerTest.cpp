@@ -20,13 +20,13 @@ using com::tarnwick::plinth::ui::LanguageController;
 using com::tarnwick::plinth::util::Language;
 using engine::Log;
 
-const std::string kLanguages = std::string(VARROW_TEST_DATA_DIR) + "/kit/language";
+const std::string LANGUAGES = std::string(VARROW_TEST_DATA_DIR) + "/kit/language";
 
 class LanguageControllerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Log::SetQuiet(true);
-        Start({kLanguages, VARROW_ASSETS_DIR}, "en");
+        Start({LANGUAGES, VARROW_ASSETS_DIR}, "en");
     }
     void TearDown() override {
         engine.reset();

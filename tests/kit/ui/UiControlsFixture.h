@@ -19,7 +19,7 @@ namespace varrow_test {
 
 class UiControlsTest : public ::testing::Test {
 protected:
-    static constexpr float kFrame = 1 / 60.f;
+    static constexpr float FRAME = 1 / 60.f;
 
     void SetUp() override {
         eng.reset();  // one engine at a time (a table test may start over)
@@ -53,7 +53,7 @@ protected:
     }
 
     void Tick(int frames = 1) {
-        for (int i = 0; i < frames; ++i) eng->Tick(kFrame);
+        for (int i = 0; i < frames; ++i) eng->Tick(FRAME);
     }
     // Screen pixels of a canvas point.
     static engine::Vec2 Px(engine::Vec2 canvasPoint) { return {canvasPoint.x / 2, canvasPoint.y / 2}; }

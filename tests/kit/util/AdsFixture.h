@@ -65,7 +65,7 @@ private:
 
 class AdsTest : public ::testing::Test {
 protected:
-    static constexpr const char* kAppKey = "K3y-7f1e-VARROW-SECRET-b82d";
+    static constexpr const char* APP_KEY = "K3y-7f1e-VARROW-SECRET-b82d";
 
     void SetUp() override {
         std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
@@ -85,7 +85,7 @@ protected:
     // The settings asset, with the test's app key and, when not empty, an adsMode element.
     void WriteSettings(const std::string& adsMode) {
         std::ofstream out(root / "Config/TarnUtilsSettings.xml");
-        out << "<TarnUtilsSettings><useAds>true</useAds><mediationAndroidId>" << kAppKey << "</mediationAndroidId>";
+        out << "<TarnUtilsSettings><useAds>true</useAds><mediationAndroidId>" << APP_KEY << "</mediationAndroidId>";
         if (!adsMode.empty()) out << "<adsMode>" << adsMode << "</adsMode>";
         out << "</TarnUtilsSettings>";
     }
@@ -115,7 +115,7 @@ protected:
         return o->AddComponent<com::tarnwick::plinth::util::Ads>();
     }
 
-    void Frames(int n, float dt = kFrame) {
+    void Frames(int n, float dt = FRAME) {
         for (int i = 0; i < n; ++i) Eng().Tick(dt);
     }
 
@@ -124,7 +124,7 @@ protected:
         return dynamic_cast<com::tarnwick::plinth::util::LocalAdService*>(ads->Service());
     }
 
-    static constexpr float kFrame = 0.125f;  // seconds; sums of it are exact
+    static constexpr float FRAME = 0.125f;  // seconds; sums of it are exact
 
     engine::Log::Capture log;
     std::filesystem::path root;

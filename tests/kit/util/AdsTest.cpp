@@ -59,7 +59,7 @@ TEST_F(AdsFlowTest, FirstFrameInitialisesTheServiceWithTheKeyAndAnInterstitialFo
     MakeAds();
     Frames(1);
     ASSERT_NE(recorder, nullptr);
-    EXPECT_EQ(recorder->appKey, kAppKey);
+    EXPECT_EQ(recorder->appKey, APP_KEY);
     ASSERT_EQ(recorder->calls.size(), 3u);
     EXPECT_EQ(recorder->calls[0].what, "Init");
     EXPECT_EQ(recorder->calls[1].what, "ValidateIntegration");
@@ -242,7 +242,7 @@ TEST_F(AdsFlowTest, TheAppKeyIsNeverLoggedNorShown) {
         Frames(80);
         // What the overlay shows, too.
         for (auto* text : Eng().FindObjectsOfType<engine::Text>(true))
-            EXPECT_EQ(text->text.find(kAppKey), std::string::npos) << text->text;
+            EXPECT_EQ(text->text.find(APP_KEY), std::string::npos) << text->text;
     }
     eng.reset();
     WriteSettings("");
@@ -254,10 +254,10 @@ TEST_F(AdsFlowTest, TheAppKeyIsNeverLoggedNorShown) {
     recorder->interstitialLoadFailed.Invoke(AdError{"no fill"});
     recorder->bannerClicked.Invoke();
     recorder->rewardedVideoRewarded.Invoke("extraTimeAd");
-    EXPECT_EQ(recorder->appKey, kAppKey);  // the key did reach the service
+    EXPECT_EQ(recorder->appKey, APP_KEY);  // the key did reach the service
 
     ASSERT_FALSE(log.Entries().empty());
-    for (const auto& e : log.Entries()) EXPECT_EQ(e.text.find(kAppKey), std::string::npos) << e.text;
+    for (const auto& e : log.Entries()) EXPECT_EQ(e.text.find(APP_KEY), std::string::npos) << e.text;
 }
 
 }  // namespace

@@ -21,11 +21,11 @@ using com::tarnwick::plinth::util::Language;
 using engine::Log;
 using engine::LogLevel;
 
-const std::string kLanguages = std::string(VARROW_TEST_DATA_DIR) + "/kit/language";
-const std::string kShipped = VARROW_ASSETS_DIR;  // its settings offer "en" then "tr"
-const std::string kEnglishOnly = kLanguages + "/en-only";
-const std::string kAll = kLanguages + "/all";  // offers en, tr, de, bad, nosuffix, xx (no file)
-const std::string kNone = kLanguages + "/none";  // offers nothing
+const std::string LANGUAGES = std::string(VARROW_TEST_DATA_DIR) + "/kit/language";
+const std::string SHIPPED = VARROW_ASSETS_DIR;  // its settings offer "en" then "tr"
+const std::string ENGLISH_ONLY = LANGUAGES + "/en-only";
+const std::string ALL = LANGUAGES + "/all";  // offers en, tr, de, bad, nosuffix, xx (no file)
+const std::string NONE = LANGUAGES + "/none";  // offers nothing
 
 class LanguageTest : public ::testing::Test {
 protected:
@@ -67,13 +67,13 @@ TEST_F(LanguageTest, TheFirstLookupChoosesAndStoresTheLanguage) {
         const char* chosen;
     };
     const Case cases[] = {
-        {"tr", kShipped, "tr"},     {"tr-TR", kShipped, "tr"}, {"TR_tr", kShipped, "tr"},
-        {"tr", kEnglishOnly, "en"}, {"de", kShipped, "en"},    {"en", kShipped, "en"},
-        {"", kShipped, "en"},       {"de", kAll, "en"},  // German is offered, but only Turkish counts
+        {"tr", SHIPPED, "tr"},     {"tr-TR", SHIPPED, "tr"}, {"TR_tr", SHIPPED, "tr"},
+        {"tr", ENGLISH_ONLY, "en"}, {"de", SHIPPED, "en"},    {"en", SHIPPED, "en"},
+        {"", SHIPPED, "en"},       {"de", ALL, "en"},  // German is offered, but only Turkish counts
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.system) + " with " + c.settingsRoot);
-        Start(c.system, {kLanguages, c.settingsRoot});
+        Start(c.system, {LANGUAGES, c.settingsRoot});
         EXPECT_EQ(Language::LANGUAGE, "");
         EXPECT_EQ(Stored(), "<none>");
         Language::getText("LevelMode");
@@ -85,13 +85,13 @@ TEST_F(LanguageTest, TheFirstLookupChoosesAndStoresTheLanguage) {
 TEST_F(LanguageTest, SystemLanguage) {
     for (const auto& [system, code] : std::vector<std::pair<std::string, std::string>>{
              {"tr", "tr"}, {"tr-TR", "tr"}, {"Tr", "tr"}, {"en", "en"}, {"de", "en"}, {"", "en"}, {"trk", "en"}}) {
-        Start(system, {kLanguages, kShipped});
+        Start(system, {LANGUAGES, SHIPPED});
         EXPECT_EQ(Language::GetSystemLanguage(), code) << system;
     }
 }
 
 TEST_F(LanguageTest, AStoredLanguageIsUsedAsItIs) {
-    Start("en", {kLanguages, kShipped}, "tr");
+    Start("en", {LANGUAGES, SHIPPED}, "tr");
     EXPECT_EQ(Language::getText("LevelMode"), "Bölüm Modu");
     EXPECT_EQ(Language::LANGUAGE, "tr");
     EXPECT_TRUE(log.Entries().empty());
@@ -102,7 +102,7 @@ TEST_F(LanguageTest, AStoredLanguageIsUsedAsItIs) {
 TEST_F(LanguageTest, AStoredLanguageTheGameDoesNotHaveFallsBackToTheDefaultWithOneWarning) {
     for (const auto& [system, expected] : std::vector<std::pair<std::string, std::string>>{{"en", "Level Mode"}, {"tr", "Bölüm Modu"}}) {
         SCOPED_TRACE(system);
-        Start(system, {kLanguages, kShipped}, "de");
+        Start(system, {LANGUAGES, SHIPPED}, "de");
         for (int i = 0; i < 3; ++i) EXPECT_EQ(Language::getText("LevelMode"), expected);
         EXPECT_EQ(Language::LANGUAGE, system);
         EXPECT_EQ(Stored(), "de");
@@ -115,7 +115,7 @@ TEST_F(LanguageTest, AStoredLanguageTheGameDoesNotHaveFallsBackToTheDefaultWithO
 // No language is called by a megabyte of text: it is replaced by the default, so it is not read
 // again on every lookup.
 TEST_F(LanguageTest, AnOverlongStoredLanguageIsReplacedByTheDefault) {
-    Start("en", {kLanguages, kShipped}, std::string(1 << 20, 'e'));
+    Start("en", {LANGUAGES, SHIPPED}, std::string(1 << 20, 'e'));
     for (int i = 0; i < 3; ++i) EXPECT_EQ(Language::getText("LevelMode"), "Level Mode");
     EXPECT_EQ(Stored(), "en");
     ASSERT_EQ(log.Entries().size(), 1u);
@@ -126,7 +126,7 @@ TEST_F(LanguageTest, AnOverlongStoredLanguageIsReplacedByTheDefault) {
 // A text longer than any screen shows is cut at the limit, never inside a character, with one
 // warning naming the key however often it is looked up.
 TEST_F(LanguageTest, AnOverlongTextIsCutWithOneWarningNamingTheKey) {
-    Start("en", {scratch.string(), kLanguages, kShipped}, "en");
+    Start("en", {scratch.string(), LANGUAGES, SHIPPED}, "en");
     std::string longText = "a";
     for (int i = 0; i < 100000; ++i) longText += "\u00e9";
     Write("Language_en.xml", "<t><Long>" + longText + "</Long><Short>fine</Short></t>");
@@ -142,7 +142,7 @@ TEST_F(LanguageTest, AnOverlongTextIsCutWithOneWarningNamingTheKey) {
 }
 
 TEST_F(LanguageTest, Lookups) {
-    Start("en", {kLanguages, kShipped}, "en");
+    Start("en", {LANGUAGES, SHIPPED}, "en");
     struct Case {
         const char* key;
         std::vector<std::string> values;
@@ -174,7 +174,7 @@ TEST_F(LanguageTest, Lookups) {
 }
 
 TEST_F(LanguageTest, AMissingKeyGivesTheKeyAndOneInfoLine) {
-    Start("en", {kLanguages, kShipped}, "en");
+    Start("en", {LANGUAGES, SHIPPED}, "en");
     EXPECT_EQ(Language::getText("noSuchKey", {"1"}), "noSuchKey");
     ASSERT_EQ(log.Entries().size(), 1u);
     EXPECT_EQ(log.Entries()[0].level, LogLevel::Info);
@@ -189,7 +189,7 @@ TEST_F(LanguageTest, AMissingKeyGivesTheKeyAndOneInfoLine) {
 }
 
 TEST_F(LanguageTest, AnEmptyKeyOrAnEmptyTextIsSilent) {
-    Start("en", {kLanguages, kShipped}, "en");
+    Start("en", {LANGUAGES, SHIPPED}, "en");
     EXPECT_EQ(Language::getText(""), "");
     EXPECT_EQ(Language::getText("", {"1"}), "");
     EXPECT_EQ(Language::getText("blank", {"1"}), "blank");
@@ -197,7 +197,7 @@ TEST_F(LanguageTest, AnEmptyKeyOrAnEmptyTextIsSilent) {
 }
 
 TEST_F(LanguageTest, AMissingFileGivesTheKeyAndIsTriedAgainOnEveryLookup) {
-    Start("en", {scratch.string(), kLanguages, kAll}, "xx");
+    Start("en", {scratch.string(), LANGUAGES, ALL}, "xx");
     for (int i = 0; i < 2; ++i) {
         EXPECT_EQ(Language::getText("LevelMode"), "LevelMode");
         EXPECT_EQ(log.Count(LogLevel::Info), static_cast<size_t>(i + 1));
@@ -209,7 +209,7 @@ TEST_F(LanguageTest, AMissingFileGivesTheKeyAndIsTriedAgainOnEveryLookup) {
 }
 
 TEST_F(LanguageTest, AMalformedFileGivesTheKeyAndOneLineNamingTheFile) {
-    Start("en", {kLanguages, kAll}, "bad");
+    Start("en", {LANGUAGES, ALL}, "bad");
     EXPECT_EQ(Language::getText("LevelMode"), "LevelMode");
     ASSERT_EQ(log.Entries().size(), 1u);
     EXPECT_EQ(log.Entries()[0].level, LogLevel::Info);
@@ -219,7 +219,7 @@ TEST_F(LanguageTest, AMalformedFileGivesTheKeyAndOneLineNamingTheFile) {
 }
 
 TEST_F(LanguageTest, SwitchingBackAfterAFailedLoadLoadsTheEarlierFileAgain) {
-    Start("en", {kLanguages, kAll}, "en");
+    Start("en", {LANGUAGES, ALL}, "en");
     EXPECT_EQ(Language::getText("LevelMode"), "Level Mode");
     Language::SetLanguage("bad");
     EXPECT_EQ(Language::getText("LevelMode"), "LevelMode");
@@ -229,7 +229,7 @@ TEST_F(LanguageTest, SwitchingBackAfterAFailedLoadLoadsTheEarlierFileAgain) {
 }
 
 TEST_F(LanguageTest, OneFileIsLoadedAndKeptUntilTheLanguageChanges) {
-    Start("en", {scratch.string(), kLanguages, kAll}, "en");
+    Start("en", {scratch.string(), LANGUAGES, ALL}, "en");
     Write("Language_en.xml", "<t><k>one</k></t>");
     EXPECT_EQ(Language::getText("k"), "one");
     Write("Language_en.xml", "<t><k>two</k></t>");
@@ -241,7 +241,7 @@ TEST_F(LanguageTest, OneFileIsLoadedAndKeptUntilTheLanguageChanges) {
 }
 
 TEST_F(LanguageTest, SetLanguageStoresAnOfferedLanguageAndTellsTheListeners) {
-    Start("en", {kLanguages, kShipped}, "en");
+    Start("en", {LANGUAGES, SHIPPED}, "en");
     std::vector<std::string> heard;
     const auto id = Language::languageChanged.Add([&heard](const std::string& lang) { heard.push_back(lang); });
     // A listener that removes itself during the call is called once and is then gone.
@@ -261,7 +261,7 @@ TEST_F(LanguageTest, SetLanguageStoresAnOfferedLanguageAndTellsTheListeners) {
 }
 
 TEST_F(LanguageTest, SetLanguageIgnoresALanguageThatIsNotOffered) {
-    Start("en", {kLanguages, kShipped}, "en");
+    Start("en", {LANGUAGES, SHIPPED}, "en");
     EXPECT_EQ(Language::getText("LevelMode"), "Level Mode");
     int raised = 0;
     Language::languageChanged.Add([&raised](const std::string&) { ++raised; });
@@ -272,27 +272,27 @@ TEST_F(LanguageTest, SetLanguageIgnoresALanguageThatIsNotOffered) {
     EXPECT_TRUE(log.Entries().empty());
 
     // Nothing was stored on a new installation either.
-    Start("en", {kLanguages, kShipped});
+    Start("en", {LANGUAGES, SHIPPED});
     Language::SetLanguage("de");
     EXPECT_EQ(Stored(), "<none>");
     EXPECT_EQ(Language::LANGUAGE, "");
 }
 
 TEST_F(LanguageTest, NoOfferedLanguageAndNoneStoredGivesTheKeyAndALine) {
-    Start("en", {kLanguages, kNone});
+    Start("en", {LANGUAGES, NONE});
     EXPECT_EQ(Language::getText("LevelMode"), "LevelMode");
     EXPECT_TRUE(log.Contains("Language.getText Text Error : LevelMode - std.runtime_error: no language chosen and "
                              "'Config/TarnUtilsSettings' offers none",
                              LogLevel::Info));
     EXPECT_EQ(Stored(), "<none>");
     // A stored language does not need the list.
-    Start("en", {kLanguages, kNone}, "en");
+    Start("en", {LANGUAGES, NONE}, "en");
     EXPECT_EQ(Language::getText("LevelMode"), "Level Mode");
 }
 
 TEST_F(LanguageTest, TheShippedFilesHaveEveryKeyTheKitForms) {
     for (const char* code : {"en", "tr"}) {
-        Start("en", {kShipped}, code);
+        Start("en", {SHIPPED}, code);
         for (const char* key : {"empty", "LevelMode", "ClassicMode", "TimedMode", "GeneralAch", "thousandShort",
                                 "millionShort", "billionShort"}) {
             const std::string text = Language::getText(key);

@@ -26,7 +26,7 @@ using engine::Log;
 using engine::LogLevel;
 using Floats = std::vector<float>;
 
-const std::string kData = std::string(VARROW_TEST_DATA_DIR) + "/kit/objects";
+const std::string DATA = std::string(VARROW_TEST_DATA_DIR) + "/kit/objects";
 
 std::string ReadAll(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -44,7 +44,7 @@ protected:
         previousWorkingDir = fs::current_path();
         fs::current_path(dir);
         engine::EngineConfig config;
-        config.assetRoots = {kData};
+        config.assetRoots = {DATA};
         config.persistentDataPath = (dir / "persistent").string();
         engine = std::make_unique<engine::Engine>(config);
         Log::SetQuiet(true);
@@ -93,7 +93,7 @@ TEST_F(ResourceLoaderTest, AnEmptyNameReadsNothing) {
 
 TEST_F(ResourceLoaderTest, TheFileFormJoinsThePersistentFolderThePathAndTheFileName) {
     fs::create_directories(fs::path(Persistent()) / "saves");
-    fs::copy_file(fs::path(kData) / "Level.xml", fs::path(Persistent()) / "saves" / "progress.xml");
+    fs::copy_file(fs::path(DATA) / "Level.xml", fs::path(Persistent()) / "saves" / "progress.xml");
     const auto read = ResourceLoader::LoadResource<Floats>("saves", "progress", ".xml", false);
     ASSERT_TRUE(read);
     EXPECT_EQ(*read, (Floats{0.0f, 150.0f, 2.5f}));

@@ -41,10 +41,10 @@ namespace {
 
 using namespace varrowtest::singleton;
 
-const std::string kQuitWarning =
+const std::string QUIT_WARNING =
     "[Singleton] Instance 'varrowtest.singleton.Probe' already destroyed on application quit. Won't create again - "
     "returning null.";
-const std::string kTooMany =
+const std::string TOO_MANY =
     "[Singleton] Something went really wrong  - there should never be more than 1 singleton! Reopenning the scene "
     "might fix it.";
 
@@ -88,7 +88,7 @@ TEST_F(SingletonTest, FirstReadWithTwoPlacedLogsTheErrorAndUsesTheFirst) {
     EXPECT_EQ(Probe::Instance(), a);
     ASSERT_EQ(log.Entries().size(), 1u);
     EXPECT_EQ(log.Entries()[0].level, LogLevel::Error);
-    EXPECT_EQ(log.Entries()[0].text, kTooMany);
+    EXPECT_EQ(log.Entries()[0].text, TOO_MANY);
     EXPECT_TRUE(a->IsAlive());
     EXPECT_TRUE(b->IsAlive());
     EXPECT_EQ(ObjectCount(), 2u);
@@ -101,7 +101,7 @@ TEST_F(SingletonTest, DestroyingTheInstanceWithoutRestartQuitsForTheRun) {
     for (int i = 0; i < 2; ++i) EXPECT_EQ(Probe::Instance(), nullptr);
     ASSERT_EQ(log.Entries().size(), 2u);
     EXPECT_EQ(log.Entries()[0].level, LogLevel::Warning);
-    EXPECT_EQ(log.Entries()[0].text, kQuitWarning);
+    EXPECT_EQ(log.Entries()[0].text, QUIT_WARNING);
     EXPECT_EQ(ObjectCount(), 0u);  // nothing was created while quitting
     // A T placed later does not leave the quitting state either.
     engine->CreateObject("Late")->AddComponent<Probe>();
@@ -119,7 +119,7 @@ TEST_F(SingletonTest, RestartLetsOneDestructionPassAndIsClearedByIt) {
 
     engine->Destroy(&second->sceneObject());  // restart was used up
     EXPECT_EQ(Probe::Instance(), nullptr);
-    EXPECT_TRUE(log.Contains(kQuitWarning, LogLevel::Warning));
+    EXPECT_TRUE(log.Contains(QUIT_WARNING, LogLevel::Warning));
 }
 
 TEST_F(SingletonTest, RestartThenAPlacedOneIsFound) {
@@ -135,7 +135,7 @@ TEST_F(SingletonTest, DestroyingADuplicateKeepsTheInstanceInUseReachable) {
     Probe* duplicate = engine->CreateObject("Duplicate")->AddComponent<Probe>();
     engine->Destroy(&duplicate->sceneObject());
     EXPECT_EQ(Probe::Instance(), p);
-    EXPECT_FALSE(log.Contains(kQuitWarning));
+    EXPECT_FALSE(log.Contains(QUIT_WARNING));
 }
 
 TEST_F(SingletonTest, ShutdownReadsReturnNoneInsteadOfCreating) {
@@ -144,7 +144,7 @@ TEST_F(SingletonTest, ShutdownReadsReturnNoneInsteadOfCreating) {
     engine->CreateObject("Reader")->AddComponent<ShutdownReader>()->sawNone = &sawNone;
     engine.reset();
     EXPECT_TRUE(sawNone);
-    EXPECT_TRUE(log.Contains(kQuitWarning, LogLevel::Warning));
+    EXPECT_TRUE(log.Contains(QUIT_WARNING, LogLevel::Warning));
 }
 
 TEST_F(SingletonTest, CreationHookMayReadOtherSingletonsAndItself) {
@@ -171,7 +171,7 @@ TEST_F(SingletonTest, ANewEngineAfterQuittingStartsFresh) {
     engine.reset();  // the application quits
     engine = std::make_unique<Engine>();
     EXPECT_NE(Probe::Instance(), nullptr);
-    EXPECT_FALSE(log.Contains(kQuitWarning));
+    EXPECT_FALSE(log.Contains(QUIT_WARNING));
 }
 
 TEST_F(SingletonTest, AnErrorDuringTheLookupReachesTheCallerAndReleasesTheLock) {

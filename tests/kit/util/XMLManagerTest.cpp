@@ -23,7 +23,7 @@ using com::tarnwick::plinth::util::XMLManager;
 using engine::Log;
 using engine::LogLevel;
 
-const std::string kData = std::string(VARROW_TEST_DATA_DIR) + "/kit/xml";
+const std::string DATA = std::string(VARROW_TEST_DATA_DIR) + "/kit/xml";
 
 std::vector<std::string> Names(const std::vector<pugi::xml_node>& items) {
     std::vector<std::string> out;
@@ -40,7 +40,7 @@ protected:
         fs::remove_all(scratch);
         fs::create_directories(scratch);
         engine::EngineConfig config;
-        config.assetRoots = {kData, scratch.string()};
+        config.assetRoots = {DATA, scratch.string()};
         engine = std::make_unique<engine::Engine>(config);
         Log::SetQuiet(true);
     }

@@ -109,8 +109,8 @@ protected:
     std::unique_ptr<SdlRenderer> renderer;
 };
 
-const Rgba kBlue{0, 0, 255, 255}, kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kMagenta{255, 0, 255, 255},
-    kWhite{255, 255, 255, 255};
+const Rgba BLUE{0, 0, 255, 255}, RED{255, 0, 0, 255}, GREEN{0, 255, 0, 255}, MAGENTA{255, 0, 255, 255},
+    WHITE{255, 255, 255, 255};
 
 TEST_F(SdlRendererTest, ScreenshotHoldsTheDrawnPanelsAndPlaceholders) {
     Log::Capture log;
@@ -128,18 +128,18 @@ TEST_F(SdlRendererTest, ScreenshotHoldsTheDrawnPanelsAndPlaceholders) {
     ASSERT_TRUE(png.Ok());
     ASSERT_EQ(png.Width(), 64);
     ASSERT_EQ(png.Height(), 64);
-    EXPECT_EQ(png.At(0, 0), kBlue);
-    EXPECT_EQ(png.At(8, 8), kRed);
-    EXPECT_EQ(png.At(23, 23), kRed);
-    EXPECT_EQ(png.At(24, 24), kBlue);
-    EXPECT_EQ(png.At(47, 15), kMagenta);  // the missing picture's placeholder
-    EXPECT_EQ(png.At(15, 47), kGreen);    // rounded panel: full inside,
-    EXPECT_EQ(png.At(8, 40), kBlue);      // the very corner is outside the curve,
+    EXPECT_EQ(png.At(0, 0), BLUE);
+    EXPECT_EQ(png.At(8, 8), RED);
+    EXPECT_EQ(png.At(23, 23), RED);
+    EXPECT_EQ(png.At(24, 24), BLUE);
+    EXPECT_EQ(png.At(47, 15), MAGENTA);  // the missing picture's placeholder
+    EXPECT_EQ(png.At(15, 47), GREEN);    // rounded panel: full inside,
+    EXPECT_EQ(png.At(8, 40), BLUE);      // the very corner is outside the curve,
     const Rgba edge = png.At(9, 42);      // and the curve's edge is blended
     EXPECT_GT(edge.g, 0);
     EXPECT_GT(edge.b, 0);
-    EXPECT_EQ(png.At(45, 50), kWhite);    // inside the clip
-    EXPECT_EQ(png.At(55, 50), kBlue);     // clipped away
+    EXPECT_EQ(png.At(45, 50), WHITE);    // inside the clip
+    EXPECT_EQ(png.At(55, 50), BLUE);     // clipped away
 
     EXPECT_EQ(log.Count(LogLevel::Error), 1u);
     EXPECT_TRUE(log.Contains("Images/objects/no_such_thing", LogLevel::Error));
@@ -169,18 +169,18 @@ TEST_F(SdlRendererTest, SpritesAreTintedFlippedRotatedClockwiseAndCropped) {
         SCOPED_TRACE("pass " + std::to_string(pass));
         Png png = Shoot(list);
         ASSERT_TRUE(png.Ok());
-        EXPECT_EQ(png.At(4, 8), kRed);
-        EXPECT_EQ(png.At(28, 8), kGreen);
-        EXPECT_EQ(png.At(36, 8), kGreen);
-        EXPECT_EQ(png.At(60, 8), kRed);
-        EXPECT_EQ(png.At(16, 28), kRed);    // above the centre (16, 40)
-        EXPECT_EQ(png.At(16, 52), kGreen);  // below it
-        EXPECT_EQ(png.At(4, 40), kBlue);    // beside it: the turned sprite is 16 wide now
+        EXPECT_EQ(png.At(4, 8), RED);
+        EXPECT_EQ(png.At(28, 8), GREEN);
+        EXPECT_EQ(png.At(36, 8), GREEN);
+        EXPECT_EQ(png.At(60, 8), RED);
+        EXPECT_EQ(png.At(16, 28), RED);    // above the centre (16, 40)
+        EXPECT_EQ(png.At(16, 52), GREEN);  // below it
+        EXPECT_EQ(png.At(4, 40), BLUE);    // beside it: the turned sprite is 16 wide now
         const Rgba half = png.At(36, 40);   // half red over blue
         EXPECT_NEAR(half.r, 128, 2);
         EXPECT_NEAR(half.b, 127, 2);
-        EXPECT_EQ(png.At(33, 56), kRed);
-        EXPECT_EQ(png.At(62, 56), kRed);
+        EXPECT_EQ(png.At(33, 56), RED);
+        EXPECT_EQ(png.At(62, 56), RED);
     }
     EXPECT_EQ(renderer->Sprites()->Built(), 3);  // uncropped sizes and angles; the tint is no part of it
 }
@@ -335,7 +335,7 @@ TEST_F(SdlRendererTest, AFrameWhollyCoveredByOpaqueTilesIsNotClearedFirst) {
     const int skipped = renderer->GetStats().clearsSkipped;
     const Png holed = Shoot(gap);
     EXPECT_EQ(renderer->GetStats().clearsSkipped, skipped);
-    EXPECT_EQ(holed.At(30, 30), kBlue);  // the missing tile's place, clear of the panel, shows the clear colour
+    EXPECT_EQ(holed.At(30, 30), BLUE);  // the missing tile's place, clear of the panel, shows the clear colour
 }
 
 }  // namespace
