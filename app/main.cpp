@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -135,7 +136,10 @@ int main(int argc, char** argv) {
         return count == 0 ? 0 : 1;
     }
     if (!cl.verbose) engine::Log::SetPrintLevel(engine::LogLevel::Warning);
-    if (cl.seed) engine::Random::Seed(*cl.seed);
+    // Without --seed every start draws a new field; the seed is logged so a run can be repeated.
+    const uint32_t seed = cl.seed ? *cl.seed : std::random_device{}();
+    engine::Random::Seed(seed);
+    engine::Log::Info("varrow: seed " + std::to_string(seed));
     if (!cl.ads.empty()) {
         com::tarnwick::plinth::util::LocalAdService::Mode mode{};
         com::tarnwick::plinth::util::LocalAdService::ParseMode(cl.ads, mode);
