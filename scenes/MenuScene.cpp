@@ -28,8 +28,6 @@ using com::tarnwick::plinth::ui::SwitchButton;
 
 namespace {
 
-constexpr const char* ROW_TEMPLATE = "Popups/AchievementRow";
-
 
 // A card's title and its close button in the top-right corner.
 template <typename P>
@@ -148,7 +146,7 @@ SceneObject* AchievementsPopupTemplate(engine::Engine& e, SceneObject* parent) {
     SceneObject* card = nullptr;
     SceneObject* root = PopupFrame(e, parent, "AchievementsPopup", {1000, 1680}, &card);
     auto* popup = root->AddComponent<pop::AchievementsPopup>();
-    popup->achievement = ROW_TEMPLATE;
+    popup->achievement = ACHIEVEMENT_ROW_TEMPLATE;
     CardHeader<pop::AchievementsPopup>(root, card, "achievementsTitle");
     Picture(Node(card, "Trophy", {0.5f, 1}, {0, 110}, {200, 200}), "Images/ui/trophy");
     engine::RectTransform* content = ScrollList(card, 190, 40);
@@ -160,6 +158,26 @@ SceneObject* AchievementsPopupTemplate(engine::Engine& e, SceneObject* parent) {
     root->SetActive(false);
     return root;
 }
+
+SceneObject* ContinuePopupTemplate(engine::Engine& e, SceneObject* parent) {
+    SceneObject* card = nullptr;
+    SceneObject* root = PopupFrame(e, parent, "ContinuePopup", {900, 860}, &card);
+    auto* popup = root->AddComponent<pop::ContinuePopup>();
+    Picture(Node(card, "Clock", {0.5f, 1}, {0, 90}, {240, 240}), "Images/ui/clock");
+    Label(Node(card, "Title", {0.5f, 1}, {0, -190}, {820, 110}), "continueTitle", 62, palette::ink, true);
+    SceneObject* what = Node(card, "Game", {0.5f, 1}, {0, -320}, {780, 130});
+    Panel(what, palette::cream, 40, false);
+    Label(Fill(what, "Text", 16), "continueClassic", 46, palette::ink, true, {"00:00"});
+    popup->gameText = what->Find("Text")->GetComponent<LanguageController>();
+    TextButton(card, "Continue", {0.5f, 0}, {0, 200}, {600, 140}, palette::green, "continue",
+               PopupAction<pop::ContinuePopup>(root, pop::ContinuePopup::ACTION_CONTINUE));
+    TextButton(card, "NewGame", {0.5f, 0}, {0, 50}, {600, 120}, palette::grey, "newGame",
+               PopupAction<pop::ContinuePopup>(root, pop::ContinuePopup::ACTION_NEW_GAME));
+    root->SetActive(false);
+    return root;
+}
+
+}  // namespace
 
 SceneObject* AchievementRow(engine::Engine& e, SceneObject* parent) {
     SceneObject* row = e.CreateObject("AchievementRow", parent);
@@ -185,32 +203,12 @@ SceneObject* AchievementRow(engine::Engine& e, SceneObject* parent) {
     return row;
 }
 
-SceneObject* ContinuePopupTemplate(engine::Engine& e, SceneObject* parent) {
-    SceneObject* card = nullptr;
-    SceneObject* root = PopupFrame(e, parent, "ContinuePopup", {900, 860}, &card);
-    auto* popup = root->AddComponent<pop::ContinuePopup>();
-    Picture(Node(card, "Clock", {0.5f, 1}, {0, 90}, {240, 240}), "Images/ui/clock");
-    Label(Node(card, "Title", {0.5f, 1}, {0, -190}, {820, 110}), "continueTitle", 62, palette::ink, true);
-    SceneObject* what = Node(card, "Game", {0.5f, 1}, {0, -320}, {780, 130});
-    Panel(what, palette::cream, 40, false);
-    Label(Fill(what, "Text", 16), "continueClassic", 46, palette::ink, true, {"00:00"});
-    popup->gameText = what->Find("Text")->GetComponent<LanguageController>();
-    TextButton(card, "Continue", {0.5f, 0}, {0, 200}, {600, 140}, palette::green, "continue",
-               PopupAction<pop::ContinuePopup>(root, pop::ContinuePopup::ACTION_CONTINUE));
-    TextButton(card, "NewGame", {0.5f, 0}, {0, 50}, {600, 120}, palette::grey, "newGame",
-               PopupAction<pop::ContinuePopup>(root, pop::ContinuePopup::ACTION_NEW_GAME));
-    root->SetActive(false);
-    return root;
-}
-
-}  // namespace
-
 void RegisterMenuPopups(engine::Engine& e) {
     e.RegisterTemplate("Popups/ContinuePopup", ContinuePopupTemplate);
     e.RegisterTemplate("Popups/LevelPopup", LevelPopupTemplate);
     e.RegisterTemplate("Popups/SettingsPopup", SettingsPopupTemplate);
     e.RegisterTemplate("Popups/AchievementsPopup", AchievementsPopupTemplate);
-    e.RegisterTemplate(ROW_TEMPLATE, AchievementRow);
+    e.RegisterTemplate(ACHIEVEMENT_ROW_TEMPLATE, AchievementRow);
 }
 
 void RegisterMenuScene(engine::Engine& e) {

@@ -8,6 +8,10 @@ namespace scenes {
 
 constexpr const char* MENU_SCENE = "MenuScene";
 constexpr int LEVEL_COUNT = 25;
+constexpr const char* ACHIEVEMENT_ROW_TEMPLATE = "Popups/AchievementRow";
+
+// One row of the achievements list, the template ACHIEVEMENT_ROW_TEMPLATE builds.
+engine::SceneObject* AchievementRow(engine::Engine& e, engine::SceneObject* parent);
 
 void RegisterMenuPopups(engine::Engine& e);
 void RegisterMenuScene(engine::Engine& e);

@@ -19,7 +19,9 @@ protected:
         Eng();
         Menu().OpenAchievementsPopup();
         Tick();  // the previous rows go at the end of the frame
-        return *Popup<AchievementsPopup>("AchievementsPopup");
+        auto& popup = *Popup<AchievementsPopup>("AchievementsPopup");
+        UntilTakesInput(popup);
+        return popup;
     }
     std::vector<engine::SceneObject*> Rows() {
         return Popup<AchievementsPopup>("AchievementsPopup")->content->sceneObject().Children();
@@ -41,9 +43,12 @@ TEST_F(AchievementsPopupTest, NothingWonLocksEveryRowOfTheShippedTable) {
     EXPECT_EQ(log.Count(LogLevel::Warning), 0u);
 }
 
-// A table of five with titles A, B, b, and a fifth whose title says nothing of its row.
+// A table of five with titles A, B, b, and a fifth whose title says nothing of its row. The rows
+// are the shipped ones with a mark in their mode label, so a label left as built shows.
 class SmallTableTest : public AchievementsPopupTest {
 protected:
+    static constexpr const char* TEMPLATE_MODE_LABEL = "(any mode)";
+
     void SetUp() override {
         AchievementsPopupTest::SetUp();
         WriteResource("AchievementData",
@@ -54,6 +59,15 @@ protected:
                       "<item id=\"4\"><title>C</title></item>"
                       "<item id=\"5\" type=\"2\"><title>Sharp Eyes</title></item>"
                       "</AchievementData>");
+    }
+    void MarkTheRowTemplate() {
+        Eng().RegisterTemplate(scenes::ACHIEVEMENT_ROW_TEMPLATE, [](engine::Engine& e, engine::SceneObject* parent) {
+            engine::SceneObject* row = scenes::AchievementRow(e, parent);
+            auto* label = row->Find("WonWhere")->GetComponent<LanguageController>();
+            label->languageTag = TEMPLATE_MODE_LABEL;
+            label->languaged = true;
+            return row;
+        });
     }
 };
 
@@ -70,13 +84,14 @@ TEST_F(SmallTableTest, WonTitlesUnlockTheirRowsExactly) {
 }
 
 TEST_F(SmallTableTest, ModeLabelsByTypeAndTextsByRow) {
+    MarkTheRowTemplate();
     Open();
     const std::vector<engine::SceneObject*> rows = Rows();
     ASSERT_EQ(rows.size(), 5u);
     EXPECT_EQ(Label(rows[0], "WonWhere"), "Levels");
     EXPECT_EQ(Label(rows[1], "WonWhere"), "General");          // type 3
-    EXPECT_EQ(Label(rows[2], "WonWhere"), kTemplateModeLabel);  // type 7 keeps the template's text
-    EXPECT_EQ(Label(rows[3], "WonWhere"), kTemplateModeLabel);  // no type at all
+    EXPECT_EQ(Label(rows[2], "WonWhere"), TEMPLATE_MODE_LABEL);  // type 7 keeps the template's text
+    EXPECT_EQ(Label(rows[3], "WonWhere"), TEMPLATE_MODE_LABEL);  // no type at all
     EXPECT_EQ(Label(rows[4], "WonWhere"), "Against the Clock");
     // The fifth row's texts come from its position, whatever its title.
     EXPECT_EQ(Label(rows[4], "Name"), "Seeker");
@@ -84,9 +99,9 @@ TEST_F(SmallTableTest, ModeLabelsByTypeAndTextsByRow) {
 }
 
 TEST_F(SmallTableTest, EveryOpeningRebuildsTheRowsOnce) {
-    Open();
+    AchievementsPopup& popup = Open();
     Popups().Close();
-    Tick();
+    UntilPutAway(popup);
     // Won since the last opening.
     prefs().SetString("playerWonAchievements", "C");
     Menu().OpenAchievementsPopup();

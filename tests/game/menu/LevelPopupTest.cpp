@@ -23,10 +23,12 @@ protected:
         Eng();
         Menu().StartGame();
         Tick();  // the icons run for the first time
-        return *Popup<LevelPopup>("LevelPopup");
+        auto& popup = *Popup<LevelPopup>("LevelPopup");
+        UntilTakesInput(popup);
+        return popup;
     }
     engine::SceneObject& Icon(int level) {
-        return *Popup<LevelPopup>("LevelPopup")->sceneObject().Find("Scroll/Content/Level" + std::to_string(level));
+        return *Popup<LevelPopup>("LevelPopup")->sceneObject().Find("Card/Scroll/Content/Level" + std::to_string(level));
     }
     // What an icon shows: "L" for the padlock, then "*" per earned and "." per missed star.
     std::string Shows(int level) {
@@ -44,7 +46,7 @@ protected:
 TEST_F(LevelPopupTest, WithoutProgressOnlyLevelOneIsOpenAndALockedTapOnlyShakesAndRattles) {
     Open();
     EXPECT_EQ(Shows(1), "");
-    for (int level = 2; level <= kLevelIcons; ++level) EXPECT_EQ(Shows(level), "L") << level;
+    for (int level = 2; level <= LEVEL_ICONS; ++level) EXPECT_EQ(Shows(level), "L") << level;
     const int clicks = Plays("Button_18_Pack2");
     auto* rt = Icon(2).GetComponent<engine::RectTransform>();
     const float restX = rt->anchoredPosition.x;
@@ -77,8 +79,7 @@ TEST_F(LevelPopupTest, PadlocksAndStarsFollowTheStoredProgress) {
     EXPECT_EQ(Shows(1), "***");
     EXPECT_EQ(Shows(2), "**.");
     EXPECT_EQ(Shows(3), "");   // open, never won: no star pictures
-    EXPECT_EQ(Shows(4), "L");  // level 3 not won
-    EXPECT_EQ(Shows(5), "L");
+    for (int level = 4; level <= LEVEL_ICONS; ++level) EXPECT_EQ(Shows(level), "L") << level;  // level 3 not won
 }
 
 TEST_F(LevelPopupTest, StarCountsAsStored) {
@@ -158,7 +159,7 @@ TEST_F(LevelPopupTest, ReopeningScrollsBackToTheStart) {
     LevelPopup& popup = Open();
     popup.content->anchoredPosition = {0, 640};
     popup.Clicked(0);
-    Tick();
+    UntilPutAway(popup);
     EXPECT_FALSE(Popups().IsPopupActive());
     Menu().StartGame();
     EXPECT_EQ(popup.content->anchoredPosition.x, 0.0f);

@@ -1,8 +1,7 @@
 #pragma once
-// The menu as a player meets it, built the way scene data builds it: a "MenuScene" with the menu
-// component, its coin-gift button and a popup layer; the templates "Popups/LevelPopup" (five
-// level icons), "Popups/SettingsPopup", "Popups/AchievementsPopup" and its row template; and an
-// empty "GameplayScene". Each test gets a fresh engine with an in-memory store, the shipped data
+// The menu as a player meets it: the shipped scenes and popup templates (scenes::RegisterAll), so
+// the menu, its level map, settings and achievements popups are the ones the game ships,
+// animations and all. Each test gets a fresh engine with an in-memory store, the shipped data
 // tables and language files, short silent WAVs for the sounds (so plays can be counted), an
 // advertising stand-in that answers on the next frame, and a clock the test moves by hand.
 #include <gtest/gtest.h>
@@ -21,10 +20,8 @@
 #include "engine/Prefs.h"
 #include "engine/SceneObject.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "game/config/Achivements.h"
 #include "game/config/Config.h"
@@ -40,7 +37,6 @@
 #include "kit/popup/PopupController.h"
 #include "kit/sound/FxSource.h"
 #include "kit/sound/SoundFxPool.h"
-#include "kit/sound/SoundTemplates.h"
 #include "kit/ui/LanguageController.h"
 #include "kit/ui/SwitchButton.h"
 #include "kit/util/Ads.h"
@@ -48,6 +44,8 @@
 #include "kit/util/LocalAdService.h"
 #include "kit/util/TouchController.h"
 #include "kit/util/XMLManager.h"
+#include "scenes/MenuScene.h"
+#include "scenes/Scenes.h"
 
 namespace varrow_test {
 
@@ -74,10 +72,10 @@ using com::tarnwick::varrow::popup::SettingsPopup;
 
 class MenuTest : public ::testing::Test {
 protected:
-    static constexpr float kFrame = 1 / 60.f;
-    static constexpr int kLevelIcons = 5;
-    static constexpr const char* kRowTemplate = "Popups/AchievementRow";
-    static constexpr const char* kTemplateModeLabel = "(any mode)";
+    static constexpr float FRAME = 1 / 60.f;
+    static constexpr int LEVEL_ICONS = scenes::LEVEL_COUNT;
+    // Frames enough for any popup animation to end (the longest, opening, takes 0.25 s).
+    static constexpr int POPUP_FRAMES_AT_MOST = 60;
 
     void SetUp() override {
         using namespace menu;
@@ -119,11 +117,10 @@ protected:
         engine::EngineConfig cfg;
         cfg.assetRoots = {root.string(), VARROW_ASSETS_DIR};
         eng = std::make_unique<engine::Engine>(cfg);
-        com::tarnwick::plinth::sound::RegisterSoundTemplates(*eng);
+        scenes::RegisterAll(*eng);
         for (const auto& [key, value] : storedStrings) eng->prefs().SetString(key, value);
         for (const auto& [key, value] : storedInts) eng->prefs().SetInt(key, value);
-        RegisterScenes();
-        eng->LoadScene("MenuScene");
+        eng->LoadScene(scenes::MENU_SCENE);
         menu::SoundManager::Instance()->WaitForSoundList();
         Tick();
         return *eng;
@@ -133,13 +130,24 @@ protected:
     void StoreInt(const std::string& key, int value) { storedInts.emplace_back(key, value); }
 
     void Tick(int frames = 1) {
-        for (int i = 0; i < frames; ++i) eng->Tick(kFrame);
+        for (int i = 0; i < frames; ++i) eng->Tick(FRAME);
     }
     engine::Prefs& prefs() { return Eng().prefs(); }
     MenuUIScript& Menu() { return *Eng().FindObjectOfType<MenuUIScript>(); }
     engine::SceneObject& GiftButton() { return *Menu().moneyRewardAdObject; }
     menu::Manager& Mgr() { return *menu::Manager::Instance(); }
     menu::PopupController& Popups() { return *menu::PopupController::Instance(); }
+
+    // Frames until the popup's opening animation has ended and its buttons take taps.
+    void UntilTakesInput(const com::tarnwick::plinth::popup::Popup& popup) {
+        for (int i = 0; i < POPUP_FRAMES_AT_MOST && !popup.TakesInput(); ++i) Tick();
+        ASSERT_TRUE(popup.TakesInput()) << popup.sceneObject().name;
+    }
+    // Frames until the popup's closing animation has ended and it is put away.
+    void UntilPutAway(const com::tarnwick::plinth::popup::Popup& popup) {
+        for (int i = 0; i < POPUP_FRAMES_AT_MOST && popup.sceneObject().ActiveSelf(); ++i) Tick();
+        ASSERT_FALSE(popup.sceneObject().ActiveSelf()) << popup.sceneObject().name;
+    }
 
     // Effects of this clip started within the last two seconds (each plays on its own source).
     int Plays(const std::string& clip) {
@@ -166,130 +174,6 @@ protected:
 private:
     std::vector<std::pair<std::string, std::string>> storedStrings;
     std::vector<std::pair<std::string, int>> storedInts;
-
-    static engine::SceneObject* Ui(engine::Engine& e, const std::string& name, engine::SceneObject* parent,
-                                   engine::Vec2 pos = {0, 0}, engine::Vec2 size = {200, 100}) {
-        engine::SceneObject* o = e.CreateObject(name, parent);
-        o->AddComponent<engine::RectTransform>()->Pin({0.5f, 0.5f}, pos, size);
-        return o;
-    }
-    static engine::Button* ButtonOn(engine::Engine& e, const std::string& name, engine::SceneObject* parent,
-                                    engine::Vec2 pos) {
-        engine::SceneObject* o = Ui(e, name, parent, pos);
-        o->AddComponent<engine::Image>();
-        return o->AddComponent<engine::Button>();
-    }
-    static engine::SceneObject* Canvas(engine::Engine& e) {
-        engine::SceneObject* canvas = e.CreateObject("Canvas");
-        canvas->AddComponent<engine::Canvas>();
-        engine::SceneObject* layer = e.CreateObject("PopupLayer", canvas);
-        layer->tag = "PopupLayer";
-        layer->AddComponent<engine::RectTransform>()->StretchFill();
-        return canvas;
-    }
-
-    void RegisterScenes() {
-        using namespace menu;
-        engine::Engine& e = *eng;
-        e.RegisterScene("MenuScene", [](engine::Engine& e) {
-            engine::SceneObject* canvas = Canvas(e);
-            engine::SceneObject* menuObject = Ui(e, "Menu", canvas);
-            auto* menu = menuObject->AddComponent<MenuUIScript>();
-            menu->testBackground = "Images/backgrounds/menu";
-            engine::Button* gift = ButtonOn(e, "GiftButton", canvas, {0, -600});
-            gift->onClick.Add([menu] { menu->MoneyRewardAdButton(); });
-            menu->moneyRewardAdObject = &gift->sceneObject();
-            // The popup layer last, so popups draw over the menu.
-            canvas->Find("PopupLayer")->SetAsLastSibling();
-        });
-        e.RegisterScene("GameplayScene", [](engine::Engine& e) { Canvas(e); });
-
-        e.RegisterTemplate("Popups/LevelPopup", [](engine::Engine& e, engine::SceneObject* parent) {
-            engine::SceneObject* root = Ui(e, "LevelPopup", parent, {0, 0}, {1000, 1600});
-            auto* popup = root->AddComponent<LevelPopup>();
-            engine::SceneObject* view = Ui(e, "Scroll", root, {0, 0}, {900, 1400});
-            auto* scroll = view->AddComponent<engine::ScrollRect>();
-            engine::SceneObject* content = Ui(e, "Content", view, {0, 0}, {900, 3000});
-            scroll->content = content->GetComponent<engine::RectTransform>();
-            popup->content = content->GetComponent<engine::RectTransform>();
-            for (int n = 1; n <= kLevelIcons; ++n) {
-                engine::Button* b = ButtonOn(e, "Level" + std::to_string(n), content, {0, 1200.0f - 300.0f * n});
-                auto* icon = b->sceneObject().AddComponent<LevelIconScript>();
-                icon->levelNum = n;
-                icon->lockIcon = Ui(e, "Lock", &b->sceneObject());
-                for (int i = 0; i < LevelIconScript::STAR_COUNT; ++i) {
-                    icon->fullStars.push_back(Ui(e, "Full" + std::to_string(i), &b->sceneObject()));
-                    icon->emptyStars.push_back(Ui(e, "Empty" + std::to_string(i), &b->sceneObject()));
-                }
-                b->onClick.Add([popup, n] { popup->OpenLevel(n); });
-            }
-            engine::Button* close = ButtonOn(e, "Close", root, {400, 700});
-            close->onClick.Add([popup] { popup->Clicked(0); });
-            return root;
-        });
-
-        e.RegisterTemplate("Popups/SettingsPopup", [](engine::Engine& e, engine::SceneObject* parent) {
-            engine::SceneObject* root = Ui(e, "SettingsPopup", parent, {0, 0}, {900, 1200});
-            auto* popup = root->AddComponent<SettingsPopup>();
-            popup->backImage = Ui(e, "Back", root, {0, 0}, {900, 1200})->AddComponent<engine::Image>();
-            auto addSwitch = [&](const std::string& name, float y, int action) {
-                engine::SceneObject* o = Ui(e, name, root, {0, y});
-                o->AddComponent<engine::Image>();
-                auto* s = o->AddComponent<SwitchButton>();
-                s->onSprite = "Images/ui/switch_on";
-                s->offSprite = "Images/ui/switch_off";
-                s->onClick.Add([popup, action] { popup->Clicked(action); });
-                return s;
-            };
-            popup->music = addSwitch("Music", 300, SettingsPopup::ACTION_MUSIC);
-            popup->sound = addSwitch("Sound", 100, SettingsPopup::ACTION_SOUND);
-            popup->crossMusic = Ui(e, "CrossMusic", &popup->music->sceneObject());
-            popup->crossSound = Ui(e, "CrossSound", &popup->sound->sceneObject());
-            popup->langText = Ui(e, "Language", root, {0, -100})->AddComponent<engine::Text>();
-            ButtonOn(e, "Previous", root, {-300, -100})->onClick.Add([popup] { popup->Clicked(7); });
-            ButtonOn(e, "Next", root, {300, -100})->onClick.Add([popup] { popup->Clicked(8); });
-            ButtonOn(e, "Close", root, {350, 500})->onClick.Add([popup] { popup->Clicked(0); });
-            // A localised title, to see a language change reach the texts on screen.
-            engine::SceneObject* title = Ui(e, "Title", root, {0, 500});
-            title->AddComponent<engine::Text>();
-            title->AddComponent<LanguageController>()->languageTag = "ClassicMode";
-            engine::SceneObject* notKept = Ui(e, "ProgressNotKept", root, {0, -400});
-            notKept->AddComponent<engine::Text>();
-            notKept->AddComponent<LanguageController>()->languageTag = "progressNotKept";
-            notKept->SetActive(false);
-            popup->progressNotKept = notKept;
-            return root;
-        });
-
-        e.RegisterTemplate("Popups/AchievementsPopup", [](engine::Engine& e, engine::SceneObject* parent) {
-            engine::SceneObject* root = Ui(e, "AchievementsPopup", parent, {0, 0}, {1000, 1600});
-            auto* popup = root->AddComponent<AchievementsPopup>();
-            popup->achievement = kRowTemplate;
-            engine::SceneObject* view = Ui(e, "Scroll", root, {0, 0}, {900, 1400});
-            auto* scroll = view->AddComponent<engine::ScrollRect>();
-            engine::SceneObject* content = Ui(e, "Content", view, {0, 0}, {900, 4000});
-            scroll->content = content->GetComponent<engine::RectTransform>();
-            popup->content = content->GetComponent<engine::RectTransform>();
-            ButtonOn(e, "Close", root, {400, 700})->onClick.Add([popup] { popup->Clicked(0); });
-            return root;
-        });
-        e.RegisterTemplate(kRowTemplate, [](engine::Engine& e, engine::SceneObject* parent) {
-            engine::SceneObject* row = Ui(e, "AchievementRow", parent, {0, 0}, {900, 200});
-            auto* check = row->AddComponent<AchievementDescCheck>();
-            auto label = [&](const std::string& name) {
-                engine::SceneObject* o = Ui(e, name, row);
-                o->AddComponent<engine::Text>();
-                return o->AddComponent<LanguageController>();
-            };
-            check->achievementName = label("Name");
-            check->achievementExp = label("Explanation");
-            check->achievementWonWhere = label("WonWhere");
-            check->achievementWonWhere->languageTag = kTemplateModeLabel;
-            check->achievementWonWhere->languaged = true;
-            check->lockLogo = Ui(e, "Lock", row);
-            return row;
-        });
-    }
 
     void WriteText(const std::string& file, const std::string& text) {
         std::filesystem::create_directories((root / file).parent_path());

@@ -164,11 +164,13 @@ TEST_F(MenuUIScriptTest, ReturningToTheMenuClearsTheSettingsAndStopsListeningWhe
 
 TEST_F(MenuUIScriptTest, TheMenuButtonsOpenTheirPopups) {
     Eng();
+    // A background of its own, so the settings popup shows the menu's and not its template's.
+    Menu().testBackground = "Images/backgrounds/menu";
     Menu().StartGame();
     EXPECT_TRUE(Popups().IsOpen("LevelPopup"));
     Menu().OpenSettingsPopup();
     EXPECT_TRUE(Popups().IsOpen("SettingsPopup"));
-    EXPECT_FALSE(Popup<LevelPopup>("LevelPopup")->sceneObject().ActiveSelf());  // one popup at a time
+    UntilPutAway(*Popup<LevelPopup>("LevelPopup"));  // one popup at a time
     EXPECT_EQ(Popup<SettingsPopup>("SettingsPopup")->backImage->picture, "Images/backgrounds/menu");
     Menu().OpenAchievementsPopup();
     EXPECT_TRUE(Popups().IsOpen("AchievementsPopup"));

@@ -17,13 +17,16 @@ protected:
         Eng();
         Menu().OpenSettingsPopup();
         Tick();  // the popup runs for the first time
-        return *Popup<SettingsPopup>("SettingsPopup");
+        auto& popup = *Popup<SettingsPopup>("SettingsPopup");
+        UntilTakesInput(popup);
+        return popup;
     }
+    // A control by its path under the popup's card ("MusicRow/Music", "Close").
     void Press(const std::string& control) {
-        Popup<SettingsPopup>("SettingsPopup")->sceneObject().Find(control)->GetComponent<engine::Button>()->Click();
+        Popup<SettingsPopup>("SettingsPopup")->sceneObject().Find("Card/" + control)->GetComponent<engine::Button>()->Click();
     }
     std::string Title() {
-        return Popup<SettingsPopup>("SettingsPopup")->sceneObject().Find("Title")->GetComponent<engine::Text>()->text;
+        return Popup<SettingsPopup>("SettingsPopup")->sceneObject().Find("Card/Title")->GetComponent<engine::Text>()->text;
     }
 };
 
@@ -31,13 +34,14 @@ TEST_F(SettingsPopupTest, MusicOffShowsOffAndItsCrossAndOneTapTurnsItOn) {
     StoreInt("music", 0);
     SettingsPopup& popup = Open();
     EXPECT_FALSE(popup.music->isOn());
-    EXPECT_EQ(popup.music->GetComponent<engine::Image>()->picture, "Images/ui/switch_off");
+    // The switch shows off by the cross over its own icon.
+    EXPECT_TRUE(popup.crossMusic->IsChildOf(&popup.music->sceneObject()));
     EXPECT_TRUE(popup.crossMusic->ActiveSelf());
     EXPECT_TRUE(popup.sound->isOn());
     EXPECT_FALSE(popup.crossSound->ActiveSelf());
     EXPECT_TRUE(SoundManager::Instance()->MusicSource()->Mute());
 
-    Press("Music");
+    Press("MusicRow/Music");
     EXPECT_TRUE(popup.music->isOn());
     EXPECT_EQ(prefs().GetInt("music", -1), 1);
     EXPECT_TRUE(SoundManager::Instance()->MUSIC());
@@ -45,7 +49,7 @@ TEST_F(SettingsPopupTest, MusicOffShowsOffAndItsCrossAndOneTapTurnsItOn) {
     EXPECT_FALSE(popup.crossMusic->ActiveSelf());
     EXPECT_EQ(Plays("Button_22_Pack2"), 1);
 
-    Press("Music");
+    Press("MusicRow/Music");
     EXPECT_EQ(prefs().GetInt("music", -1), 0);
     EXPECT_TRUE(SoundManager::Instance()->MusicSource()->Mute());
     EXPECT_TRUE(popup.crossMusic->ActiveSelf());
@@ -54,13 +58,13 @@ TEST_F(SettingsPopupTest, MusicOffShowsOffAndItsCrossAndOneTapTurnsItOn) {
 TEST_F(SettingsPopupTest, SwitchingSoundEffectsOffIsSilentAndOnClicks) {
     SettingsPopup& popup = Open();
     const int before = Plays("Button_22_Pack2");
-    Press("Sound");
+    Press("SoundRow/Sound");
     EXPECT_FALSE(SoundManager::Instance()->SOUND());
     EXPECT_EQ(prefs().GetInt("sound", -1), 0);
     EXPECT_TRUE(popup.crossSound->ActiveSelf());
     EXPECT_EQ(Plays("Button_22_Pack2"), before);
 
-    Press("Sound");
+    Press("SoundRow/Sound");
     EXPECT_TRUE(SoundManager::Instance()->SOUND());
     EXPECT_EQ(prefs().GetInt("sound", -1), 1);
     EXPECT_FALSE(popup.crossSound->ActiveSelf());
@@ -72,20 +76,20 @@ TEST_F(SettingsPopupTest, TheLanguageStepsRoundTheListAndEveryTextFollows) {
     SettingsPopup& popup = Open();
     EXPECT_EQ(popup.length, 2);
     EXPECT_EQ(popup.langText->text, "English");
-    EXPECT_EQ(Title(), "Classic");
+    EXPECT_EQ(Title(), "Settings");
 
-    Press("Next");
+    Press("LanguageRow/Next");
     EXPECT_EQ(popup.langText->text, "Türkçe");
     EXPECT_EQ(Language::LANGUAGE, "tr");
     EXPECT_EQ(prefs().GetString("language"), "tr");
-    EXPECT_EQ(Title(), "Klasik");
+    EXPECT_EQ(Title(), "Ayarlar");
     EXPECT_EQ(Plays("Button_22_Pack2"), 1);
 
-    Press("Next");
+    Press("LanguageRow/Next");
     EXPECT_EQ(popup.langText->text, "English");
-    EXPECT_EQ(Title(), "Classic");
+    EXPECT_EQ(Title(), "Settings");
 
-    Press("Previous");  // from the first entry to the last
+    Press("LanguageRow/Previous");  // from the first entry to the last
     EXPECT_EQ(popup.langText->text, "Türkçe");
     EXPECT_EQ(prefs().GetString("language"), "tr");
 }
@@ -95,16 +99,16 @@ TEST_F(SettingsPopupTest, OpeningInTurkishReadsTRAndPreviousLeadsToEnglish) {
     SettingsPopup& popup = Open();
     EXPECT_EQ(popup.languageIndex, 1);
     EXPECT_EQ(popup.langText->text, "Türkçe");
-    Press("Previous");
+    Press("LanguageRow/Previous");
     EXPECT_EQ(popup.langText->text, "English");
     EXPECT_EQ(Language::LANGUAGE, "en");
 }
 
 TEST_F(SettingsPopupTest, EveryOpeningResynchronisesWithTheServices) {
     SettingsPopup& popup = Open();
-    Press("Next");  // now "tr"
+    Press("LanguageRow/Next");  // now "tr"
     Press("Close");
-    Tick();
+    UntilPutAway(popup);
     // Changed behind the popup's back while it was closed.
     SoundManager::Instance()->SetMUSIC(false);
     Language::SetLanguage("en");
@@ -121,8 +125,8 @@ TEST_F(SettingsPopupTest, WithoutOfferedLanguagesTheChooserStaysPut) {
     Store("language", "en");
     SettingsPopup& popup = Open();
     EXPECT_EQ(popup.length, 0);
-    Press("Next");
-    Press("Previous");
+    Press("LanguageRow/Next");
+    Press("LanguageRow/Previous");
     EXPECT_EQ(popup.langText->text, "English");
     EXPECT_EQ(Language::LANGUAGE, "en");
     EXPECT_TRUE(log.Contains("SettingsPopup: Config/TarnUtilsSettings offers 0 languages", LogLevel::Warning));
