@@ -38,7 +38,7 @@ std::vector<std::string> CheckObjectTemplates(const std::vector<std::string>& as
         return problems;  // unreadable: the data checker names it
     }
     std::set<int32_t> levels;
-    for (pugi::xml_node item : XmlText::FindElements(doc, "item")) {
+    for (pugi::xml_node item : XmlText::FindElements(doc, XMLManager::ITEM)) {
         int32_t level = 0;
         try {
             level = XMLManager::ParseInteger(item.attribute(LevelSchema::ID).value(), "attribute \"id\"");

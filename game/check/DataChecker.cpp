@@ -10,9 +10,8 @@
 #include <cmath>
 
 #include "engine/Resources.h"
-#include "game/config/Achivements.h"
+#include "game/config/AchievementSchema.h"
 #include "game/config/LevelSchema.h"
-#include "game/config/TextList.h"
 #include "game/manager/SoundManager.h"
 #include "game/scripts/XMLReadLevelData.h"
 #include "kit/config/TarnUtilsSettings.h"
@@ -33,9 +32,6 @@ using com::tarnwick::plinth::util::XmlSerializer;
 using com::tarnwick::plinth::util::XMLManager;
 using com::tarnwick::plinth::util::XmlText;
 
-const std::vector<std::string> GAME_VALUES = {Achivements::TIME, Achivements::CORRECT_OBJECT_CLICK,
-                                              Achivements::POWER_UP, Achivements::GAME_WON};
-const std::vector<std::string> COMPARISONS = {">", "<", "==", "<=", ">="};
 const std::vector<std::string> FORMED_KEYS = {"empty",       "LevelMode",     "ClassicMode",  "TimedMode",
                                               "GeneralAch",  "thousandShort", "millionShort", "billionShort"};
 
@@ -116,7 +112,7 @@ public:
         pugi::xml_document doc;
         std::string file;
         if (!Load(LevelSchema::TABLE, doc, file)) return;
-        const auto items = XmlText::FindElements(doc, "item");
+        const auto items = XmlText::FindElements(doc, XMLManager::ITEM);
         if (items.empty()) Problem(file, "table", "holds no levels");
         std::set<int32_t> ids;
         int position = 0;
@@ -152,70 +148,10 @@ public:
     std::optional<std::size_t> CheckAchievements() {
         pugi::xml_document doc;
         std::string file;
-        if (!Load(Achivements::TABLE, doc, file)) return std::nullopt;
-        const auto items = XmlText::FindElements(doc, "item");
-        if (items.empty()) Problem(file, "table", "holds no achievements");
-        std::map<std::string, std::size_t> titles;
-        for (std::size_t row = 1; row <= items.size(); ++row) {
-            const pugi::xml_node item = items[row - 1];
-            const auto titleText = Property(item, "title");
-            const std::string title = titleText.value_or("");
-            const std::string where = "row " + std::to_string(row) + (title.empty() ? "" : " '" + title + "'");
-
-            if (const auto group = Attribute(file, where, item, "type"); group && (*group < 0 || *group > 3))
-                Problem(file, where, "\"type\" " + std::to_string(*group) + " is not a group (0 to 3)");
-            if (title.empty()) Problem(file, where, "\"title\" is missing or empty");
-            if (title.find(',') != std::string::npos)
-                Problem(file, where, "the title contains a comma (the won list could never match it)");
-            if (!title.empty()) {
-                if (const auto [it, fresh] = titles.emplace(title, row); !fresh)
-                    Problem(file, where, "the title is also used by row " + std::to_string(it->second));
-            }
-            CheckCriteria(file, where, item);
-        }
+        if (!Load(AchievementSchema::TABLE, doc, file)) return std::nullopt;
+        const auto items = XmlText::FindElements(doc, XMLManager::ITEM);
+        for (const auto& [where, what] : AchievementSchema::Check(items)) Problem(file, where, what);
         return items.size();
-    }
-
-    void CheckCriteria(const std::string& file, const std::string& where, pugi::xml_node item) {
-        const auto criteriaText = Property(item, "allCriteria");
-        const auto conditionText = Property(item, "condition");
-        if (!criteriaText || criteriaText->empty()) {
-            Problem(file, where, "\"allCriteria\" is missing or empty");
-            return;
-        }
-        const std::vector<std::string> names = SplitList(*criteriaText);
-        const std::vector<std::string> fields = SplitList(conditionText.value_or(""));
-        if (fields.size() != 4 * names.size()) {
-            Problem(file, where,
-                    std::to_string(names.size()) + " criteria need " + std::to_string(4 * names.size()) +
-                        " fields in \"condition\", it has " + std::to_string(conditionText ? fields.size() : 0));
-        }
-        std::set<std::string> seen;
-        for (std::size_t i = 0; i < names.size(); ++i) {
-            const std::string& name = names[i];
-            const std::string criterion = "criterion " + Quoted(name);
-            if (!Contains(GAME_VALUES, name))
-                Problem(file, where, criterion + " is not a value the game supplies (time, corrObjectClick, powerUp, gameWon)");
-            if (!seen.insert(name).second) Problem(file, where, criterion + " is named twice");
-            if (fields.size() < 4 * i + 4) continue;
-            const std::string& label = fields[4 * i];
-            const std::string& comparison = fields[4 * i + 1];
-            const std::string& target = fields[4 * i + 2];
-            const std::string& fold = fields[4 * i + 3];
-            if (label != name)
-                Problem(file, where, criterion + ": its condition fields start with " + Quoted(label) + " (shifted?)");
-            if (!Contains(COMPARISONS, comparison))
-                Problem(file, where, criterion + ": comparison " + Quoted(comparison) + " never holds");
-            try {
-                Achivements::ParseTarget(target, "target");
-            } catch (const std::exception&) {
-                Problem(file, where, criterion + ": target " + Quoted(target) + " is not a number");
-            }
-            if (fold == "*" || fold == "/")
-                Problem(file, where, criterion + ": fold " + Quoted(fold) + " keeps the running value at 0 (or NaN)");
-            else if (fold != "+" && fold != "-" && fold != "=")
-                Problem(file, where, criterion + ": fold " + Quoted(fold) + " is unknown (it acts as '=')");
-        }
     }
 
     void CheckProbeTable() {
@@ -223,10 +159,10 @@ public:
         std::string file;
         if (!Load(XMLReadLevelData::TABLE, doc, file)) return;
         pugi::xml_node first;
-        for (pugi::xml_node item : XmlText::FindElements(doc, "item")) {
-            const pugi::xml_attribute id = item.attribute("id");
+        for (pugi::xml_node item : XmlText::FindElements(doc, XMLManager::ITEM)) {
+            const pugi::xml_attribute id = item.attribute(XMLManager::ID);
             try {
-                if (id && XMLManager::ParseInteger(id.value(), "id") == 1) {
+                if (id && XMLManager::ParseInteger(id.value(), XMLManager::ID) == 1) {
                     first = item;
                     break;
                 }

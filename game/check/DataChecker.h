@@ -2,10 +2,7 @@
 // Validates the packaged game data the way a level designer needs it, without running the game:
 //  - "LevelData": every level parses, ids run 1, 2, ... without gaps, and each level keeps the
 //    fields and rules of LevelSchema.
-//  - "AchievementData": every row has a group 0..3, a unique, comma-free title, criteria the
-//    game supplies ("time", "corrObjectClick", "powerUp", "gameWon") each named once, and four
-//    condition fields per criterion (its name, a known comparison, a numeric target, a fold
-//    that can move the running value).
+//  - "AchievementData": every row keeps the fields and rules of AchievementSchema.
 //  - "Levels": item 1 with its lists and an integer "gameMode".
 //  - Language files: every key the game forms (the counter's "empty", the mode labels, the
 //    number suffixes, "AchievementDesc"/"AchievementExp" for every achievement row) exists with

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/Log.h"
+#include "game/config/AchievementSchema.h"
 #include "game/config/Config.h"
 #include "game/config/TextList.h"
 #include "kit/util/FormatError.h"
@@ -18,8 +19,7 @@ namespace {
 using com::tarnwick::plinth::util::FormatError;
 using com::tarnwick::plinth::util::KeyNotFoundError;
 using com::tarnwick::plinth::util::XMLManager;
-
-constexpr int32_t GENERAL_GROUP = 3;
+using S = AchievementSchema;
 
 bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
@@ -28,17 +28,18 @@ bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 using Criteria = std::vector<std::pair<std::string, std::array<std::string, 3>>>;
 
 Criteria ReadCriteria(pugi::xml_node item, const std::string& title) {
-    const std::vector<std::string> names = SplitList(XMLManager::GetNodePropertyString(item, "allCriteria"));
-    const std::vector<std::string> fields = SplitList(XMLManager::GetNodePropertyString(item, "condition"));
+    const std::vector<std::string> names = SplitList(XMLManager::GetNodePropertyString(item, S::CRITERIA));
+    const std::vector<std::string> fields = SplitList(XMLManager::GetNodePropertyString(item, S::CONDITION));
+    constexpr std::size_t n = S::FIELDS_PER_CRITERION;
     Criteria criteria;
     for (std::size_t i = 0; i < names.size(); ++i) {
-        if (fields.size() < 4 * i + 4) {
-            throw std::out_of_range(std::string(Achivements::TABLE) + ": '" + title + "': criterion " +
-                                    std::to_string(i + 1) + " ('" + names[i] + "') needs fields " +
-                                    std::to_string(4 * i + 1) + " to " + std::to_string(4 * i + 4) +
-                                    " of \"condition\", which has " + std::to_string(fields.size()));
+        if (fields.size() < n * i + n) {
+            throw std::out_of_range(std::string(S::TABLE) + ": '" + title + "': criterion " + std::to_string(i + 1) +
+                                    " ('" + names[i] + "') needs fields " + std::to_string(n * i + 1) + " to " +
+                                    std::to_string(n * i + n) + " of \"" + S::CONDITION + "\", which has " +
+                                    std::to_string(fields.size()));
         }
-        std::array<std::string, 3> info{fields[4 * i + 1], fields[4 * i + 2], fields[4 * i + 3]};
+        std::array<std::string, 3> info{fields[n * i + 1], fields[n * i + 2], fields[n * i + 3]};
         bool replaced = false;
         for (auto& [name, existing] : criteria) {
             if (name == names[i]) {
@@ -60,9 +61,9 @@ std::vector<std::string> Achivements::CheckAchievements(const std::map<std::stri
     const std::vector<std::string> won = config.GetAchievementsWon();
     std::vector<std::string> result;
 
-    for (const int32_t group : {GENERAL_GROUP, static_cast<int32_t>(gameMode)}) {
-        for (pugi::xml_node item : XMLManager::GetItemsByType(TABLE, group)) {
-            const std::string title = XMLManager::GetNodePropertyString(item, "title");
+    for (const int32_t group : {S::GENERAL_GROUP, static_cast<int32_t>(gameMode)}) {
+        for (pugi::xml_node item : XMLManager::GetItemsByType(S::TABLE, group)) {
+            const std::string title = XMLManager::GetNodePropertyString(item, S::TITLE);
             bool alreadyWon = false;
             for (const std::string& w : won) alreadyWon = alreadyWon || w == title;
             if (alreadyWon) continue;
@@ -71,7 +72,7 @@ std::vector<std::string> Achivements::CheckAchievements(const std::map<std::stri
             for (const auto& [criterion, info] : ReadCriteria(item, title)) {
                 const auto value = generatedValues.find(criterion);
                 if (value == generatedValues.end()) {
-                    throw KeyNotFoundError(std::string(TABLE) + ": '" + title + "': the criterion '" + criterion +
+                    throw KeyNotFoundError(std::string(S::TABLE) + ": '" + title + "': the criterion '" + criterion +
                                            "' is not a value the game supplies");
                 }
                 all = AchievementUpdateAndResult(title, criterion, info, value->second) && all;
@@ -94,7 +95,7 @@ bool Achivements::AchievementUpdateAndResult(const std::string& achievementTitle
     const float running = Fold(achievementInfo[2], stored, changeInValue);
     config.UpdateAchievementPlayerValue(achievementTitle, conditionTitle, running);
 
-    const float target = ParseTarget(achievementInfo[1], std::string(TABLE) + ": '" + achievementTitle +
+    const float target = ParseTarget(achievementInfo[1], std::string(S::TABLE) + ": '" + achievementTitle +
                                                              "': target of '" + conditionTitle + "'");
     engine::Log::Info(achievementTitle + ": " + conditionTitle + " => " + Config::FloatText(target) + " -- " +
                       Config::FloatText(running));

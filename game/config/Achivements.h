@@ -1,11 +1,8 @@
 #pragma once
-// The achievement evaluator. Achievements are rows of the table "AchievementData" (an item
-// table): attribute "type" is the group (0 level, 1 classic, 2 timed: the GameMode values; 3
-// general, evaluated after every game), "title" the unique, comma-free name, "allCriteria" the
-// criteria (names of game values, comma-separated) and "condition" four comma-separated fields
-// per criterion: an unread name, the comparison (">", "<", "==", "<=", ">="; anything else
-// never holds), the target (a decimal number) and the fold operator ("+", "-", "*", "/";
-// anything else replaces the running value with the game's value).
+// The achievement evaluator. Achievements are the rows of the table AchievementSchema describes.
+// Of a criterion's four condition fields the first (its name) is not read; a comparison other
+// than ">", "<", "==", "<=", ">=" never holds; the fold operators are "+", "-", "*", "/", and
+// anything else replaces the running value with the game's value.
 //
 // At the end of each game every achievement of the general group and of the game's mode that is
 // not yet won folds the game's values into its running values (kept by Config), and one whose
@@ -23,15 +20,6 @@ namespace com::tarnwick::varrow::config {
 
 class Achivements : public com::tarnwick::plinth::util::Singleton<Achivements> {
 public:
-    // The resource path of the shipped achievement table.
-    static constexpr const char* TABLE = "AchievementData";
-
-    // The names of the values a game supplies, built by the game controller at its end.
-    static constexpr const char* TIME = "time";
-    static constexpr const char* CORRECT_OBJECT_CLICK = "corrObjectClick";
-    static constexpr const char* POWER_UP = "powerUp";
-    static constexpr const char* GAME_WON = "gameWon";
-
     // Evaluates the general group, then the group of gameMode, in table order, against the
     // game's values (name -> value), records the titles won and returns them in the order won.
     // The won list is read once, so a title in both groups is evaluated twice. Throws (naming the

@@ -26,12 +26,14 @@
 
 #include <pugixml.hpp>
 
+#include "kit/util/XMLManager.h"
+
 namespace com::tarnwick::varrow::config {
 
 class LevelSchema {
 public:
     static constexpr const char* TABLE = "LevelData";
-    static constexpr const char* ID = "id";  // the item's attribute
+    static constexpr const char* ID = plinth::util::XMLManager::ID;  // the item's attribute
     static constexpr const char* CORRECT_IDS = "correctIDs";
     static constexpr const char* COUNTS = "howManytoCreate";
     static constexpr const char* OBJECT_AMOUNT = "objectAmount";

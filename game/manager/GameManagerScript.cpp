@@ -12,6 +12,7 @@
 #include "engine/Random.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/ui/Image.h"
+#include "game/config/AchievementSchema.h"
 #include "game/config/Achivements.h"
 #include "game/config/Config.h"
 #include "game/gameplay/ClickScript.h"
@@ -33,6 +34,7 @@
 
 namespace com::tarnwick::varrow::manager {
 
+using config::AchievementSchema;
 using config::GameMode;
 using gameplay::ObjectScript;
 using com::tarnwick::plinth::popup::PopupController;
@@ -386,10 +388,10 @@ void GameManagerScript::EndGame(int payout) {
         newBest = config->SaveBest(*gameInfo, timeTaken, clickedCorrectObjectCount, isGameWon);
     }
     const std::map<std::string, float> generatedValues{
-        {"time", gameInfo->gameMode == GameMode::LevelMode ? gameInfo->gameTime - timeRemaining : timeRemaining},
-        {"corrObjectClick", static_cast<float>(clickedCorrectObjectCount)},
-        {"powerUp", (rotatePowerUpUsed || alreadyRemoved != 0) ? 1.0f : 0.0f},
-        {"gameWon", isGameWon ? 1.0f : 0.0f},
+        {AchievementSchema::TIME, gameInfo->gameMode == GameMode::LevelMode ? gameInfo->gameTime - timeRemaining : timeRemaining},
+        {AchievementSchema::CORRECT_OBJECT_CLICK, static_cast<float>(clickedCorrectObjectCount)},
+        {AchievementSchema::POWER_UP, (rotatePowerUpUsed || alreadyRemoved != 0) ? 1.0f : 0.0f},
+        {AchievementSchema::GAME_WON, isGameWon ? 1.0f : 0.0f},
     };
     // A broken achievement table must not leave a finished game running: the error is logged
     // and play stops all the same.

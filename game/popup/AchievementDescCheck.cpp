@@ -1,6 +1,7 @@
 #include "game/popup/AchievementDescCheck.h"
 
 #include "engine/Log.h"
+#include "game/config/AchievementSchema.h"
 #include "kit/util/XMLManager.h"
 
 namespace com::tarnwick::varrow::popup {
@@ -34,8 +35,8 @@ void AchievementDescCheck::Set(const std::vector<std::string>& wonAchievements, 
     Localise(achievementName.Get(), "achievementName", NAME_KEY_PREFIX + std::to_string(x));
     Localise(achievementExp.Get(), "achievementExp", EXPLANATION_KEY_PREFIX + std::to_string(x));
 
-    const int32_t type = XMLManager::GetNodeAttribute(achievements, "type");
-    const std::string title = XMLManager::GetNodePropertyString(achievements, "title");
+    const int32_t type = XMLManager::GetNodeAttribute(achievements, config::AchievementSchema::GROUP);
+    const std::string title = XMLManager::GetNodePropertyString(achievements, config::AchievementSchema::TITLE);
 
     if (const std::string mode = ModeKey(type); !mode.empty())
         Localise(achievementWonWhere.Get(), "achievementWonWhere", mode);

@@ -7,6 +7,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
+#include "game/config/AchievementSchema.h"
 #include "game/config/Config.h"
 #include "game/manager/SoundManager.h"
 #include "game/popup/AchievementDescCheck.h"
@@ -31,9 +32,9 @@ void AchievementsPopup::Opening() {
 
     std::vector<pugi::xml_node> items;
     try {
-        items = XMLManager::GetAllItems(ACHIEVEMENT_TABLE);
+        items = XMLManager::GetAllItems(config::AchievementSchema::TABLE);
     } catch (const std::exception& e) {
-        engine::Log::Error(std::string("AchievementsPopup: the table \"") + ACHIEVEMENT_TABLE +
+        engine::Log::Error(std::string("AchievementsPopup: the table \"") + config::AchievementSchema::TABLE +
                            "\" cannot be read, the list stays empty: " + e.what());
         return;
     }

@@ -12,8 +12,7 @@ namespace com::tarnwick::varrow::popup {
 class AchievementsPopup : public com::tarnwick::plinth::popup::Popup {
 public:
     static constexpr const char* MENU_SCENE_NAME = "MenuScene";
-    static constexpr const char* ACHIEVEMENT_TABLE = "AchievementData";
-
+    
     // Scene data. The row template: the path of a registered scene-object template whose root
     // carries an AchievementDescCheck (rows are copies of it, so it is a template rather than a
     // scene object).

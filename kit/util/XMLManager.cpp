@@ -92,7 +92,7 @@ void XMLManager::createXML(const std::string& xml) {
     auto table = std::make_unique<Table>();
     XmlText::Parse(table->doc, *text, xml);
     table->path = xml;
-    table->items = XmlText::FindElements(table->doc, "item");
+    table->items = XmlText::FindElements(table->doc, XMLManager::ITEM);
     table->lineStarts = XmlText::LineStarts(*text);
     docs.emplace(xml, std::move(table));
     engine::Engine::ResetAtEnd(&docs, [] { Docs().clear(); });
@@ -123,7 +123,7 @@ pugi::xml_node XMLManager::GetItemById(const std::string& xml, int32_t itemId) {
     const Table& table = Loaded(xml);
     try {
         for (pugi::xml_node item : table.items)
-            if (IntAttribute(item, "id") == itemId) return item;
+            if (IntAttribute(item, XMLManager::ID) == itemId) return item;
     } catch (const std::exception& e) {
         Warn(LOOKUP_PREFIX, e);
     }
@@ -135,7 +135,7 @@ std::vector<pugi::xml_node> XMLManager::GetItemsByType(const std::string& xml, i
     std::vector<pugi::xml_node> out;
     try {
         for (pugi::xml_node item : table.items)
-            if (IntAttribute(item, "type") == itemType) out.push_back(item);
+            if (IntAttribute(item, XMLManager::TYPE) == itemType) out.push_back(item);
     } catch (const std::exception& e) {
         Warn(LOOKUP_PREFIX, e);
     }
@@ -147,7 +147,7 @@ std::string XMLManager::GetPropertyString(const std::string& xml, int32_t itemId
     try {
         // Not only the first item with the id: a later one with the same id may hold the property.
         for (pugi::xml_node item : table.items) {
-            if (IntAttribute(item, "id") != itemId) continue;
+            if (IntAttribute(item, XMLManager::ID) != itemId) continue;
             if (pugi::xml_node child = ChildElement(item, property)) return XmlText::InnerText(child);
         }
     } catch (const std::exception& e) {

@@ -26,6 +26,11 @@ namespace com::tarnwick::plinth::util {
 
 class XMLManager {
 public:
+    // The names every table shares: its rows' element and their two integer attributes.
+    static constexpr const char* ITEM = "item";
+    static constexpr const char* ID = "id";
+    static constexpr const char* TYPE = "type";
+
     // Makes sure the table at resource path xml is loaded; throws when it cannot be.
     static void createXML(const std::string& xml);
 

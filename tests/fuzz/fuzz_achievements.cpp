@@ -12,6 +12,7 @@
 #include <string>
 
 #include "engine/Prefs.h"
+#include "game/config/AchievementSchema.h"
 #include "game/config/Achivements.h"
 #include "game/config/Config.h"
 #include "game/check/DataChecker.h"
@@ -19,6 +20,7 @@
 #include "tests/fuzz/FuzzEngine.h"
 
 using com::tarnwick::plinth::util::XMLManager;
+using com::tarnwick::varrow::config::AchievementSchema;
 using com::tarnwick::varrow::config::Achivements;
 using com::tarnwick::varrow::config::Config;
 using com::tarnwick::varrow::config::DataChecker;
@@ -32,20 +34,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     world.Restart();  // a fresh process: the table just written, an empty store
 
     const std::map<std::string, float> values{
-        {Achivements::TIME, time}, {Achivements::CORRECT_OBJECT_CLICK, 4}, {Achivements::POWER_UP, 1},
-        {Achivements::GAME_WON, 1}};
+        {AchievementSchema::TIME, time}, {AchievementSchema::CORRECT_OBJECT_CLICK, 4}, {AchievementSchema::POWER_UP, 1},
+        {AchievementSchema::GAME_WON, 1}};
     for (const GameMode mode : {GameMode::LevelMode, GameMode::ClassicMode, GameMode::TimedMode}) {
         try {
             Achivements::Instance()->CheckAchievements(values, mode);
         } catch (const std::exception& e) {
-            if (!std::strstr(e.what(), Achivements::TABLE)) std::abort();  // the message names the table
+            if (!std::strstr(e.what(), AchievementSchema::TABLE)) std::abort();  // the message names the table
         }
     }
     Achivements::Instance()->getAllAchievementTitles();
     try {
-        XMLManager::GetAllItems(Achivements::TABLE);
+        XMLManager::GetAllItems(AchievementSchema::TABLE);
     } catch (const std::exception& e) {
-        if (!std::strstr(e.what(), Achivements::TABLE)) std::abort();  // a refused load names the table
+        if (!std::strstr(e.what(), AchievementSchema::TABLE)) std::abort();  // a refused load names the table
     }
 
     DataChecker::Check({world.Path(""), VARROW_ASSETS_DIR});

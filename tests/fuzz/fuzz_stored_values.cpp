@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/Prefs.h"
+#include "game/config/AchievementSchema.h"
 #include "game/config/Achivements.h"
 #include "game/config/Config.h"
 #include "game/config/GameInfo.h"
@@ -31,6 +32,7 @@
 using com::tarnwick::plinth::manager::BasicCoinSystem;
 using com::tarnwick::plinth::manager::BasicXpSystem;
 using com::tarnwick::plinth::util::Language;
+using com::tarnwick::varrow::config::AchievementSchema;
 using com::tarnwick::varrow::config::Achivements;
 using com::tarnwick::varrow::config::Config;
 using com::tarnwick::varrow::config::GameInfo;
@@ -124,8 +126,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // A game ends: its values folded into the packaged achievements, its result recorded.
     const std::map<std::string, float> values{
-        {Achivements::TIME, gameValue}, {Achivements::CORRECT_OBJECT_CLICK, 4}, {Achivements::POWER_UP, 0},
-        {Achivements::GAME_WON, 1}};
+        {AchievementSchema::TIME, gameValue}, {AchievementSchema::CORRECT_OBJECT_CLICK, 4}, {AchievementSchema::POWER_UP, 0},
+        {AchievementSchema::GAME_WON, 1}};
     Achivements::Instance()->CheckAchievements(values, GameMode::LevelMode);
     Achivements::Instance()->CheckAchievements(values, GameMode::ClassicMode);
     config.SaveLevelData(LevelGame(1), 100.0f, 2, -1, "true");

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "engine/Log.h"
+#include "game/config/AchievementSchema.h"
 #include "kit/util/FormatError.h"
 #include "kit/util/KeyNotFoundError.h"
 #include "tests/game/config/GameDataFixture.h"
@@ -16,6 +17,7 @@ namespace {
 
 using com::tarnwick::plinth::util::FormatError;
 using com::tarnwick::plinth::util::KeyNotFoundError;
+using com::tarnwick::varrow::config::AchievementSchema;
 using com::tarnwick::varrow::config::Achivements;
 using com::tarnwick::varrow::config::Config;
 using com::tarnwick::varrow::config::GameMode;
@@ -288,7 +290,7 @@ TEST_F(AchivementsTest, EveryShippedAchievementIsWonByOrdinaryPlay) {
     Log::SetPrintLevel(LogLevel::Info);
     std::vector<std::string> won = config().GetAchievementsWon();
     std::vector<std::string> titles;
-    for (pugi::xml_node item : com::tarnwick::plinth::util::XMLManager::GetAllItems(Achivements::TABLE))
+    for (pugi::xml_node item : com::tarnwick::plinth::util::XMLManager::GetAllItems(AchievementSchema::TABLE))
         titles.push_back(com::tarnwick::plinth::util::XMLManager::GetNodePropertyString(item, "title"));
     EXPECT_GE(titles.size(), 15u);
     EXPECT_THAT(won, ::testing::UnorderedElementsAreArray(titles));
