@@ -16,18 +16,10 @@ namespace {
 
 Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255)); }
 
-bool SameCommand(const DrawCommand& a, const DrawCommand& b) {
-    return a.kind == b.kind && a.dst == b.dst && a.color == b.color && a.picture == b.picture &&
-           a.rotation == b.rotation && a.flipX == b.flipX && a.cornerRadius == b.cornerRadius &&
-           a.outlineColor == b.outlineColor && a.outlineWidth == b.outlineWidth && a.text == b.text &&
-           a.fontSize == b.fontSize && a.bold == b.bold && a.hAlign == b.hAlign && a.vAlign == b.vAlign &&
-           a.wrap == b.wrap && a.clipped == b.clipped && (!a.clipped || a.clip == b.clip) && a.uv == b.uv;
-}
-
 bool SameList(const DrawList& a, const DrawList& b) {
     if (!(a.clearColor == b.clearColor) || a.commands.size() != b.commands.size()) return false;
     for (size_t i = 0; i < a.commands.size(); ++i)
-        if (!SameCommand(a.commands[i], b.commands[i])) return false;
+        if (!SdlFieldLayer::SameCommand(a.commands[i], b.commands[i])) return false;
     return true;
 }
 
@@ -69,7 +61,8 @@ SdlRenderer::SdlRenderer(SDL_Renderer* r, const Resources& resources, Prescale p
       textures(r, resources, prescaled),
       sprites(prescaled ? std::make_unique<SdlSpriteCache>(r, textures) : nullptr),
       texts(r, resources),
-      panels(r) {}
+      panels(r),
+      field(prescaled ? std::make_unique<SdlFieldLayer>(r) : nullptr) {}
 
 SdlRenderer::~SdlRenderer() = default;
 
@@ -97,7 +90,7 @@ void SdlRenderer::SetClip(const DrawCommand& c) {
     }
 }
 
-void SdlRenderer::DrawSprite(const DrawCommand& c) {
+bool SdlRenderer::DrawSprite(const DrawCommand& c) {
     const SDL_FRect dst{c.dst.x, c.dst.y, c.dst.w, c.dst.h};
     if (sprites)
         if (const auto ready = sprites->Find(c)) {
@@ -109,15 +102,16 @@ void SdlRenderer::DrawSprite(const DrawCommand& c) {
                                     ready->opaque && Byte(c.color.a) == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             const SDL_Rect at{ready->x, ready->y, ready->w, ready->h};
             SDL_RenderCopy(renderer, ready->texture, nullptr, &at);
-            return;
+            return true;
         }
+    const bool settled = !sprites || !sprites->CanBeReady(c);
     SDL_Texture* tex = textures.Get(c.picture);
     if (!tex) {
         // Missing pictures show as magenta so they are noticed (the cache logged the name once).
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(renderer, 255, 0, 255, Byte(c.color.a));
         SDL_RenderFillRectF(renderer, &dst);
-        return;
+        return settled;
     }
     SDL_SetTextureColorMod(tex, Byte(c.color.r), Byte(c.color.g), Byte(c.color.b));
     SDL_SetTextureAlphaMod(tex, Byte(c.color.a));
@@ -128,13 +122,14 @@ void SdlRenderer::DrawSprite(const DrawCommand& c) {
         SDL_QueryTexture(tex, nullptr, nullptr, &w, &h);
         src = {static_cast<int>(std::lround(c.uv.x * w)), static_cast<int>(std::lround(c.uv.y * h)),
                static_cast<int>(std::lround(c.uv.w * w)), static_cast<int>(std::lround(c.uv.h * h))};
-        if (src.w <= 0 || src.h <= 0) return;
+        if (src.w <= 0 || src.h <= 0) return settled;
         part = &src;
     }
     if (c.rotation == 0 && !c.flipX)
         SDL_RenderCopyF(renderer, tex, part, &dst);
     else
         SDL_RenderCopyExF(renderer, tex, part, &dst, c.rotation, nullptr, c.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+    return settled;
 }
 
 bool SdlRenderer::CoveredByOpaqueSprites(const DrawList& list) {
@@ -142,10 +137,7 @@ bool SdlRenderer::CoveredByOpaqueSprites(const DrawList& list) {
     // field's background tiles) are known to write every pixel they cover.
     if (!sprites) return false;
     int w = 0, h = 0;
-    if (SDL_Texture* target = SDL_GetRenderTarget(renderer))
-        SDL_QueryTexture(target, nullptr, nullptr, &w, &h);
-    else
-        SDL_GetRendererOutputSize(renderer, &w, &h);
+    OutputSize(w, h);
     if (w <= 0 || h <= 0) return false;
     coverRects.clear();
     for (const DrawCommand& c : list.commands) {
@@ -155,6 +147,49 @@ bool SdlRenderer::CoveredByOpaqueSprites(const DrawList& list) {
         coverRects.push_back({ready->x, ready->y, ready->w, ready->h});
     }
     return !coverRects.empty() && Covers(coverRects, w, h);
+}
+
+void SdlRenderer::OutputSize(int& w, int& h) const {
+    w = h = 0;
+    if (SDL_Texture* target = SDL_GetRenderTarget(renderer))
+        SDL_QueryTexture(target, nullptr, nullptr, &w, &h);
+    else
+        SDL_GetRendererOutputSize(renderer, &w, &h);
+}
+
+void SdlRenderer::ClearUnlessCovered(const DrawList& list) {
+    if (CoveredByOpaqueSprites(list)) {
+        ++stats.clearsSkipped;
+        return;
+    }
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer, Byte(list.clearColor.r), Byte(list.clearColor.g), Byte(list.clearColor.b), 255);
+    SDL_RenderClear(renderer);
+}
+
+size_t SdlRenderer::DrawField(const DrawList& list) {
+    if (!field) return 0;
+    int w = 0, h = 0;
+    OutputSize(w, h);
+    const SdlFieldLayer::Plan plan = field->Decide(list, SdlFieldLayer::FieldCommands(list), w, h);
+    if (plan == SdlFieldLayer::Plan::Direct) return 0;
+    SDL_Texture* layer = field->Texture();
+    if (!layer) return 0;
+    const size_t count = field->Commands().size();
+    if (plan == SdlFieldLayer::Plan::Draw) {
+        SDL_Texture* output = SDL_GetRenderTarget(renderer);
+        if (SDL_SetRenderTarget(renderer, layer) != 0) return 0;
+        ClearUnlessCovered(list);
+        bool settled = true;
+        for (size_t i = 0; i < count; ++i)
+            if (list.commands[i].color.a > 0) settled = DrawSprite(list.commands[i]) && settled;
+        SDL_SetRenderTarget(renderer, output);
+        field->Drawn(settled);
+    } else {
+        for (size_t i = 0; i < count; ++i) sprites->Touch(list.commands[i]);
+    }
+    SDL_RenderCopy(renderer, layer, nullptr, nullptr);
+    return count;
 }
 
 void SdlRenderer::Draw(const DrawList& list) {
@@ -167,14 +202,10 @@ void SdlRenderer::Draw(const DrawList& list) {
 
     SDL_RenderSetClipRect(renderer, nullptr);
     clipOn = false;
-    if (CoveredByOpaqueSprites(list)) {
-        ++stats.clearsSkipped;
-    } else {
-        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(renderer, Byte(list.clearColor.r), Byte(list.clearColor.g), Byte(list.clearColor.b), 255);
-        SDL_RenderClear(renderer);
-    }
-    for (const DrawCommand& c : list.commands) {
+    const size_t first = DrawField(list);  // the layer covers the whole output
+    if (first == 0) ClearUnlessCovered(list);
+    for (size_t i = first; i < list.commands.size(); ++i) {
+        const DrawCommand& c = list.commands[i];
         if (c.color.a <= 0 && (c.kind != DrawCommand::Kind::Panel || c.outlineColor.a <= 0)) continue;
         SetClip(c);
         switch (c.kind) {
@@ -186,6 +217,7 @@ void SdlRenderer::Draw(const DrawList& list) {
     if (clipOn) SDL_RenderSetClipRect(renderer, nullptr);
     clipOn = false;
     if (sprites) sprites->EndFrame();
+    if (field) field->EndFrame();
     textures.EndFrame();
     panels.EndFrame();
     hasDrawn = true;
@@ -215,10 +247,7 @@ bool SdlRenderer::Screenshot(const std::string& file) {
     // After a present the back buffer's content is undefined: draw the shown frame again.
     if (!needsPresent && !SDL_GetRenderTarget(renderer)) Draw(drawnList);
     int w = 0, h = 0;
-    if (SDL_Texture* target = SDL_GetRenderTarget(renderer))
-        SDL_QueryTexture(target, nullptr, nullptr, &w, &h);
-    else
-        SDL_GetRendererOutputSize(renderer, &w, &h);
+    OutputSize(w, h);
     if (w <= 0 || h <= 0) {
         Log::Error("SdlRenderer: screenshot '" + file + "': nothing to read");
         return false;

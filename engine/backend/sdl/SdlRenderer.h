@@ -7,6 +7,9 @@
 // an idle screen costs almost nothing; Invalidate() forces the next frame (window exposed or
 // resized). Draw() always draws.
 //
+// On the software renderer the field's world sprites are drawn once into a layer kept while they
+// do not change (SdlFieldLayer), and that layer is copied under the rest of the frame.
+//
 // When the renderer has a render target set (the headless offscreen target), frames stay in it
 // and Present() only carries out SDL's queued draw calls; screenshots read the target.
 #include <memory>
@@ -15,6 +18,7 @@
 
 #include "engine/DrawList.h"
 #include "engine/RenderBackend.h"
+#include "engine/backend/sdl/SdlFieldLayer.h"
 #include "engine/backend/sdl/SdlPanelPainter.h"
 #include "engine/backend/sdl/SdlSpriteCache.h"
 #include "engine/backend/sdl/SdlTextRenderer.h"
@@ -66,12 +70,22 @@ public:
     SdlSpriteCache* Sprites() { return sprites.get(); }
     SdlTextRenderer& Texts() { return texts; }
     const SdlPanelPainter& Panels() const { return panels; }
+    const SdlFieldLayer* Field() const { return field.get(); }  // nullptr: not prescaling
     SDL_Renderer* Raw() const { return renderer; }
 
 private:
-    void DrawSprite(const DrawCommand& c);
+    // False when the sprite was drawn in a way the next frame would not repeat (scaled, as its
+    // ready copy is not made yet).
+    bool DrawSprite(const DrawCommand& c);
+    // Fills the output with the list's clear colour unless its leading opaque sprites write
+    // every pixel anyway.
+    void ClearUnlessCovered(const DrawList& list);
     // True when the list's leading opaque sprites write every pixel, so no clear is needed.
     bool CoveredByOpaqueSprites(const DrawList& list);
+    // Draws or copies the list's field through the layer; the commands it stood for (0: none).
+    size_t DrawField(const DrawList& list);
+    // The current target's size in pixels.
+    void OutputSize(int& w, int& h) const;
     void SetClip(const DrawCommand& c);
 
     SDL_Renderer* renderer;
@@ -80,6 +94,7 @@ private:
     std::unique_ptr<SdlSpriteCache> sprites;  // nullptr: not prescaling
     SdlTextRenderer texts;
     SdlPanelPainter panels;
+    std::unique_ptr<SdlFieldLayer> field;  // nullptr: not prescaling
     DrawList frameList;  // built each frame
     DrawList drawnList;  // what the output holds now
     std::vector<std::string> missing;  // pictures not loaded yet, per frame

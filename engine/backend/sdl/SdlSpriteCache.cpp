@@ -60,8 +60,8 @@ Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 
 
 }  // namespace
 
-size_t SdlSpriteCache::KeyHash::operator()(const Key& k) const {
-    size_t h = std::hash<std::string>()(k.picture);
+size_t SdlSpriteCache::KeyHash::operator()(const KeyView& k) const {
+    size_t h = std::hash<std::string_view>()(k.picture);
     for (int v : {k.w, k.h, k.halfDegrees, k.flip ? 1 : 0}) h = h * 1000003u ^ static_cast<size_t>(v);
     return h;
 }
@@ -136,11 +136,17 @@ SDL_Surface* SdlSpriteCache::Resample(const SDL_Surface* picture, int w, int h, 
     return out;
 }
 
-std::optional<SdlSpriteCache::Ready> SdlSpriteCache::Peek(const DrawCommand& c) const {
-    if (!(c.uv == Rect{0, 0, 1, 1})) return std::nullopt;
+std::optional<SdlSpriteCache::KeyView> SdlSpriteCache::ViewOf(const DrawCommand& c) {
+    if (!(c.uv == Rect{0, 0, 1, 1})) return std::nullopt;  // crops change as bars fill: drawn directly
     const int w = static_cast<int>(std::lround(c.dst.w)), h = static_cast<int>(std::lround(c.dst.h));
     if (w <= 0 || h <= 0 || w > MAX_SIDE || h > MAX_SIDE) return std::nullopt;
-    const auto it = entries.find(Key{c.picture, w, h, static_cast<int>(std::lround(c.rotation * 2)) % 720, c.flipX});
+    return KeyView{c.picture, w, h, static_cast<int>(std::lround(c.rotation * 2)) % 720, c.flipX};
+}
+
+std::optional<SdlSpriteCache::Ready> SdlSpriteCache::Peek(const DrawCommand& c) const {
+    const auto view = ViewOf(c);
+    if (!view) return std::nullopt;
+    const auto it = entries.find(*view);
     if (it == entries.end() || !it->second.texture) return std::nullopt;
     const Entry& e = it->second;
     const float cx = c.dst.x + c.dst.w / 2, cy = c.dst.y + c.dst.h / 2;
@@ -148,12 +154,19 @@ std::optional<SdlSpriteCache::Ready> SdlSpriteCache::Peek(const DrawCommand& c) 
                  e.w, e.h, e.opaque};
 }
 
+void SdlSpriteCache::Touch(const DrawCommand& c) {
+    if (const auto view = ViewOf(c))
+        if (const auto it = entries.find(*view); it != entries.end()) it->second.lastUsed = frame;
+}
+
+bool SdlSpriteCache::CanBeReady(const DrawCommand& c) { return ViewOf(c) && pictures.Pixels(c.picture); }
+
 std::optional<SdlSpriteCache::Ready> SdlSpriteCache::Find(const DrawCommand& c) {
-    if (!(c.uv == Rect{0, 0, 1, 1})) return std::nullopt;  // crops change as bars fill: drawn directly
-    const int w = static_cast<int>(std::lround(c.dst.w)), h = static_cast<int>(std::lround(c.dst.h));
-    if (w <= 0 || h <= 0 || w > MAX_SIDE || h > MAX_SIDE) return std::nullopt;
-    Key key{c.picture, w, h, static_cast<int>(std::lround(c.rotation * 2)) % 720, c.flipX};
-    auto [it, fresh] = entries.try_emplace(std::move(key));
+    const auto view = ViewOf(c);
+    if (!view) return std::nullopt;
+    auto it = entries.find(*view);
+    const bool fresh = it == entries.end();
+    if (fresh) it = entries.try_emplace(Key{std::string(view->picture), view->w, view->h, view->halfDegrees, view->flip}).first;
     Entry& e = it->second;
     if (!e.texture) {
         const bool seenLastFrame = !fresh && e.lastUsed == frame - 1;
@@ -164,7 +177,7 @@ std::optional<SdlSpriteCache::Ready> SdlSpriteCache::Find(const DrawCommand& c) 
         }
         const SDL_Surface* pixels = pictures.Pixels(c.picture);
         if (!pixels) return std::nullopt;
-        SDL_Surface* surface = Resample(pixels, w, h, it->first.halfDegrees / 2.0f, c.flipX);
+        SDL_Surface* surface = Resample(pixels, view->w, view->h, view->halfDegrees / 2.0f, c.flipX);
         if (surface) {
             e.texture = SDL_CreateTextureFromSurface(renderer, surface);
             e.w = surface->w;

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "engine/DrawList.h"
@@ -42,6 +43,12 @@ public:
     std::optional<Ready> Find(const DrawCommand& sprite);
     // The same when the command's texture is made already; builds nothing, marks nothing used.
     std::optional<Ready> Peek(const DrawCommand& sprite) const;
+    // Marks the command's texture used this frame without drawing it (its picture is shown from
+    // elsewhere), so it is kept.
+    void Touch(const DrawCommand& sprite);
+    // True when the command can have a ready texture (whole picture, size in bounds, pixels
+    // known): once Find has seen it on two frames in a row it will.
+    bool CanBeReady(const DrawCommand& sprite);
     // Call once a frame, after drawing.
     void EndFrame();
 
@@ -60,8 +67,27 @@ private:
         bool flip;
         bool operator==(const Key&) const = default;
     };
+    // A key's look-up form, whose picture is not copied.
+    struct KeyView {
+        std::string_view picture;
+        int w, h;
+        int halfDegrees;
+        bool flip;
+    };
     struct KeyHash {
-        size_t operator()(const Key& k) const;
+        using is_transparent = void;
+        size_t operator()(const KeyView& k) const;
+        size_t operator()(const Key& k) const { return (*this)(KeyView{k.picture, k.w, k.h, k.halfDegrees, k.flip}); }
+    };
+    struct KeyEqual {
+        using is_transparent = void;
+        static KeyView View(const Key& k) { return {k.picture, k.w, k.h, k.halfDegrees, k.flip}; }
+        static bool Same(const KeyView& a, const KeyView& b) {
+            return a.picture == b.picture && a.w == b.w && a.h == b.h && a.halfDegrees == b.halfDegrees && a.flip == b.flip;
+        }
+        bool operator()(const Key& a, const Key& b) const { return Same(View(a), View(b)); }
+        bool operator()(const KeyView& a, const Key& b) const { return Same(a, View(b)); }
+        bool operator()(const Key& a, const KeyView& b) const { return Same(View(a), b); }
     };
     struct Entry {
         SDL_Texture* texture = nullptr;  // nullptr: seen, not built yet
@@ -72,7 +98,10 @@ private:
 
     SDL_Renderer* renderer;
     SdlTextureCache& pictures;
-    std::unordered_map<Key, Entry, KeyHash> entries;
+    // The look-up key of a command, or nullopt when it never has a ready texture.
+    static std::optional<KeyView> ViewOf(const DrawCommand& sprite);
+
+    std::unordered_map<Key, Entry, KeyHash, KeyEqual> entries;
     int64_t frame = 0;
     int builtThisFrame = 0;
     int built = 0;

@@ -77,6 +77,7 @@ protected:
         ASSERT_TRUE(platform.Ok()) << platform.Error();
         ASSERT_TRUE(platform.Headless());
         WriteHalves((dir / "Images/halves.png").string());
+        WriteSoft((dir / "Images/soft.png").string());
         resources = std::make_unique<Resources>(std::vector<std::string>{dir.string(), VARROW_ASSETS_DIR});
         renderer = std::make_unique<SdlRenderer>(platform.Renderer(), *resources);
     }
@@ -92,6 +93,18 @@ protected:
         SDL_Rect left{0, 0, 8, 8}, right{8, 0, 8, 8};
         SDL_FillRect(s, &left, SDL_MapRGBA(s->format, 255, 0, 0, 255));
         SDL_FillRect(s, &right, SDL_MapRGBA(s->format, 0, 255, 0, 255));
+        IMG_SavePNG(s, file.c_str());
+        SDL_FreeSurface(s);
+    }
+
+    // 12 x 12: a colour gradient whose alpha rises from clear at the left to opaque at the right.
+    static void WriteSoft(const std::string& file) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 12, 12, 32, SDL_PIXELFORMAT_RGBA32);
+        for (int y = 0; y < 12; ++y)
+            for (int x = 0; x < 12; ++x) {
+                const SDL_Rect px{x, y, 1, 1};
+                SDL_FillRect(s, &px, SDL_MapRGBA(s->format, 255 - y * 20, x * 20, 90, x * 23));
+            }
         IMG_SavePNG(s, file.c_str());
         SDL_FreeSurface(s);
     }
@@ -336,6 +349,115 @@ TEST_F(SdlRendererTest, AFrameWhollyCoveredByOpaqueTilesIsNotClearedFirst) {
     const Png holed = Shoot(gap);
     EXPECT_EQ(renderer->GetStats().clearsSkipped, skipped);
     EXPECT_EQ(holed.At(30, 30), BLUE);  // the missing tile's place, clear of the panel, shows the clear colour
+}
+
+// A field as the engine lists it: opaque tiles over the whole output, see-through objects over
+// them (overlapping each other, one turned, some cut by the output's edges), then a HUD.
+DrawList Field() {
+    DrawList list;
+    list.clearColor = Color(0, 0, 1);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) list.commands.push_back(SpriteAt({x * 16.0f, y * 16.0f, 16, 16}, "Images/halves"));
+    for (const Rect r : {Rect{-7, 10, 14, 14}, Rect{57, 40, 14, 12}, Rect{20, -6, 20, 12}, Rect{10, 57, 14, 14},
+                         Rect{25, 25, 18, 18}, Rect{30, 28, 18, 18}})
+        list.commands.push_back(SpriteAt(r, "Images/soft"));
+    list.commands.back().rotation = 30;
+    list.worldSprites = static_cast<int>(list.commands.size());
+    list.commands.push_back(PanelAt({4, 4, 40, 10}, Color(0, 0, 0, 0.5f), 3));
+    list.commands.push_back(SpriteAt({44, 44, 16, 16}, "Images/soft"));
+    return list;
+}
+
+// The same commands drawn the plain way: none of them counted as the field.
+DrawList Unlayered(DrawList list) {
+    list.worldSprites = 0;
+    return list;
+}
+
+TEST_F(SdlRendererTest, AFieldUnchangedSinceTheLastFrameIsCopiedFromItsLayerLookingTheSame) {
+    const SdlFieldLayer* layer = renderer->Field();
+    ASSERT_NE(layer, nullptr);
+    const DrawList field = Field();
+    Shoot(field);  // first seen: drawn directly (no ready copies yet)
+    EXPECT_EQ(layer->Draws(), 0);
+    Shoot(field);  // the same again: drawn into the layer, then copied
+    EXPECT_EQ(layer->Draws(), 1);
+    const Png copied = Shoot(field);
+    EXPECT_EQ(layer->Draws(), 1);
+    EXPECT_EQ(layer->Copies(), 1);
+    const Png direct = Shoot(Unlayered(field));
+    EXPECT_EQ(MaxDifference(copied, direct), 0);
+    // The objects cut by the output's edges are in it where they show.
+    DrawList tiles = field;
+    tiles.commands.resize(16);
+    tiles.worldSprites = 16;
+    const Png bare = Shoot(tiles);
+    for (const auto& [x, y] : {std::pair{5, 20}, std::pair{62, 45}, std::pair{35, 2}, std::pair{15, 62}}) {
+        SCOPED_TRACE(std::to_string(x) + ", " + std::to_string(y));
+        EXPECT_NE(copied.At(x, y), bare.At(x, y));
+    }
+}
+
+TEST_F(SdlRendererTest, AFieldThatChangesIsDrawnDirectlyAndItsLayerRemadeOnceItSettles) {
+    const SdlFieldLayer* layer = renderer->Field();
+    ASSERT_NE(layer, nullptr);
+    const DrawList field = Field();
+    for (int i = 0; i < 3; ++i) renderer->Draw(field);
+    ASSERT_EQ(layer->Copies(), 1);
+
+    // A find: the object at the bottom edge is gone. Its place shows the tile at once.
+    DrawList found = field;
+    found.commands.erase(found.commands.begin() + 19);
+    --found.worldSprites;
+    const Png gone = Shoot(found);
+    EXPECT_EQ(gone.At(20, 62), RED);
+    EXPECT_EQ(layer->Draws(), 1);  // drawn directly: it has not settled yet
+    EXPECT_EQ(layer->Copies(), 1);
+    renderer->Draw(found);  // settled: the layer is drawn again
+    EXPECT_EQ(layer->Draws(), 2);
+    const Png again = Shoot(found);
+    EXPECT_EQ(layer->Copies(), 2);
+    EXPECT_EQ(MaxDifference(gone, again), 0);
+
+    // The topmost object turns a little, then a pan moves everything a pixel: each drawn
+    // directly, never from the stale layer.
+    DrawList turned = found;
+    turned.commands[static_cast<size_t>(turned.worldSprites - 1)].rotation = 45;
+    DrawList panned = turned;
+    for (int i = 0; i < panned.worldSprites; ++i) panned.commands[static_cast<size_t>(i)].dst.y += 1;
+    for (const DrawList* changed : {&turned, &panned}) {
+        const Png shot = Shoot(*changed);
+        EXPECT_EQ(layer->Copies(), 2);
+        EXPECT_GT(MaxDifference(shot, again), 0);
+    }
+    EXPECT_EQ(MaxDifference(Shoot(panned), Shoot(Unlayered(panned))), 0);  // (the turned copy is ready by now)
+
+    // Screens without a field (menus) let the layer's texture go after a while.
+    EXPECT_TRUE(layer->Held());
+    const DrawList menu = Unlayered(field);
+    for (int i = 0; i < 200; ++i) renderer->Draw(menu);
+    EXPECT_FALSE(layer->Held());
+}
+
+TEST_F(SdlRendererTest, ALayerDrawnWhileSomeSpritesHadNoReadyCopyIsDrawnAgain) {
+    // Sixty sizes of one picture: more new copies than one frame makes.
+    DrawList many;
+    many.clearColor = Color(0, 0, 1);
+    for (int i = 0; i < 60; ++i)
+        many.commands.push_back(SpriteAt({static_cast<float>(i % 8 * 8), static_cast<float>(i / 8 * 8), 2.0f + i, 5}, "Images/soft"));
+    many.worldSprites = 60;
+    const SdlFieldLayer* layer = renderer->Field();
+    ASSERT_NE(layer, nullptr);
+    renderer->Draw(many);
+    renderer->Draw(many);  // into the layer, some sprites still scaled at draw time
+    EXPECT_EQ(layer->Draws(), 1);
+    EXPECT_LT(renderer->Sprites()->Built(), 60);
+    renderer->Draw(many);  // drawn again, now from ready copies only
+    EXPECT_EQ(layer->Draws(), 2);
+    EXPECT_EQ(renderer->Sprites()->Built(), 60);
+    const Png copied = Shoot(many);
+    EXPECT_EQ(layer->Copies(), 1);
+    EXPECT_EQ(MaxDifference(copied, Shoot(Unlayered(many))), 0);
 }
 
 }  // namespace
