@@ -8,8 +8,8 @@ using com::tarnwick::varrow::gameplay::CameraBounds;
 using engine::Rect;
 
 // A view of 8 x 10 world units at the origin whose top 2 and bottom 1.5 units lie under HUD bars.
-constexpr Rect kView{-4, -5, 8, 10};
-constexpr Rect kClear{-4, -3.5f, 8, 6.5f};
+constexpr Rect VIEW{-4, -5, 8, 10};
+constexpr Rect CLEAR{-4, -3.5f, 8, 6.5f};
 
 struct Case {
     const char* what;
@@ -33,7 +33,7 @@ TEST(CameraBoundsTest, RangeOfCentres) {
         {"a field narrower than the view with wide content", {-3, -4, 6, 8}, {-4.5f, -2, 9, 4}, {-0.5f, 0, 1, 0}},
     };
     for (const Case& c : cases) {
-        const Rect r = CameraBounds{c.field, c.content}.Range(kView, kClear);
+        const Rect r = CameraBounds{c.field, c.content}.Range(VIEW, CLEAR);
         EXPECT_NEAR(r.x, c.range.x, 1e-5f) << c.what;
         EXPECT_NEAR(r.y, c.range.y, 1e-5f) << c.what;
         EXPECT_NEAR(r.w, c.range.w, 1e-5f) << c.what;
@@ -43,7 +43,7 @@ TEST(CameraBoundsTest, RangeOfCentres) {
 
 TEST(CameraBoundsTest, TheRangeDependsOnTheViewsSizeNotWhereItIs) {
     const CameraBounds b{{-9, -11.5f, 18, 23}, {-8.4f, -9.7f, 16.8f, 19.4f}};
-    const Rect here = b.Range(kView, kClear);
+    const Rect here = b.Range(VIEW, CLEAR);
     const Rect moved = b.Range({3, 1, 8, 10}, {3, 2.5f, 8, 6.5f});
     EXPECT_EQ(here, moved);
     // A smaller (zoomed) view travels further, and every point of the content stays reachable:
@@ -52,8 +52,8 @@ TEST(CameraBoundsTest, TheRangeDependsOnTheViewsSizeNotWhereItIs) {
     EXPECT_GT(zoomed.h, here.h);
     EXPECT_GE(zoomed.y + zoomed.h + 1.5f, 9.7f);   // the content's top comes clear of the top bar
     EXPECT_LE(zoomed.y - 1.75f, -9.7f);            // and its bottom clear of the bottom bar
-    EXPECT_EQ(b.Clamp({100, -100}, kView, kClear).x, here.x + here.w);
-    EXPECT_EQ(b.Clamp({100, -100}, kView, kClear).y, here.y);
+    EXPECT_EQ(b.Clamp({100, -100}, VIEW, CLEAR).x, here.x + here.w);
+    EXPECT_EQ(b.Clamp({100, -100}, VIEW, CLEAR).y, here.y);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/CircleCollider2D.h"
+#include "engine/EventSystem.h"
 #include "tests/game/gameplay/GameplayFixture.h"
 
 namespace {
@@ -39,6 +40,14 @@ protected:
     // The screen centre of a HUD element.
     engine::Vec2 CentreOf(engine::SceneObject* ui) const {
         return ui->GetComponent<engine::RectTransform>()->ScreenRect().Center();
+    }
+    // An apple shown under the HUD's top bar, where the bar is the only element hit.
+    void AppleUnderTheBar() {
+        const auto hits = eng->ui().RaycastAll(BarPoint());
+        ASSERT_EQ(hits.size(), 1u);
+        ASSERT_EQ(hits[0].sceneObject, topBar);
+        const engine::Vec3 p = FirstCopy("apple")->transform().Position();
+        ShowAt({p.x, p.y}, BarPoint());
     }
 };
 
@@ -127,19 +136,22 @@ TEST_F(ClickScriptTest, AFingerLiftedOverAHudButtonDoesNotTap) {
 // Where the finger lifts decides whether the HUD is in the way, not where it went down.
 TEST_F(ClickScriptTest, TheHudCheckIsMadeWhereTheFingerLifts) {
     Begin();
-    const engine::Rect button = returnButton->GetComponent<engine::RectTransform>()->ScreenRect();
-    const float y = button.Center().y;
-    const engine::Vec2 inside{button.x + button.w - 8, y};  // 16 pixels apart: still a tap
-    const engine::Vec2 outside{button.x + button.w + 8, y};
+    // Across the top bar's lower edge, below the return button.
+    const engine::Rect bar = topBar->GetComponent<engine::RectTransform>()->ScreenRect();
+    const float x = CentreOf(returnButton).x;
+    const engine::Vec2 inside{x, bar.y + 8};  // 16 pixels apart: still a tap
+    const engine::Vec2 outside{x, bar.y - 8};
+    ASSERT_FALSE(eng->ui().RaycastAll(inside).empty());
+    ASSERT_TRUE(eng->ui().RaycastAll(outside).empty());
 
-    // Down on the field, lifted over the button: no tap.
+    // Down on the field, lifted over the bar: no tap.
     const Snapshot before = Now();
     const engine::Vec3 p = FirstCopy("apple")->transform().Position();
     ShowAt({p.x, p.y}, outside);
     TapScreen(outside, inside - outside);
     ExpectNothingJudged(before);
 
-    // Down over the button, lifted beside it on the field: a tap where the finger went down.
+    // Down over the bar, lifted below it on the field: a tap where the finger went down.
     ShowAt({p.x, p.y}, inside);
     TapScreen(inside, outside - inside);
     EXPECT_EQ(gm->clickedCorrectObjectCount, 1);
@@ -162,30 +174,27 @@ TEST_F(ClickScriptTest, TheTapHitsWhatWasUnderTheFingerWhenItWentDown) {
 
 TEST_F(ClickScriptTest, AFingerLiftedOverANonFunctionalDecorationTaps) {
     Begin();
-    const engine::Vec3 p = FirstCopy("apple")->transform().Position();
-    ShowAt({p.x, p.y}, CentreOf(decoration));
-    TapScreen(CentreOf(decoration));
+    click->nonFunctionalUIElements = std::vector<engine::SceneObject*>{topBar};
+    AppleUnderTheBar();
+    TapScreen(BarPoint());
     EXPECT_EQ(gm->clickedCorrectObjectCount, 1);
 }
 
 TEST_F(ClickScriptTest, WithoutTheListEveryUiElementBlocks) {
-    decorationIsNonFunctional = false;
     Begin();
-    ASSERT_FALSE(click->nonFunctionalUIElements.has_value());
+    ASSERT_FALSE(click->nonFunctionalUIElements.has_value());  // as the scene has it
     const Snapshot before = Now();
-    const engine::Vec3 p = FirstCopy("apple")->transform().Position();
-    ShowAt({p.x, p.y}, CentreOf(decoration));
-    TapScreen(CentreOf(decoration));
+    AppleUnderTheBar();
+    TapScreen(BarPoint());
     ExpectNothingJudged(before);
 }
 
 TEST_F(ClickScriptTest, AnEmptyListExemptsNoElement) {
     Begin();
     click->nonFunctionalUIElements = std::vector<engine::SceneObject*>{};
-    const engine::Vec3 p = FirstCopy("apple")->transform().Position();
-    ShowAt({p.x, p.y}, CentreOf(decoration));
-    TapScreen(CentreOf(decoration));
-    EXPECT_EQ(gm->clickedCorrectObjectCount, 0);  // the decoration is not listed, so it blocks
+    AppleUnderTheBar();
+    TapScreen(BarPoint());
+    EXPECT_EQ(gm->clickedCorrectObjectCount, 0);  // the bar is not listed, so it blocks
 }
 
 TEST_F(ClickScriptTest, TapsBeforeTheStartPopupClosesCallNothing) {
@@ -211,7 +220,7 @@ TEST_F(ClickScriptTest, TapsDuringTheReturnPopupCallNothing) {
 TEST_F(ClickScriptTest, TapsAfterTheGameEndedCallNothing) {
     Begin();
     timer->timeRemaining = 0;
-    frameDt = kFrame;
+    frameDt = FRAME;
     Frames(1);  // the time-out
     ASSERT_TRUE(IsOpen("LostPopup"));
     frameDt = 0;

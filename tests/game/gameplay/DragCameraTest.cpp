@@ -8,18 +8,26 @@ namespace {
 
 using namespace varrow_test;
 
-// A level field of 9 x 12 (bounds +-4.5, +-6) under a view of 5.625 x 10 world units (96 pixels
-// a unit on 540 x 960).
+// A level field of 9 x 16 (bounds +-4.5, +-8) under the shipped camera's view of 5.625 x 13
+// world units (96 pixels a unit on 540 x 1248): the view stops 4.5 - 2.8125 from the centre
+// sideways and 8 - 6.5 up and down.
 class DragCameraTest : public GameplayTest {
 protected:
-    void Load(float width = 9, float height = 12) {
+    static constexpr float EDGE_X = 4.5f - 2.8125f;
+    static constexpr float EDGE_Y = 8.0f - 6.5f;
+
+    void Load(float width = 9, float height = 16) {
         frameDt = 0;
         SetLevel({{"apple", 2}}, 120, 50, width, height);
         LoadGame();
     }
-    void Begin(float width = 9, float height = 12) {
+    void Begin(float width = 9, float height = 16) {
         Load(width, height);
         Play();
+        // The HUD bars ask for no more room than the field's edges give on this field.
+        const engine::Rect range = dragCamera->Range();
+        ASSERT_FLOAT_EQ(range.y + range.h, height / 2 - 6.5f);
+        ASSERT_FLOAT_EQ(range.y, -(height / 2 - 6.5f));
     }
     void PutCamera(float x, float y) { camera->transform().SetPosition({x, y, -10}); }
     engine::Vec3 CameraAt() const { return camera->transform().Position(); }
@@ -39,7 +47,7 @@ protected:
 
 TEST_F(DragCameraTest, TheGrabbedPointStaysUnderTheFinger) {
     Begin();
-    ASSERT_FLOAT_EQ(camera->PixelsPerUnit(), 96.0f);
+    ASSERT_FLOAT_EQ(camera->PixelsPerUnit(), PIXELS_PER_UNIT);
     Drag({{-48, 0}, {-144, 0}, {-144, 24}});
     EXPECT_FLOAT_EQ(CameraAt().x, 1.5f);
     EXPECT_FLOAT_EQ(CameraAt().y, -0.25f);
@@ -49,36 +57,36 @@ TEST_F(DragCameraTest, TheGrabbedPointStaysUnderTheFinger) {
 
 TEST_F(DragCameraTest, NearTheRightEdgeTheViewStopsOnTheEdgeAndTheVerticalStillApplies) {
     Begin();
-    PutCamera(4.5f - 2.8125f - 0.25f, 0);  // the view's right edge a quarter unit from the field's
-    Drag({{-48, -48}});                   // half a unit right and up
-    EXPECT_FLOAT_EQ(CameraAt().x, 4.5f - 2.8125f);
+    PutCamera(EDGE_X - 0.25f, 0);  // the view's right edge a quarter unit from the field's
+    Drag({{-48, -48}});           // half a unit right and up
+    EXPECT_FLOAT_EQ(CameraAt().x, EDGE_X);
     EXPECT_FLOAT_EQ(CameraAt().y, 0.5f);
     Drag({{12, 0}});  // back left is allowed
-    EXPECT_FLOAT_EQ(CameraAt().x, 4.5f - 2.8125f - 0.125f);
+    EXPECT_FLOAT_EQ(CameraAt().x, EDGE_X - 0.125f);
 }
 
 // A flick far past the edge used to be dropped whole, leaving the view short of the field's edge
 // by up to one frame's travel (and the outermost rows under the HUD).
 TEST_F(DragCameraTest, AFastDragPastTheEdgeEndsOnTheEdge) {
     Begin();
-    PutCamera(0, 6.0f - 5.0f - 0.5f);  // the view's top half a unit below the field's
-    Drag({{0, -480}});                  // five units up in one frame
-    EXPECT_FLOAT_EQ(CameraAt().y, 1.0f);
+    PutCamera(0, EDGE_Y - 0.5f);  // the view's top half a unit below the field's
+    Drag({{0, -480}});             // five units up in one frame
+    EXPECT_FLOAT_EQ(CameraAt().y, EDGE_Y);
     Drag({{-300, 300}, {-600, 600}});  // the field dragged left and up: the view goes right and down
-    EXPECT_FLOAT_EQ(CameraAt().x, 4.5f - 2.8125f);
-    EXPECT_FLOAT_EQ(CameraAt().y, -1.0f);
+    EXPECT_FLOAT_EQ(CameraAt().x, EDGE_X);
+    EXPECT_FLOAT_EQ(CameraAt().y, -EDGE_Y);
 }
 
 TEST_F(DragCameraTest, NearTheBottomEdgeTheViewStopsOnTheEdgeAndTheHorizontalStillApplies) {
     Begin();
-    PutCamera(0, -6.0f + 5.0f + 0.25f);  // the view's bottom a quarter unit above the field's
-    Drag({{48, 48}});                    // half a unit left and down
+    PutCamera(0, -EDGE_Y + 0.25f);  // the view's bottom a quarter unit above the field's
+    Drag({{48, 48}});               // half a unit left and down
     EXPECT_FLOAT_EQ(CameraAt().x, -0.5f);
-    EXPECT_FLOAT_EQ(CameraAt().y, -1.0f);  // on the edge, not short of it
+    EXPECT_FLOAT_EQ(CameraAt().y, -EDGE_Y);  // on the edge, not short of it
     Drag({{0, 12}});  // further down: it stays on the edge
-    EXPECT_FLOAT_EQ(CameraAt().y, -1.0f);
+    EXPECT_FLOAT_EQ(CameraAt().y, -EDGE_Y);
     Drag({{0, -12}});  // back up at once
-    EXPECT_FLOAT_EQ(CameraAt().y, -0.875f);
+    EXPECT_FLOAT_EQ(CameraAt().y, -EDGE_Y + 0.125f);
 }
 
 TEST_F(DragCameraTest, ARestingFingerMovesNothing) {
@@ -93,7 +101,7 @@ TEST_F(DragCameraTest, ARestingFingerMovesNothing) {
 }
 
 TEST_F(DragCameraTest, AViewWiderThanTheFieldNeverMovesSideways) {
-    Begin(5, 12);
+    Begin(5, 16);
     Drag({{-30, 0}, {40, -20}, {60, -40}});
     EXPECT_EQ(CameraAt().x, 0.0f);
     EXPECT_NE(CameraAt().y, 0.0f);
@@ -106,7 +114,7 @@ TEST_F(DragCameraTest, DragsBeforeThePopupClosesAndAfterTheEndMoveNothing) {
     EXPECT_EQ(CameraAt().y, 0.0f);
     Play();
     timer->timeRemaining = 0;
-    frameDt = kFrame;
+    frameDt = FRAME;
     Frames(1);
     ASSERT_TRUE(IsOpen("LostPopup"));
     frameDt = 0;
@@ -120,7 +128,7 @@ TEST_F(DragCameraTest, EndGameSwitchesPanningOff) {
     dragCamera->EndGame();
     Drag({{-48, 0}});
     EXPECT_EQ(CameraAt().x, 0.0f);
-    dragCamera->StartGame(4.5f, 6, -4.5f, -6);
+    dragCamera->StartGame(4.5f, 8, -4.5f, -8);
     Drag({{-48, 0}});
     EXPECT_FLOAT_EQ(CameraAt().x, 0.5f);
 }

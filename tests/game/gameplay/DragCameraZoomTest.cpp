@@ -12,11 +12,11 @@ namespace {
 using namespace varrow_test;
 using gp::DragCamera;
 
-// A level field of 9 x 12 under a view of 5.625 x 10 world units at 1x (96 pixels a unit on
-// 540 x 960); the clock held still.
+// A level field of 9 x 16 under the shipped camera's view of 5.625 x 13 world units at 1x (96
+// pixels a unit on 540 x 1248); the clock held still.
 class DragCameraZoomTest : public GameplayTest {
 protected:
-    void Begin(float width = 9, float height = 12) {
+    void Begin(float width = 9, float height = 16) {
         frameDt = 0;
         SetLevel({{"apple", 2}}, 120, 50, width, height);
         LoadGame();
@@ -125,15 +125,15 @@ TEST_F(DragCameraZoomTest, TheWheelZoomsAtTheCursorAndTheKeysStepAboutTheCentre)
 TEST_F(DragCameraZoomTest, ZoomingOutNearAnEdgeKeepsTheViewInsideTheField) {
     Begin();
     dragCamera->SetZoom(2.5f, ScreenCentre());
-    // The view (2.25 x 4 units) against the field's top right corner.
-    camera->transform().SetPosition({4.5f - 1.125f, 6.0f - 2.0f, -10});
-    dragCamera->SetZoom(1.0f, {530, 950});
+    // The view (2.25 x 5.2 units) against the field's top right corner.
+    camera->transform().SetPosition({4.5f - 1.125f, 8.0f - 2.6f, -10});
+    dragCamera->SetZoom(1.0f, {SCREEN_WIDTH - 10, SCREEN_HEIGHT - 10});
     const engine::Rect view = camera->ViewRect();
     EXPECT_LE(view.x + view.w, 4.5f + 1e-4f);
-    EXPECT_LE(view.y + view.h, 6.0f + 1e-4f);
+    EXPECT_LE(view.y + view.h, 8.0f + 1e-4f);
     EXPECT_FLOAT_EQ(view.w, 5.625f);
     // Wider than the field at 1x: centred on it.
-    Begin(5, 12);
+    Begin(5, 16);
     dragCamera->SetZoom(2.5f, {0, 0});
     dragCamera->SetZoom(1.0f, {0, 0});
     EXPECT_FLOAT_EQ(CameraAt().x, 0.0f);
@@ -141,7 +141,7 @@ TEST_F(DragCameraZoomTest, ZoomingOutNearAnEdgeKeepsTheViewInsideTheField) {
 
 TEST_F(DragCameraZoomTest, ZoomWaitsForTheGameAndANewGameStartsAtOne) {
     frameDt = 0;
-    SetLevel({{"apple", 2}}, 120, 50, 9, 12);
+    SetLevel({{"apple", 2}}, 120, 50, 9, 16);
     LoadGame();
     eng->input().ScrollWheel(ScreenCentre(), 3);
     eng->input().PressKey(engine::Key::Plus);
@@ -157,21 +157,21 @@ TEST_F(DragCameraZoomTest, ZoomWaitsForTheGameAndANewGameStartsAtOne) {
 }
 
 TEST_F(DragCameraZoomTest, ALandscapeScreenKeepsThePortraitPixelsPerUnitOrFillsItsWidthWithTheField) {
-    Begin(12, 12);
-    eng->SetScreenSize(960, 540);
+    Begin(16, 16);
+    eng->SetScreenSize(SCREEN_HEIGHT, SCREEN_WIDTH);
     Frames(1);
     EXPECT_FLOAT_EQ(camera->PixelsPerUnit(), 96.0f);
-    EXPECT_FLOAT_EQ(camera->ViewRect().w, 10.0f);
-    dragCamera->SetZoom(2.0f, {480, 270});
+    EXPECT_FLOAT_EQ(camera->ViewRect().w, 13.0f);  // 1248 pixels
+    dragCamera->SetZoom(2.0f, {624, 270});
     EXPECT_FLOAT_EQ(camera->PixelsPerUnit(), 192.0f);
     // A field narrower than that view: magnified until it spans the width, already under the
     // start popup.
     frameDt = 0;
-    SetLevel({{"apple", 2}}, 120, 50, 8, 12);
+    SetLevel({{"apple", 2}}, 120, 50, 8, 16);
     LoadGame();
     EXPECT_FLOAT_EQ(camera->ViewRect().w, 8.0f);
-    EXPECT_FLOAT_EQ(camera->PixelsPerUnit(), 120.0f);
-    eng->SetScreenSize(540, 960);
+    EXPECT_FLOAT_EQ(camera->PixelsPerUnit(), 156.0f);  // 1248 / 8
+    eng->SetScreenSize(SCREEN_WIDTH, SCREEN_HEIGHT);
     Frames(1);
     EXPECT_FLOAT_EQ(camera->PixelsPerUnit(), 96.0f);  // portrait as ever
 }

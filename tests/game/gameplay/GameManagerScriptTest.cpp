@@ -11,8 +11,12 @@ namespace {
 using namespace varrow_test;
 using vc::GameMode;
 
+// Games on a field of ten kinds: a classic or timed target finds five copies of its kind, and a
+// timed game ends after two batches.
 class GameManagerScriptTest : public GameplayTest {
 protected:
+    GameManagerScriptTest() { kinds = TEN_KINDS; }
+
     void Load(GameMode mode) {
         switch (mode) {
             case GameMode::LevelMode: SetLevel({{"apple", 2}, {"cat", 3}}); LoadGame(); break;
@@ -52,8 +56,7 @@ protected:
 TEST_F(GameManagerScriptTest, CreationHidesTheTickAndRegistersWithTheManager) {
     SetLevel({{"apple", 2}});
     StartManager();
-    RegisterObjectTemplates();
-    eng->LoadScene("GameplayScene");  // created, not yet started
+    LoadScene();  // created, not yet started
     EXPECT_FALSE(tick->ActiveSelf());
     EXPECT_EQ(manager->GameManager.Get(), gm);
     eng->LoadScene("MenuScene");
@@ -417,7 +420,7 @@ TEST_F(GameManagerScriptTest, AWinIsNotAlsoLostInTheSameFrame) {
     Begin(GameMode::LevelMode);
     PlayToLastCopy();
     timer->timeRemaining = 0.001f;
-    frameDt = kFrame;  // the clock would run out in the frame of the find
+    frameDt = FRAME;  // the clock would run out in the frame of the find
     FindOne();
     Frames(2);
     EXPECT_TRUE(gm->isGameWon || IsOpen("LostPopup"));

@@ -1,12 +1,14 @@
 #pragma once
-// A gameplay scene for tests: a fresh engine per test on the shipped assets (kit settings, sound
-// list and its synthesised clips, level table, language files), a recording sound backend, a
-// stand-in advertising service the test controls, object templates "Objects/<id>", the four game
-// popups' templates, and the scene "GameplayScene" with its camera, field generator, HUD, popup
-// layer, tap input and game controller wired as scene data.
+// The shipped gameplay scene for tests: a fresh engine per test on the shipped assets (kit
+// settings, sound list and its synthesised clips, level table, language files) with every scene
+// and template the game registers (scenes::RegisterAll), a recording sound backend and a
+// stand-in advertising service the test controls. The parts a test reads (camera, generator,
+// HUD counters, game controller, ...) are found in the loaded scene, not built here.
 //
-// Taps go through the real path: Input -> TouchController -> ClickScript -> circle cast -> the
-// game controller. Time only moves through Tick(frameDt); frameDt 0 holds the clock still.
+// Taps go through the real path: Input -> TouchController -> ClickScript -> the objects' box
+// colliders -> the game controller. Time only moves through Tick(frameDt); frameDt 0 holds the
+// clock still, and the popups' animations are then run with frames of FRAME seconds where a
+// player would wait for them (Play, UntilPopupsSettle).
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -20,7 +22,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/Animator.h"
 #include "engine/AudioBackend.h"
 #include "engine/AudioClip.h"
 #include "engine/Camera.h"
@@ -30,7 +31,6 @@
 #include "engine/Random.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/config/Achivements.h"
@@ -53,14 +53,16 @@
 #include "game/popup/StartGamePopupScript.h"
 #include "kit/config/TarnUtilsSettings.h"
 #include "kit/popup/PopupController.h"
-#include "kit/sound/SoundTemplates.h"
 #include "kit/ui/LanguageController.h"
 #include "kit/util/Ads.h"
 #include "kit/util/Language.h"
 #include "kit/util/LocalAdService.h"
 #include "kit/util/TouchController.h"
 #include "kit/util/XMLManager.h"
-#include "scenes/ObjectTemplates.h"
+#include "kit/ui/BackKeyButton.h"
+#include "scenes/GameplayScene.h"
+#include "scenes/MenuScene.h"
+#include "scenes/Scenes.h"
 
 namespace varrow_test {
 
@@ -131,28 +133,29 @@ private:
     AdLog* log;
 };
 
-// The templates' parts the popups read, as built for the current scene.
-struct StartPopupParts {
-    std::array<engine::Text*, 3> starLossWhen{};
-    std::array<engine::SceneObject*, 6> stars{};
-    engine::SceneObject* classicInfo = nullptr;
-    engine::SceneObject* timedInfo = nullptr;
-};
-
 class GameplayTest : public ::testing::Test {
 protected:
-    static constexpr float kFrame = 1.0f / 64.0f;  // exact in binary, so clock sums are exact
-    static constexpr uint32_t kSeed = 7;
+    static constexpr float FRAME = 1.0f / 64.0f;  // exact in binary, so clock sums are exact
+    static constexpr uint32_t SEED = 7;
+    // A tall phone: the shipped camera's view, 13 units high, shows at 96 pixels a unit, so a
+    // pixel is an exact binary fraction of a unit.
+    static constexpr int SCREEN_WIDTH = 540;
+    static constexpr int SCREEN_HEIGHT = 1248;
+    static constexpr float PIXELS_PER_UNIT = 96;
+    // Frames enough for any popup animation to end (the longest, opening, takes 0.25 s).
+    static constexpr int POPUP_FRAMES_AT_MOST = 64;
 
-    // The object kinds with a template; the field generator picks among them.
-    std::vector<std::string> kinds{"apple", "cat", "banana", "fish", "car", "balloon", "pear", "dog", "cake", "bell"};
-    bool animatedPopups = false;             // popups close with the standard animation
-    bool decorationIsNonFunctional = true;   // the HUD decoration is listed in nonFunctionalUIElements
-    float frameDt = kFrame;                  // seconds per frame of Frames() and of tap frames
+    // Ten shipped kinds: on a field of a hundred objects or more each has copies to spare.
+    static inline const std::vector<std::string> TEN_KINDS{"apple", "cat",  "banana", "fish", "car",
+                                                           "balloon", "pear", "dog",   "cake", "bell"};
+
+    // The object kinds the field draws from; empty: every shipped kind, as the scene has it.
+    std::vector<std::string> kinds;
+    float frameDt = FRAME;  // seconds per frame of Frames() and of tap frames
 
     void SetUp() override {
         engine::Log::SetPrintLevel(engine::LogLevel::Warning);  // the capture still sees info lines
-        engine::Random::Seed(kSeed);
+        engine::Random::Seed(SEED);
         kit_util::Ads::SetServiceFactory([this] { return std::make_unique<FakeAdService>(&ads); });
         std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         for (char& c : name)
@@ -169,15 +172,23 @@ protected:
                    "</condition></item></AchievementData>");
         engine::EngineConfig cfg;
         cfg.assetRoots = {root.string(), VARROW_ASSETS_DIR, VARROW_GENERATED_ASSETS_DIR};
+        cfg.screenWidth = SCREEN_WIDTH;
+        cfg.screenHeight = SCREEN_HEIGHT;
         eng = std::make_unique<engine::Engine>(cfg);
         eng->SetAudio(&audio);
-        com::tarnwick::plinth::sound::RegisterSoundTemplates(*eng);
-        eng->RegisterScene("MenuScene", [](engine::Engine&) {});
-        eng->RegisterScene("GameplayScene", [this](engine::Engine& e) { BuildGameplayScene(e); });
-        RegisterPopupTemplates();
+        scenes::RegisterAll(*eng);
+        // Whoever loads the gameplay scene (the test, a popup's replay, the next level), its parts
+        // are found before its first frame; another scene forgets them.
+        sceneWatch = eng->sceneLoaded.Subscribe([this](const std::string& scene) {
+            if (scene == scenes::GAMEPLAY_SCENE)
+                FindParts();
+            else
+                ForgetParts();
+        });
     }
 
     void TearDown() override {
+        sceneWatch.Reset();
         eng.reset();
         std::error_code ec;
         std::filesystem::remove_all(root, ec);
@@ -190,11 +201,6 @@ protected:
         std::ofstream(root / file) << text;
     }
 
-    // The shipped object templates (box colliders and all); the generator picks among `kinds`.
-    void RegisterObjectTemplates() {
-        if (!eng->HasTemplate("Objects/" + kinds.front())) scenes::RegisterObjectTemplates(*eng);
-    }
-
     // --- the persistent part and a game -------------------------------------------------------
 
     // The application manager as the menu makes it, with the sound list taken in.
@@ -202,7 +208,7 @@ protected:
         if (manager) return *manager;
         manager = vm::Manager::Instance();
         vm::SoundManager::Instance()->WaitForSoundList();
-        eng->Tick(kFrame);  // clips taken in, advertising initialised
+        eng->Tick(FRAME);  // clips taken in, advertising initialised
         return *manager;
     }
 
@@ -221,12 +227,16 @@ protected:
     }
 
     // Loads the gameplay scene with the current settings and runs its first frame: the field is
-    // generated, the first target shown and the start popup open.
+    // generated, the first target shown and the start popup opening.
     void LoadGame() {
         StartManager();
-        RegisterObjectTemplates();
-        eng->LoadScene("GameplayScene");
+        LoadScene();
         Frames(1);
+    }
+    // Loads the gameplay scene: built at once outside a frame, its parts found, not yet started.
+    void LoadScene() {
+        eng->LoadScene(scenes::GAMEPLAY_SCENE);
+        ASSERT_NE(gm, nullptr);
     }
     void LoadClassic() {
         StartManager().loadGameInfoClassic();
@@ -237,11 +247,30 @@ protected:
         LoadGame();
     }
 
-    // Closes the start popup to play, as its play button does.
+    // Plays as the player does: waits for the start popup to open, presses its play button and
+    // waits for it to close (the game starts in that frame's end; the clock has not yet run).
     void Play() {
         auto* popup = StartPopup();
         ASSERT_NE(popup, nullptr);
-        InFrame([popup] { popup->Clicked(0); });
+        UntilPopupsSettle();
+        InFrame([popup] { popup->Press(0); });
+        UntilPopupsSettle();
+        ASSERT_FALSE(popup->sceneObject().ActiveSelf());
+    }
+
+    // Frames of FRAME seconds (whatever frameDt is) until no popup is opening or closing.
+    void UntilPopupsSettle() {
+        for (int i = 0; i < POPUP_FRAMES_AT_MOST && PopupMoving(); ++i) eng->Tick(FRAME);
+        ASSERT_FALSE(PopupMoving());
+    }
+    bool PopupMoving() const {
+        auto* controller = PopupController::Instance();
+        engine::SceneObject* layer = controller ? controller->PopupLayer() : nullptr;
+        if (!layer) return false;
+        for (engine::SceneObject* copy : layer->Children())
+            if (auto* p = copy->GetComponent<com::tarnwick::plinth::popup::Popup>())
+                if (copy->ActiveSelf() && !p->TakesInput()) return true;
+        return false;
     }
 
     void Frames(int n) {
@@ -372,129 +401,59 @@ protected:
 
     // --- the scene --------------------------------------------------------------------------------
 
-    void BuildGameplayScene(engine::Engine& e) {
-        engine::SceneObject* cam = e.CreateObject("Main Camera");
-        cam->tag = "MainCamera";
-        cam->transform().SetPosition({0, 0, -10});
-        camera = cam->AddComponent<engine::Camera>();
-        camera->orthographicSize = 5;
-        dragCamera = cam->AddComponent<gp::DragCamera>();
-
-        field = e.CreateObject("Field");
-        generator = e.CreateObject("ObjectGenerator")->AddComponent<gp::ObjectGenerator>();
-        generator->parent = field;
-        for (const std::string& id : kinds) generator->objectTemplates.push_back({"Objects/" + id, id});
-
-        engine::SceneObject* hud = e.CreateObject("HUD");
-        hud->AddComponent<engine::Canvas>();
-        engine::SceneObject* clock = e.CreateObject("Clock", hud);
-        clockText = clock->AddComponent<engine::Text>();
-        clock->GetComponent<engine::RectTransform>()->Pin({0.5f, 1}, {0, -40}, {300, 80});
-        timer = clock->AddComponent<gp::TimerScript>();
-
-        engine::SceneObject* amount = e.CreateObject("FindAmount", hud);
-        amountText = amount->AddComponent<engine::Text>();
-        amount->GetComponent<engine::RectTransform>()->Pin({1, 1}, {-40, -40}, {300, 80});
-        amountBinder = amount->AddComponent<com::tarnwick::plinth::ui::LanguageController>();
-        amountBinder->languageTag = "Find [1]";
-        amountBinder->languaged = true;
-        findAmount = amount->AddComponent<gp::FindAmountScript>();
-        findAmount->textComponent = amountBinder;
-
-        engine::SceneObject* target = e.CreateObject("Target", hud);
-        targetImage = target->AddComponent<engine::Image>();
-        targetImage->raycastTarget = false;
-        target->GetComponent<engine::RectTransform>()->Pin({0.5f, 1}, {0, -150}, {120, 120});
-        display = target->AddComponent<gp::CorrectObjectDisplay>();
-        display->image = targetImage;
-
-        engine::SceneObject* coins = e.CreateObject("Coins", hud);
-        coinText = coins->AddComponent<engine::Text>();
-        coins->GetComponent<engine::RectTransform>()->Pin({0, 1}, {300, -40}, {200, 80});
-        coinCounter = coins->AddComponent<gp::CoinCountScript>();
-        coinCounter->textComponent = coinText;
-
-        returnButton = e.CreateObject("ReturnButton", hud);
-        returnButton->AddComponent<engine::Image>();
-        returnButton->GetComponent<engine::RectTransform>()->Pin({0, 1}, {40, -40}, {160, 160});
-
-        decoration = e.CreateObject("Decoration", hud);
-        decoration->AddComponent<engine::Image>();
-        decoration->GetComponent<engine::RectTransform>()->Pin({0.5f, 0}, {0, 40}, {400, 160});
-
-        tick = e.CreateObject("Tick", hud);
-
-        engine::SceneObject* layer = e.CreateObject("PopupLayer", hud);
-        layer->tag = "PopupLayer";
-        layer->AddComponent<engine::RectTransform>()->StretchFill();
-
-        click = e.CreateObject("Input")->AddComponent<gp::ClickScript>();
-        if (decorationIsNonFunctional) click->nonFunctionalUIElements = std::vector<engine::SceneObject*>{decoration};
-
-        gm = e.CreateObject("GameManager")->AddComponent<vm::GameManagerScript>();
-        gm->tick = tick;
-        gm->howManyCorrectsToFind = findAmount;
-        gm->clickScript = click;
-        gm->successBack = "Images/backgrounds/success";
-        gm->returnBack = "Images/backgrounds/return";
-        gm->objectGenerator = generator;
-        gm->camera = dragCamera;
-        gm->timer = timer;
-        gm->corrObjDisp = display;
-        click->gameManager = gm;
-        timer->gameManager = gm;
-    }
-
-    // A popup root: a panel over the whole layer, animated when the test asks for it.
-    engine::SceneObject* PopupRoot(engine::Engine& e, const std::string& name, engine::SceneObject* parent) {
-        engine::SceneObject* r = e.CreateObject(name, parent);
-        r->AddComponent<engine::RectTransform>()->StretchFill();
-        if (animatedPopups) {
-            r->AddComponent<engine::CanvasGroup>();
-            engine::Animator::AddPopupStates(*r->AddComponent<engine::Animator>());
+    // The loaded scene's parts, as its data wires them; the field keeps to `kinds` when a test
+    // names them.
+    void FindParts() {
+        gm = eng->FindObjectOfType<vm::GameManagerScript>();
+        ASSERT_NE(gm, nullptr);
+        dragCamera = gm->camera;
+        camera = dragCamera->GetComponent<engine::Camera>();
+        generator = gm->objectGenerator;
+        field = generator->parent;
+        timer = gm->timer;
+        clockText = timer->GetComponent<engine::Text>();
+        findAmount = gm->howManyCorrectsToFind;
+        amountBinder = findAmount->textComponent;
+        amountText = amountBinder->GetComponent<engine::Text>();
+        display = gm->corrObjDisp;
+        targetImage = display->image;
+        coinCounter = eng->FindObjectOfType<gp::CoinCountScript>();
+        coinText = coinCounter->textComponent;
+        returnButton = &eng->FindObjectOfType<com::tarnwick::plinth::ui::BackKeyButton>()->sceneObject();
+        topBar = returnButton->Parent();
+        tick = gm->tick;
+        click = gm->clickScript;
+        if (!kinds.empty()) {
+            generator->objectTemplates.clear();
+            for (const std::string& id : kinds) generator->objectTemplates.push_back({"Objects/" + id, id});
         }
-        return r;
     }
-
-    void RegisterPopupTemplates() {
-        eng->RegisterTemplate("Popups/StartGamePopup", [this](engine::Engine& e, engine::SceneObject* parent) {
-            engine::SceneObject* r = PopupRoot(e, "StartGamePopup", parent);
-            auto* p = r->AddComponent<vp::StartGamePopupScript>();
-            p->backImage = e.CreateObject("Back", r)->AddComponent<engine::Image>();
-            for (size_t i = 0; i < 3; ++i)
-                p->starLossWhen[i] = startParts.starLossWhen[i] =
-                    e.CreateObject("StarTime" + std::to_string(i), r)->AddComponent<engine::Text>();
-            for (size_t i = 0; i < 6; ++i) {
-                p->stars[i] = startParts.stars[i] = e.CreateObject("Star" + std::to_string(i), r);
-                // The template shows the three filled stars and hides the three outlines.
-                p->stars[i]->SetActive(i < 3);
-            }
-            p->classicInfo = startParts.classicInfo = e.CreateObject("ClassicInfo", r);
-            p->timedInfo = startParts.timedInfo = e.CreateObject("TimedInfo", r);
-            return r;
-        });
-        eng->RegisterTemplate("Popups/ReturnPopup", [this](engine::Engine& e, engine::SceneObject* parent) {
-            engine::SceneObject* r = PopupRoot(e, "ReturnPopup", parent);
-            auto* p = r->AddComponent<vp::ReturnPopup>();
-            p->background = e.CreateObject("Back", r)->AddComponent<engine::Image>();
-            return r;
-        });
-        eng->RegisterTemplate("Popups/WonPopup", [this](engine::Engine& e, engine::SceneObject* parent) {
-            engine::SceneObject* r = PopupRoot(e, "WonPopup", parent);
-            auto* p = r->AddComponent<vp::GameWonPopupScript>();
-            p->coinsWon = e.CreateObject("Coins", r)->AddComponent<engine::Text>();
-            p->nextLevelButton = e.CreateObject("Next", r);
-            for (size_t i = 0; i < 3; ++i) {
-                p->stars[i] = e.CreateObject("Star" + std::to_string(i), r);
-                p->emptyStars[i] = e.CreateObject("EmptyStar" + std::to_string(i), r);
-            }
-            return r;
-        });
-        eng->RegisterTemplate("Popups/LostPopup", [this](engine::Engine& e, engine::SceneObject* parent) {
-            engine::SceneObject* r = PopupRoot(e, "LostPopup", parent);
-            r->AddComponent<vp::GameLostPopupScript>();
-            return r;
-        });
+    void ForgetParts() {
+        camera = nullptr;
+        dragCamera = nullptr;
+        field = nullptr;
+        generator = nullptr;
+        clockText = nullptr;
+        timer = nullptr;
+        amountText = nullptr;
+        amountBinder = nullptr;
+        findAmount = nullptr;
+        targetImage = nullptr;
+        display = nullptr;
+        coinText = nullptr;
+        coinCounter = nullptr;
+        returnButton = nullptr;
+        topBar = nullptr;
+        tick = nullptr;
+        click = nullptr;
+        gm = nullptr;
+    }
+    // A point of the HUD's top bar over no other element: midway between the bar's left end and
+    // the return button.
+    engine::Vec2 BarPoint() const {
+        const engine::Rect bar = topBar->GetComponent<engine::RectTransform>()->ScreenRect();
+        const engine::Rect button = returnButton->GetComponent<engine::RectTransform>()->ScreenRect();
+        return {(bar.x + button.x) / 2, button.Center().y};
     }
 
     // --- state ------------------------------------------------------------------------------------
@@ -504,6 +463,7 @@ protected:
     RecordingAudio audio;
     AdLog ads;
     std::unique_ptr<engine::Engine> eng;
+    engine::Subscription sceneWatch;
     vm::Manager* manager = nullptr;
 
     // The parts of the loaded gameplay scene (set again by every load).
@@ -521,11 +481,10 @@ protected:
     engine::Text* coinText = nullptr;
     gp::CoinCountScript* coinCounter = nullptr;
     engine::SceneObject* returnButton = nullptr;
-    engine::SceneObject* decoration = nullptr;
+    engine::SceneObject* topBar = nullptr;  // the HUD's top bar, a panel that takes no tap itself
     engine::SceneObject* tick = nullptr;
     gp::ClickScript* click = nullptr;
     vm::GameManagerScript* gm = nullptr;
-    StartPopupParts startParts;
 };
 
 }  // namespace varrow_test

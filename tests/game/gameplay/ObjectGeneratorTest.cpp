@@ -17,14 +17,15 @@ using ::testing::HasSubstr;
 
 class ObjectGeneratorTest : public GameplayTest {
 protected:
-    // A generator of its own, outside any game (destruction is immediate outside a frame).
+    // A generator of its own, outside any game (destruction is immediate outside a frame), on the
+    // shipped object templates.
     gp::ObjectGenerator& Generator() {
         if (generator) return *generator;
-        RegisterObjectTemplates();
         field = eng->CreateObject("Field");
         generator = eng->CreateObject("ObjectGenerator")->AddComponent<gp::ObjectGenerator>();
         generator->parent = field;
-        for (const std::string& id : kinds) generator->objectTemplates.push_back({"Objects/" + id, id});
+        for (const std::string& id : kinds.empty() ? TEN_KINDS : kinds)
+            generator->objectTemplates.push_back({"Objects/" + id, id});
         return *generator;
     }
 
@@ -236,7 +237,6 @@ TEST_F(ObjectGeneratorTest, AnyOtherIndividualCountGivesEveryCopy) {
 }
 
 TEST_F(ObjectGeneratorTest, AWobblingObjectSwingsFromPlus20ToMinus20EveryHalfSecond) {
-    RegisterObjectTemplates();
     auto* o = eng->Instantiate("Objects/apple")->GetComponent<gp::ObjectScript>();
     auto tilt = [&] {
         const float z = o->transform().Rotation().EulerAngles().z;

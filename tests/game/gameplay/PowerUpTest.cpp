@@ -125,6 +125,7 @@ TEST_F(PowerUpTest, DeleteOn600ObjectsRemoves60ThenOnly54AndNeverATarget) {
 }
 
 TEST_F(PowerUpTest, DeleteSparesTargetsAlreadyCompletedInTheList) {
+    kinds = TEN_KINDS;  // copies of the completed target are left on the field
     SetCoins(1000);
     BeginLevel({{"apple", 2}, {"cat", 2}});
     CompleteTarget();

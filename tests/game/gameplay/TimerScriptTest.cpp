@@ -80,19 +80,16 @@ TEST_F(TimerScriptTest, AMissWithHalfASecondLeftGoesNegativeAndIsLostAtTheNextSt
     Begin();
     frameDt = 0;
     timer->timeRemaining = 0.5f;
+    // The miss judged after the clock's step in this frame, as the tap hands it to the controller.
     const engine::Vec3 p = NonTarget()->transform().Position();
-    ShowAt({p.x, p.y}, ScreenCentre());
-    eng->input().PressFinger(0, ScreenCentre());
-    Frames(1);
-    eng->input().ReleaseFinger(0);
-    Frames(1);  // the clock steps before the tap is judged in this frame
+    InFrame([this, p] { gm->ManageClick(eng->physics().CircleCastAll({p.x, p.y}, 0.05f, {0, 0})); });
     EXPECT_EQ(timer->timeRemaining, -9.5f);
     EXPECT_EQ(clockText->text, "-01:-10");
     EXPECT_TRUE(timer->timerRunning);
     EXPECT_FALSE(timer->isTimerFinished);
     EXPECT_FALSE(IsOpen("LostPopup"));
 
-    frameDt = kFrame;
+    frameDt = FRAME;
     Frames(1);
     EXPECT_EQ(timer->timeRemaining, 0.0f);
     EXPECT_TRUE(timer->isTimerFinished);
@@ -103,6 +100,24 @@ TEST_F(TimerScriptTest, AMissWithHalfASecondLeftGoesNegativeAndIsLostAtTheNextSt
     EXPECT_FALSE(dragCamera->gameStarted);
     EXPECT_EQ(clockText->text, "00:00");
     EXPECT_EQ(eng->prefs().GetString("Status_1"), "false");
+}
+
+// In the scene the tap is judged before the clock steps, so the step of the same frame ends it.
+TEST_F(TimerScriptTest, AMissTappedWithHalfASecondLeftIsLostByTheClocksStepInThatFrame) {
+    Begin();
+    frameDt = 0;
+    timer->timeRemaining = 0.5f;
+    const engine::Vec3 p = NonTarget()->transform().Position();
+    ShowAt({p.x, p.y}, ScreenCentre());
+    eng->input().PressFinger(0, ScreenCentre());
+    Frames(1);
+    eng->input().ReleaseFinger(0);
+    Frames(1);
+    EXPECT_EQ(timer->timeRemaining, 0.0f);
+    EXPECT_TRUE(timer->isTimerFinished);
+    EXPECT_FALSE(gm->isGameWon);
+    EXPECT_TRUE(IsOpen("LostPopup"));
+    EXPECT_EQ(clockText->text, "00:00");  // the clock held still: only the miss took its half second
 }
 
 TEST_F(TimerScriptTest, ACountDownThatReachesExactlyZeroIsLostOnTheNextStep) {

@@ -27,14 +27,19 @@ protected:
         popup = LostPopup();
         ASSERT_NE(popup, nullptr);
     }
-    // The advertising service reports a rewarded video watched to the end.
+    // The advertising service reports a rewarded video watched to the end; then the popup's
+    // animations are waited out.
     void Reward(const std::string& placement) {
         auto* service = manager->Ads->Service();
         InFrame([service, placement] { service->rewardedVideoRewarded.Invoke(placement); });
+        UntilPopupsSettle();
     }
+    // A press inside a frame once the popup has opened; then its closing animation, if any.
     void Click(int action) {
+        UntilPopupsSettle();
         ClearSounds();
         InFrame([this, action] { popup->Clicked(action); });
+        UntilPopupsSettle();
     }
     vp::GameLostPopupScript* popup = nullptr;
 };

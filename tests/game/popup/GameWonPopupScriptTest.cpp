@@ -32,10 +32,13 @@ protected:
             EXPECT_EQ(popup->emptyStars[static_cast<size_t>(i)]->ActiveSelf(), i >= shown) << "empty star " << i;
         }
     }
-    // Clicks inside a frame; the scene load it may ask for happens at the end of that frame.
+    // Clicks inside a frame once the popup has opened; the scene load it may ask for happens at
+    // the end of the frame its closing animation ends in.
     void Click(int action) {
+        UntilPopupsSettle();
         ClearSounds();
         InFrame([this, action] { popup->Clicked(action); });
+        UntilPopupsSettle();
     }
     vp::GameWonPopupScript* popup = nullptr;
 };

@@ -8,15 +8,13 @@ namespace {
 
 using namespace varrow_test;
 
-// A level game paused by the return button, its popup animated as in the shipped templates.
+// A level game paused by the return button.
 class ReturnPopupTest : public GameplayTest {
 protected:
     void Pause() {
-        animatedPopups = true;
         SetLevel({{"apple", 2}});
         LoadGame();
-        Play();
-        Frames(30);  // the start popup's closing animation
+        Play();  // waits out the start popup's closing animation
         ASSERT_TRUE(timer->timerRunning);
         InFrame([this] { gm->ReturnToMainMenu(); });
         Frames(30);  // opened

@@ -25,7 +25,16 @@ INSTANTIATE_TEST_SUITE_P(Times, StarTimeFormatTest,
                                            StarTimeCase{69, "1:09"}, StarTimeCase{70, "1:10"},
                                            StarTimeCase{610, "10:10"}));
 
-class StartGamePopupScriptTest : public GameplayTest {};
+class StartGamePopupScriptTest : public GameplayTest {
+protected:
+    // Presses inside a frame, then waits out the closing animation the choice waits for.
+    void Choose(int action) {
+        auto* popup = StartPopup();
+        UntilPopupsSettle();
+        InFrame([popup, action] { popup->Clicked(action); });
+        UntilPopupsSettle();
+    }
+};
 
 TEST_F(StartGamePopupScriptTest, ALevelShowsItsStarTimesAndNoModePanel) {
     SetLevel({{"apple", 2}}, 180, 100, 9, 12, 1, {125, 60, 45});
@@ -34,29 +43,35 @@ TEST_F(StartGamePopupScriptTest, ALevelShowsItsStarTimesAndNoModePanel) {
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->gameManager, gm);
     EXPECT_EQ(popup->backImage->picture, gm->successBack);
-    EXPECT_EQ(startParts.starLossWhen[0]->text, "2:05");
-    EXPECT_EQ(startParts.starLossWhen[1]->text, "1:00");
-    EXPECT_EQ(startParts.starLossWhen[2]->text, "0:45");
-    EXPECT_FALSE(startParts.classicInfo->ActiveSelf());
-    EXPECT_FALSE(startParts.timedInfo->ActiveSelf());
-    for (size_t i = 0; i < 6; ++i) EXPECT_EQ(startParts.stars[i]->ActiveSelf(), i < 3) << i;  // as the template has them
+    EXPECT_EQ(popup->starLossWhen[0]->text, "2:05");
+    EXPECT_EQ(popup->starLossWhen[1]->text, "1:00");
+    EXPECT_EQ(popup->starLossWhen[2]->text, "0:45");
+    EXPECT_FALSE(popup->classicInfo->ActiveSelf());
+    EXPECT_FALSE(popup->timedInfo->ActiveSelf());
     EXPECT_TRUE(Sounds().empty());
+    // A level leaves the star pictures as they are: three hidden here stay hidden when the popup
+    // is set up again.
+    for (size_t i = 3; i < 6; ++i) popup->stars[i]->SetActive(false);
+    popup->Initialize(gm->successBack);
+    for (size_t i = 0; i < 6; ++i) EXPECT_EQ(popup->stars[i]->ActiveSelf(), i < 3) << i;
 }
 
 TEST_F(StartGamePopupScriptTest, ClassicShowsItsPanelAndNoStars) {
     LoadClassic();
-    for (auto* t : startParts.starLossWhen) EXPECT_EQ(t->text, "");
-    for (auto* s : startParts.stars) EXPECT_FALSE(s->ActiveSelf());
-    EXPECT_TRUE(startParts.classicInfo->ActiveSelf());
-    EXPECT_FALSE(startParts.timedInfo->ActiveSelf());
+    auto* popup = StartPopup();
+    for (auto* t : popup->starLossWhen) EXPECT_EQ(t->text, "");
+    for (auto* s : popup->stars) EXPECT_FALSE(s->ActiveSelf());
+    EXPECT_TRUE(popup->classicInfo->ActiveSelf());
+    EXPECT_FALSE(popup->timedInfo->ActiveSelf());
 }
 
 TEST_F(StartGamePopupScriptTest, TimedShowsItsPanelAndNoStars) {
     LoadTimed();
-    for (auto* t : startParts.starLossWhen) EXPECT_EQ(t->text, "");
-    for (auto* s : startParts.stars) EXPECT_FALSE(s->ActiveSelf());
-    EXPECT_FALSE(startParts.classicInfo->ActiveSelf());
-    EXPECT_TRUE(startParts.timedInfo->ActiveSelf());
+    auto* popup = StartPopup();
+    for (auto* t : popup->starLossWhen) EXPECT_EQ(t->text, "");
+    for (auto* s : popup->stars) EXPECT_FALSE(s->ActiveSelf());
+    EXPECT_FALSE(popup->classicInfo->ActiveSelf());
+    EXPECT_TRUE(popup->timedInfo->ActiveSelf());
 }
 
 TEST_F(StartGamePopupScriptTest, ActionZeroClosesAndStartsTheGame) {
@@ -64,7 +79,7 @@ TEST_F(StartGamePopupScriptTest, ActionZeroClosesAndStartsTheGame) {
     LoadGame();
     ClearSounds();
     auto* popup = StartPopup();
-    InFrame([popup] { popup->Clicked(0); });
+    Choose(0);
     EXPECT_FALSE(IsOpen("StartGamePopup"));
     EXPECT_FALSE(popup->sceneObject().ActiveSelf());
     EXPECT_EQ(Sounds(), std::vector<std::string>{"Button_18_Pack2"});
@@ -85,6 +100,7 @@ TEST_F(StartGamePopupScriptTest, ActionOneGoesBackToTheMenuWithoutStarting) {
         started = timer->timerRunning || click->isClickable;
     });
     EXPECT_FALSE(started);
+    UntilPopupsSettle();  // the menu loads once the closing animation has ended
     EXPECT_EQ(Sounds(), std::vector<std::string>{"Button_18_Pack2"});
     EXPECT_EQ(eng->ActiveScene(), "MenuScene");
 }
@@ -101,7 +117,6 @@ TEST_F(StartGamePopupScriptTest, OtherActionsDoNothing) {
 }
 
 TEST_F(StartGamePopupScriptTest, TheGameStartsOnlyWhenTheClosingAnimationHasEnded) {
-    animatedPopups = true;
     SetLevel({{"apple", 2}});
     LoadGame();
     Frames(30);  // opened
