@@ -15,6 +15,7 @@
 #include "game/manager/SoundManager.h"
 #include "game/scripts/XMLReadLevelData.h"
 #include "kit/config/TarnUtilsSettings.h"
+#include "kit/config/TarnUtilsSettingsSchema.h"
 #include "kit/manager/BasicXpSystem.h"
 #include "kit/sound/SoundList.h"
 #include "kit/util/XMLManager.h"
@@ -26,6 +27,7 @@ namespace com::tarnwick::varrow::config {
 namespace {
 
 using com::tarnwick::plinth::config::TarnUtilsSettings;
+using com::tarnwick::plinth::config::TarnUtilsSettingsSchema;
 using com::tarnwick::plinth::manager::BasicXpSystem;
 using com::tarnwick::plinth::sound::SoundList;
 using com::tarnwick::plinth::util::XmlSerializer;
@@ -247,21 +249,13 @@ public:
         }
     }
 
-    // The kit settings asset: it parses, offers a language, and lets taps through.
+    // The kit settings asset: the presence and rules of TarnUtilsSettingsSchema.
     void CheckSettings() {
         std::string file;
         const auto text = Text(TarnUtilsSettings::RESOURCE_PATH, file);
         if (!text) return;
-        std::shared_ptr<TarnUtilsSettings> settings;
-        try {
-            settings = TarnUtilsSettings::Parse(*text, TarnUtilsSettings::RESOURCE_PATH);
-        } catch (const std::exception& e) {
-            Problem(file, "file", e.what());
-            return;
-        }
-        if (settings->languages.empty()) Problem(file, "languages", "lists no language");
-        if (!settings->useTouchController)
-            Problem(file, "useTouchController", "is false, so the touch controller stays off and no tap reaches a game");
+        for (const auto& [field, what] : TarnUtilsSettingsSchema::Check(*text, TarnUtilsSettings::RESOURCE_PATH))
+            Problem(file, field, what);
     }
 
     // The sound list: it parses, every clip it names is a sound WAV or OGG Vorbis file, and it has

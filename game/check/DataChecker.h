@@ -9,8 +9,8 @@
 //    a text in every language, every key of one language exists in the others, no key is given
 //    twice.
 //  - "Level" (experience): a list of finite thresholds, each above the one before.
-//  - "Config/TarnUtilsSettings": the kit settings parse, offer a language and switch the touch
-//    controller on (without it no tap reaches a game).
+//  - "Config/TarnUtilsSettings": the kit settings keep the fields and rules of
+//    TarnUtilsSettingsSchema (they parse, offer a language, switch the touch controller on).
 //  - "sound/SoundList": the list parses, every clip it names is a sound WAV or OGG Vorbis file
 //    (each damaged one named by its file), and it has a music track for each game mode's position.
 // A file that is missing or not well-formed is one problem, "<file>: file: <what>".

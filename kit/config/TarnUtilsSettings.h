@@ -11,10 +11,10 @@
 //       <defaultCoin>100</defaultCoin>
 //     </TarnUtilsSettings>
 //
-// Booleans are "true"/"false" (or "1"/"0"), numbers use a decimal point, strings are taken as
-// written. A field the file leaves out keeps the value a new object gets (the initialisers
-// below). An element the parser does not know is ignored with a warning, so older builds read
-// newer files.
+// The fields and their types are TarnUtilsSettingsSchema's: booleans are "true"/"false" (or
+// "1"/"0"), numbers use a decimal point, strings are taken as written. A field the file leaves
+// out keeps the value a new object gets (the initialisers below). An element the parser does not
+// know is ignored with a warning, so older builds read newer files.
 #include <memory>
 #include <mutex>
 #include <string>
