@@ -16,8 +16,10 @@
 #include "game/scripts/XMLReadLevelData.h"
 #include "kit/config/TarnUtilsSettings.h"
 #include "kit/config/TarnUtilsSettingsSchema.h"
+#include "kit/config/TarnUtilsSettingsSchema.h"
 #include "kit/manager/BasicXpSystem.h"
 #include "kit/sound/SoundList.h"
+#include "kit/sound/SoundListSchema.h"
 #include "kit/util/XMLManager.h"
 #include "kit/util/XmlSerializer.h"
 #include "kit/util/XmlText.h"
@@ -28,8 +30,10 @@ namespace {
 
 using com::tarnwick::plinth::config::TarnUtilsSettings;
 using com::tarnwick::plinth::config::TarnUtilsSettingsSchema;
+using com::tarnwick::plinth::config::TarnUtilsSettingsSchema;
 using com::tarnwick::plinth::manager::BasicXpSystem;
 using com::tarnwick::plinth::sound::SoundList;
+using com::tarnwick::plinth::sound::SoundListSchema;
 using com::tarnwick::plinth::util::XmlSerializer;
 using com::tarnwick::plinth::util::XMLManager;
 using com::tarnwick::plinth::util::XmlText;
@@ -40,8 +44,6 @@ const std::vector<std::string> FORMED_KEYS = {"empty",       "LevelMode",     "C
 bool Contains(const std::vector<std::string>& list, const std::string& s) {
     return std::find(list.begin(), list.end(), s) != list.end();
 }
-
-std::string Quoted(const std::string& s) { return "'" + s + "'"; }
 
 class Checker {
 public:
@@ -258,28 +260,21 @@ public:
             Problem(file, field, what);
     }
 
-    // The sound list: it parses, every clip it names is a sound WAV or OGG Vorbis file, and it has
-    // the game's tracks.
+    // The sound list: the presence and rules of SoundListSchema, and the game's tracks.
     void CheckSoundList() {
         std::string file;
         const auto text = Text(SoundList::RESOURCE_PATH, file);
         if (!text) return;
-        SoundList::Paths paths;
-        try {
-            paths = SoundList::ReadPaths(*text, SoundList::RESOURCE_PATH);
-        } catch (const std::exception& e) {
-            Problem(file, "file", e.what());
-            return;
-        }
-        for (const auto* list : {&paths.sfx, &paths.musics})
-            for (const std::string& clip : *list)
-                if (std::string why; !resources.LoadClip(clip, &why))
-                    Problem(resources.Resolve(clip).value_or(file), "clip " + Quoted(clip), why);
+        std::optional<SoundList::Paths> paths;
+        for (const auto& [at, item, what] : SoundListSchema::Check(*text, SoundList::RESOURCE_PATH, resources, &paths))
+            Problem(at.value_or(file), item, what);
+        if (!paths) return;
         using manager::SoundManager;
         const std::size_t tracks = std::max({SoundManager::TIMED_TRACK, SoundManager::LEVEL_TRACK, SoundManager::CLASSIC_TRACK}) + 1;
-        if (paths.musics.size() < tracks)
-            Problem(file, "musics", "has " + std::to_string(paths.musics.size()) + " tracks; the game modes play tracks 1 to " +
-                                        std::to_string(tracks - 1) + " (the others go silent)");
+        if (paths->musics.size() < tracks)
+            Problem(file, SoundListSchema::MUSICS,
+                    "has " + std::to_string(paths->musics.size()) + " tracks; the game modes play tracks 1 to " +
+                        std::to_string(tracks - 1) + " (the others go silent)");
     }
 
     // The text of a resource; nullopt (and a problem) when it is missing. file becomes its name.

@@ -11,8 +11,9 @@
 //  - "Level" (experience): a list of finite thresholds, each above the one before.
 //  - "Config/TarnUtilsSettings": the kit settings keep the fields and rules of
 //    TarnUtilsSettingsSchema (they parse, offer a language, switch the touch controller on).
-//  - "sound/SoundList": the list parses, every clip it names is a sound WAV or OGG Vorbis file
-//    (each damaged one named by its file), and it has a music track for each game mode's position.
+//  - "sound/SoundList": the list keeps the groups and rules of SoundListSchema (it parses, every
+//    clip is a sound WAV or OGG Vorbis file, each damaged one named by its file), and it has a
+//    music track for each game mode's position.
 // A file that is missing or not well-formed is one problem, "<file>: file: <what>".
 // Reads files only (no engine needed). It sits above the other game folders: it reads every
 // table the game reads, so it includes them and none of them includes it. A new data file gets

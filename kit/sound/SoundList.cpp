@@ -1,63 +1,14 @@
 #include "kit/sound/SoundList.h"
 
-#include <pugixml.hpp>
-
 #include <chrono>
 #include <filesystem>
-#include <stdexcept>
-#include <string_view>
 
 #include "engine/Background.h"
 #include "engine/Engine.h"
-#include "kit/util/XmlText.h"
+#include "kit/sound/SoundListSchema.h"
 
 namespace com::tarnwick::plinth::sound {
 namespace {
-
-void ReadClips(const pugi::xml_node& group, std::vector<std::string>& out, const std::string& path,
-               std::vector<engine::LogEntry>& problems) {
-    for (const pugi::xml_node& child : group.children()) {
-        if (child.type() != pugi::node_element) continue;
-        if (std::string_view(child.name()) != "clip") {
-            problems.push_back({engine::LogLevel::Warning, "Resource '" + path + "': unknown element <" +
-                                                               child.name() + "> in <" + group.name() + "> ignored"});
-            continue;
-        }
-        const std::string_view clip = util::XmlText::Trim(child.child_value());
-        if (clip.empty()) {
-            problems.push_back({engine::LogLevel::Warning,
-                                "Resource '" + path + "': an empty <clip> in <" + group.name() + "> ignored"});
-            continue;
-        }
-        out.emplace_back(clip);
-    }
-}
-
-// Reads the paths, collecting warnings instead of logging them (the caller may be off the main
-// thread).
-SoundList::Paths ReadPathsInto(const std::string& text, const std::string& path, std::vector<engine::LogEntry>& problems) {
-    pugi::xml_document doc;
-    const pugi::xml_parse_result result = doc.load_buffer(text.data(), text.size());
-    if (!result)
-        throw std::runtime_error("not well-formed XML at line " + std::to_string(util::XmlText::LineOf(text, result.offset)) + ": " +
-                                 result.description());
-    const pugi::xml_node root = doc.document_element();
-    if (std::string_view(root.name()) != "SoundList")
-        throw std::runtime_error("the root element is <" + std::string(root.name()) + ">, not <SoundList>");
-    SoundList::Paths paths;
-    for (const pugi::xml_node& node : root.children()) {
-        if (node.type() != pugi::node_element) continue;
-        const std::string_view name = node.name();
-        if (name == "sfx")
-            ReadClips(node, paths.sfx, path, problems);
-        else if (name == "musics")
-            ReadClips(node, paths.musics, path, problems);
-        else
-            problems.push_back({engine::LogLevel::Warning, "Resource '" + path + "': unknown element <" +
-                                                               std::string(name) + "> ignored"});
-    }
-    return paths;
-}
 
 // A clip that cannot be played keeps its place as silence: effects are asked for by name (a
 // missing name would warn at every play) and tracks by position (the other modes keep theirs). A
@@ -90,8 +41,8 @@ void ResolveClips(const std::vector<std::string>& clipPaths, std::vector<std::sh
 std::shared_ptr<SoundList> FromPaths(const SoundList::Paths& paths, const engine::Resources& resources,
                                      const std::string& path, std::vector<engine::LogEntry>& problems) {
     auto list = std::make_shared<SoundList>();
-    ResolveClips(paths.sfx, list->sfx, false, resources, path, problems);
-    ResolveClips(paths.musics, list->musics, true, resources, path, problems);
+    for (const SoundListSchema::Group& group : SoundListSchema::Groups())
+        ResolveClips(paths.*(group.paths), (*list).*(group.clips), group.music, resources, path, problems);
     return list;
 }
 
@@ -103,14 +54,14 @@ void LogAll(const std::vector<engine::LogEntry>& entries) {
 
 SoundList::Paths SoundList::ReadPaths(const std::string& text, const std::string& path) {
     std::vector<engine::LogEntry> problems;
-    Paths paths = ReadPathsInto(text, path, problems);
+    Paths paths = SoundListSchema::ReadPaths(text, path, problems);
     LogAll(problems);
     return paths;
 }
 
 std::shared_ptr<SoundList> SoundList::Parse(const std::string& text, const std::string& path) {
     std::vector<engine::LogEntry> problems;
-    const Paths paths = ReadPathsInto(text, path, problems);
+    const Paths paths = SoundListSchema::ReadPaths(text, path, problems);
     auto list = FromPaths(paths, engine::Engine::Current().resources(), path, problems);
     LogAll(problems);
     return list;
@@ -124,7 +75,7 @@ SoundList::Load::Outcome SoundList::Read(const engine::Resources& resources, con
         return outcome;
     }
     try {
-        const Paths paths = ReadPathsInto(*text, path, outcome.problems);
+        const Paths paths = SoundListSchema::ReadPaths(*text, path, outcome.problems);
         outcome.list = FromPaths(paths, resources, path, outcome.problems);
     } catch (const std::exception& e) {
         outcome.problems.push_back({engine::LogLevel::Error, "Resource '" + path + "': " + e.what() + "; no sound plays"});

@@ -3,7 +3,8 @@
 // by its clip name, the file name without extension) and the music tracks, whose order matters
 // (the game picks its tracks by position).
 //
-// The resource is XML; each <clip> names an audio resource path:
+// The resource is XML (its groups are SoundListSchema's); each <clip> names an audio resource
+// path:
 //
 //     <SoundList>
 //       <sfx>
