@@ -1,25 +1,25 @@
 #include "game/check/DataChecker.h"
 
-#include <algorithm>
-#include <filesystem>
-#include <map>
-#include <optional>
 #include <pugixml.hpp>
-#include <set>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <optional>
+#include <set>
 
 #include "engine/Resources.h"
 #include "game/config/AchievementSchema.h"
+#include "game/config/LanguageKeys.h"
 #include "game/config/LevelSchema.h"
 #include "game/manager/SoundManager.h"
 #include "game/scripts/XMLReadLevelData.h"
 #include "kit/config/TarnUtilsSettings.h"
 #include "kit/config/TarnUtilsSettingsSchema.h"
-#include "kit/config/TarnUtilsSettingsSchema.h"
 #include "kit/manager/BasicXpSystem.h"
 #include "kit/sound/SoundList.h"
 #include "kit/sound/SoundListSchema.h"
+#include "kit/util/LanguageSchema.h"
 #include "kit/util/XMLManager.h"
 #include "kit/util/XmlSerializer.h"
 #include "kit/util/XmlText.h"
@@ -30,20 +30,13 @@ namespace {
 
 using com::tarnwick::plinth::config::TarnUtilsSettings;
 using com::tarnwick::plinth::config::TarnUtilsSettingsSchema;
-using com::tarnwick::plinth::config::TarnUtilsSettingsSchema;
 using com::tarnwick::plinth::manager::BasicXpSystem;
 using com::tarnwick::plinth::sound::SoundList;
 using com::tarnwick::plinth::sound::SoundListSchema;
+using com::tarnwick::plinth::util::LanguageSchema;
 using com::tarnwick::plinth::util::XmlSerializer;
 using com::tarnwick::plinth::util::XMLManager;
 using com::tarnwick::plinth::util::XmlText;
-
-const std::vector<std::string> FORMED_KEYS = {"empty",       "LevelMode",     "ClassicMode",  "TimedMode",
-                                              "GeneralAch",  "thousandShort", "millionShort", "billionShort"};
-
-bool Contains(const std::vector<std::string>& list, const std::string& s) {
-    return std::find(list.begin(), list.end(), s) != list.end();
-}
 
 class Checker {
 public:
@@ -182,51 +175,18 @@ public:
         Integer(file, "item 1", first, XMLReadLevelData::GAME_MODE);
     }
 
+    // The language files: the rules of LanguageSchema, with the keys the game forms
+    // (LanguageKeys) for the achievement table's rows.
     void CheckLanguages(const std::vector<std::string>& languages, std::optional<std::size_t> rows) {
-        std::vector<std::string> required = FORMED_KEYS;
-        const std::size_t achievementRows = rows.value_or(0);
-        for (std::size_t n = 1; n <= achievementRows; ++n) {
-            required.push_back("AchievementDesc" + std::to_string(n));
-            required.push_back("AchievementExp" + std::to_string(n));
-        }
-        std::map<std::string, std::set<std::string>> keysByLanguage;
-        std::map<std::string, std::string> files;
+        LanguageSchema::Check check(LanguageKeys::Required(rows.value_or(0)),
+                                    [rows](const std::string& key) { return LanguageKeys::KeyProblem(key, rows); });
         for (const std::string& lang : languages) {
             pugi::xml_document doc;
             std::string file;
-            if (!Load("Language_" + lang, doc, file)) continue;
-            files[lang] = file;
-            std::set<std::string>& keys = keysByLanguage[lang];
-            std::map<std::string, std::string> texts;
-            CollectKeys(doc.document_element(), file, keys, texts);
-            for (const std::string& key : required) {
-                const auto it = texts.find(key);
-                if (it == texts.end())
-                    Problem(file, key, "missing (the game asks for it)");
-                else if (it->second.empty())
-                    Problem(file, key, "empty text (the key itself would be shown)");
-            }
-            for (const std::string& key : keys) {
-                for (const char* prefix : {"AchievementDesc", "AchievementExp"}) {
-                    const std::string p = prefix;
-                    if (key.rfind(p, 0) != 0 || key.size() == p.size()) continue;
-                    const std::string number = key.substr(p.size());
-                    if (number.find_first_not_of("0123456789") != std::string::npos) continue;
-                    const unsigned long n = number.size() > 9 ? 0 : std::stoul(number);
-                    if (rows && (n == 0 || n > achievementRows))
-                        Problem(file, key, "no achievement row " + number + " (the table has " +
-                                               std::to_string(achievementRows) + ")");
-                }
-            }
+            if (!Load(LanguageSchema::File(lang), doc, file)) continue;
+            for (const auto& [at, key, what] : check.Add(lang, file, doc.document_element())) Problem(at, key, what);
         }
-        for (const auto& [lang, keys] : keysByLanguage) {
-            for (const auto& [other, otherKeys] : keysByLanguage) {
-                if (other == lang) continue;
-                for (const std::string& key : keys)
-                    if (!otherKeys.count(key) && !Contains(required, key))
-                        Problem(files[other], key, "missing (" + files[lang] + " has it)");
-            }
-        }
+        for (const auto& [at, key, what] : check.Finish()) Problem(at, key, what);
     }
 
     // "Level": the experience thresholds, each a finite number above the one before.
@@ -287,25 +247,6 @@ public:
         }
         file = std::filesystem::path(*path).filename().string();
         return resources.TryLoadText(resource);
-    }
-
-    // Every element below the root is a key; the first in document order gives the text.
-    void CollectKeys(pugi::xml_node root, const std::string& file, std::set<std::string>& keys,
-                     std::map<std::string, std::string>& texts) {
-        std::vector<pugi::xml_node> stack;
-        for (pugi::xml_node c = root.last_child(); c; c = c.previous_sibling())
-            if (c.type() == pugi::node_element) stack.push_back(c);
-        while (!stack.empty()) {
-            pugi::xml_node e = stack.back();
-            stack.pop_back();
-            const std::string key = e.name();
-            if (!keys.insert(key).second)
-                Problem(file, key, "given twice (only the first is used)");
-            else
-                texts[key] = XmlText::InnerText(e);
-            for (pugi::xml_node c = e.last_child(); c; c = c.previous_sibling())
-                if (c.type() == pugi::node_element) stack.push_back(c);
-        }
     }
 
 private:

@@ -4,10 +4,8 @@
 //    fields and rules of LevelSchema.
 //  - "AchievementData": every row keeps the fields and rules of AchievementSchema.
 //  - "Levels": item 1 with its lists and an integer "gameMode".
-//  - Language files: every key the game forms (the counter's "empty", the mode labels, the
-//    number suffixes, "AchievementDesc"/"AchievementExp" for every achievement row) exists with
-//    a text in every language, every key of one language exists in the others, no key is given
-//    twice.
+//  - Language files: the rules of LanguageSchema, with every key the game and kit form
+//    (LanguageKeys::Required, two per achievement row) and no key of a row the table lacks.
 //  - "Level" (experience): a list of finite thresholds, each above the one before.
 //  - "Config/TarnUtilsSettings": the kit settings keep the fields and rules of
 //    TarnUtilsSettingsSchema (they parse, offer a language, switch the touch controller on).

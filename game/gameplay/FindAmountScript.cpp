@@ -1,5 +1,6 @@
 #include "game/gameplay/FindAmountScript.h"
 
+#include "game/config/LanguageKeys.h"
 #include "game/gameplay/GeneralNumber.h"
 
 namespace com::tarnwick::varrow::gameplay {
@@ -14,7 +15,7 @@ void FindAmountScript::updateCorrObjAmount(float newCorrObjAmount) {
 void FindAmountScript::clearCorrObjAmount() {
     if (!textComponent) return;
     textComponent->languaged = false;
-    textComponent->languageTag = "empty";
+    textComponent->languageTag = config::LanguageKeys::EMPTY;
     textComponent->SetLanguage();
 }
 

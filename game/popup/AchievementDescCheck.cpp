@@ -9,15 +9,7 @@ namespace com::tarnwick::varrow::popup {
 using com::tarnwick::plinth::ui::LanguageController;
 using com::tarnwick::plinth::util::XMLManager;
 
-std::string AchievementDescCheck::ModeKey(int32_t type) {
-    switch (type) {
-        case 0: return "LevelMode";
-        case 1: return "ClassicMode";
-        case 2: return "TimedMode";
-        case 3: return "GeneralAch";
-        default: return "";
-    }
-}
+std::string AchievementDescCheck::ModeKey(int32_t type) { return config::LanguageKeys::GroupKey(type); }
 
 void AchievementDescCheck::Localise(LanguageController* label, const char* field, const std::string& key) {
     if (!label) {

@@ -10,14 +10,15 @@
 #include "engine/Component.h"
 #include "engine/Object.h"
 #include "engine/SceneObject.h"
+#include "game/config/LanguageKeys.h"
 #include "kit/ui/LanguageController.h"
 
 namespace com::tarnwick::varrow::popup {
 
 class AchievementDescCheck : public engine::Component {
 public:
-    static constexpr const char* NAME_KEY_PREFIX = "AchievementDesc";
-    static constexpr const char* EXPLANATION_KEY_PREFIX = "AchievementExp";
+    static constexpr const char* NAME_KEY_PREFIX = config::LanguageKeys::ACHIEVEMENT_NAME_PREFIX;
+    static constexpr const char* EXPLANATION_KEY_PREFIX = config::LanguageKeys::ACHIEVEMENT_EXPLANATION_PREFIX;
 
     // Scene data (the row template).
     engine::Ref<com::tarnwick::plinth::ui::LanguageController> achievementName;
@@ -26,12 +27,12 @@ public:
     engine::Ref<engine::SceneObject> lockLogo;
 
     // Fills the row for the achievement item `achievements` at 1-based row x. The mode label is
-    // "LevelMode", "ClassicMode", "TimedMode" or "GeneralAch" by the item's "type" 0..3; any other
-    // type keeps the template's label. The padlock goes off when the item's "title" is among
+    // the group's (LanguageKeys::GroupKey of the item's "type"); a type without one keeps the
+    // template's label. The padlock goes off when the item's "title" is among
     // wonAchievements (exact comparison) and on otherwise; an empty list leaves it as it is.
     void Set(const std::vector<std::string>& wonAchievements, pugi::xml_node achievements, int32_t x);
 
-    // The mode label's key for an item type; "" for a type without one.
+    // The mode label's key for an item type; "" for a type without one (LanguageKeys::GroupKey).
     static std::string ModeKey(int32_t type);
 
 private:

@@ -13,20 +13,17 @@
 #include "kit/config/TarnUtilsSettings.h"
 #include "kit/ui/LanguageController.h"
 #include "kit/util/KeyNotFoundError.h"
+#include "kit/util/LanguageSchema.h"
 #include "kit/util/XmlText.h"
 
 namespace com::tarnwick::plinth::util {
-
-namespace {
-std::string LanguageFile(const std::string& code) { return "Language_" + code; }
-}  // namespace
 
 std::string Language::getText(const std::string& text, const std::vector<std::string>& values) {
     try {
         createXML();
         if (text.empty()) return "";
         const pugi::xml_node element = XmlText::FindElement(*doc, text);
-        if (!element) throw KeyNotFoundError("no element <" + text + "> in '" + LanguageFile(*lang) + "'");
+        if (!element) throw KeyNotFoundError("no element <" + text + "> in '" + LanguageSchema::File(*lang) + "'");
         std::string found = XmlText::InnerText(element);
         if (found.empty()) return text;
         if (found.size() > MAX_TEXT_BYTES) {  // several pieces of text, each within the bound
@@ -95,7 +92,7 @@ void Language::createXML() {
     // next lookup, also after switching back to the language that was loaded before.
     doc = std::make_unique<pugi::xml_document>();
     lang.reset();
-    const std::string file = LanguageFile(LANGUAGE);
+    const std::string file = LanguageSchema::File(LANGUAGE);
     const auto text = engine::Engine::Current().resources().TryLoadText(file);
     if (!text) {
         doc.reset();
@@ -159,7 +156,7 @@ void Language::CutOverlongTexts() {
 
 void Language::Report(const std::string& key, std::size_t bytes) {
     if (!cutKeys.insert(*lang + "/" + key).second) return;
-    engine::Log::Warning("Language: the text of <" + key + "> in '" + LanguageFile(*lang) + "' is " +
+    engine::Log::Warning("Language: the text of <" + key + "> in '" + LanguageSchema::File(*lang) + "' is " +
                          std::to_string(bytes) + " bytes long; cut to " + std::to_string(MAX_TEXT_BYTES));
 }
 

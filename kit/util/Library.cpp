@@ -12,6 +12,7 @@
 
 #include "engine/Engine.h"
 #include "kit/util/Language.h"
+#include "kit/util/LanguageSchema.h"
 
 namespace com::tarnwick::plinth::util {
 
@@ -37,10 +38,10 @@ bool HasTime(float seconds) { return std::isfinite(seconds) && seconds > 0.0f; }
 
 std::string Library::GetCurrencyFormatted(float currency) {
     if (currency < 100000.0f) return FormatCurrent(currency);
-    if (currency < 1000000.0f) return FormatOneDecimal(currency / 1000.0f, 7) + Language::getText("thousandShort");
+    if (currency < 1000000.0f) return FormatOneDecimal(currency / 1000.0f, 7) + Language::getText(LanguageSchema::THOUSAND_SHORT);
     if (currency < 1000000000.0f)
-        return FormatOneDecimal(currency / 1000000.0f, 7) + Language::getText("millionShort");
-    return FormatOneDecimal(static_cast<double>(currency) / 1000000000.0, 15) + Language::getText("billionShort");
+        return FormatOneDecimal(currency / 1000000.0f, 7) + Language::getText(LanguageSchema::MILLION_SHORT);
+    return FormatOneDecimal(static_cast<double>(currency) / 1000000000.0, 15) + Language::getText(LanguageSchema::BILLION_SHORT);
 }
 
 std::string Library::FormatCurrent(float currency) {

@@ -1,0 +1,41 @@
+#include "game/config/LanguageKeys.h"
+
+#include "kit/util/LanguageSchema.h"
+
+namespace com::tarnwick::varrow::config {
+
+std::string LanguageKeys::GroupKey(int32_t group) {
+    switch (group) {
+        case 0: return LEVEL_MODE;
+        case 1: return CLASSIC_MODE;
+        case 2: return TIMED_MODE;
+        case 3: return GENERAL;
+        default: return "";
+    }
+}
+
+std::vector<std::string> LanguageKeys::Required(std::size_t achievementRows) {
+    std::vector<std::string> keys{EMPTY, LEVEL_MODE, CLASSIC_MODE, TIMED_MODE, GENERAL};
+    for (const std::string& key : com::tarnwick::plinth::util::LanguageSchema::KitKeys()) keys.push_back(key);
+    for (std::size_t n = 1; n <= achievementRows; ++n) {
+        keys.push_back(ACHIEVEMENT_NAME_PREFIX + std::to_string(n));
+        keys.push_back(ACHIEVEMENT_EXPLANATION_PREFIX + std::to_string(n));
+    }
+    return keys;
+}
+
+std::optional<std::string> LanguageKeys::KeyProblem(const std::string& key, std::optional<std::size_t> rows) {
+    if (!rows) return std::nullopt;
+    for (const char* prefix : {ACHIEVEMENT_NAME_PREFIX, ACHIEVEMENT_EXPLANATION_PREFIX}) {
+        const std::string p = prefix;
+        if (key.rfind(p, 0) != 0 || key.size() == p.size()) continue;
+        const std::string number = key.substr(p.size());
+        if (number.find_first_not_of("0123456789") != std::string::npos) continue;
+        const unsigned long n = number.size() > 9 ? 0 : std::stoul(number);
+        if (n == 0 || n > *rows)
+            return "no achievement row " + number + " (the table has " + std::to_string(*rows) + ")";
+    }
+    return std::nullopt;
+}
+
+}  // namespace com::tarnwick::varrow::config

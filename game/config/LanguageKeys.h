@@ -1,0 +1,34 @@
+#pragma once
+// The keys the game forms to ask the language files (LanguageSchema) for a text, beyond the kit's
+// own: the one list of them, used where they are formed and by the data checker, so a new key
+// the game forms is a constant here, its entry in Required() and its use.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace com::tarnwick::varrow::config {
+
+class LanguageKeys {
+public:
+    static constexpr const char* EMPTY = "empty";  // the target counter once the last target is found
+    // The labels of the achievement groups (AchievementSchema's "type" 0..3).
+    static constexpr const char* LEVEL_MODE = "LevelMode";
+    static constexpr const char* CLASSIC_MODE = "ClassicMode";
+    static constexpr const char* TIMED_MODE = "TimedMode";
+    static constexpr const char* GENERAL = "GeneralAch";
+    // An achievement's name and explanation, by its row in the table (from 1): prefix + row.
+    static constexpr const char* ACHIEVEMENT_NAME_PREFIX = "AchievementDesc";
+    static constexpr const char* ACHIEVEMENT_EXPLANATION_PREFIX = "AchievementExp";
+
+    // The label key of an achievement group; "" for a group without one.
+    static std::string GroupKey(int32_t group);
+    // Every key the game and the kit ask for, with the two of each of the table's achievement rows.
+    static std::vector<std::string> Required(std::size_t achievementRows);
+    // The problem with a key a language file has: an achievement key of a row the table lacks
+    // (rows: the table's rows; nullopt when it cannot be read, and no key is held against it).
+    static std::optional<std::string> KeyProblem(const std::string& key, std::optional<std::size_t> rows);
+};
+
+}  // namespace com::tarnwick::varrow::config
