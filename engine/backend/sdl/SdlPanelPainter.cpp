@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace engine {
@@ -30,8 +31,9 @@ constexpr int64_t SCREENS_OF_PIXELS = 2;
 }  // namespace
 
 SdlPanelPainter::~SdlPanelPainter() {
-    for (auto& [key, tex] : corners)
-        if (tex) SDL_DestroyTexture(tex);
+    for (auto& [key, set] : corners)
+        for (SDL_Texture* tex : set)
+            if (tex) SDL_DestroyTexture(tex);
     for (auto& [key, p] : panels)
         if (p.texture) SDL_DestroyTexture(p.texture);
 }
@@ -58,31 +60,39 @@ std::vector<uint8_t> SdlPanelPainter::CornerCoverage(int radius, int ring) {
     return coverage;
 }
 
-SDL_Texture* SdlPanelPainter::Corner(int radius, int ring) {
+const SdlPanelPainter::Corners& SdlPanelPainter::CornerSet(int radius, int ring) {
     const auto key = std::make_pair(radius, ring);
     if (auto it = corners.find(key); it != corners.end()) return it->second;
+    // Each corner turned its own way once, so drawing one is a plain copy (a flipped copy on the
+    // software renderer makes a flipped picture every time).
     const std::vector<uint8_t> coverage = CornerCoverage(radius, ring);
     std::vector<Uint32> pixels(coverage.size());
-    for (size_t i = 0; i < coverage.size(); ++i) pixels[i] = (Uint32(coverage[i]) << 24) | 0xFFFFFFu;
-    SDL_Texture* tex = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, radius, radius);
-    if (tex) {
-        SDL_UpdateTexture(tex, nullptr, pixels.data(), radius * 4);
-        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    Corners set{};
+    for (int k = 0; k < 4; ++k) {
+        const bool right = k & 1, bottom = k & 2;
+        for (int y = 0; y < radius; ++y)
+            for (int x = 0; x < radius; ++x) {
+                const int sx = right ? radius - 1 - x : x, sy = bottom ? radius - 1 - y : y;
+                pixels[static_cast<size_t>(y * radius + x)] = (Uint32(coverage[static_cast<size_t>(sy * radius + sx)]) << 24) | 0xFFFFFFu;
+            }
+        SDL_Texture* tex = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, radius, radius);
+        if (tex) {
+            SDL_UpdateTexture(tex, nullptr, pixels.data(), radius * 4);
+            SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        }
+        set[static_cast<size_t>(k)] = tex;
     }
-    corners[key] = tex;
-    return tex;
+    return corners[key] = set;
 }
 
-void SdlPanelPainter::DrawCorners(SDL_Texture* corner, int x, int y, int w, int h, int r, Color color) {
-    if (!corner) return;
-    SDL_SetTextureColorMod(corner, Byte(color.r), Byte(color.g), Byte(color.b));
-    SDL_SetTextureAlphaMod(corner, Byte(color.a));
-    const SDL_Rect tl{x, y, r, r}, tr{x + w - r, y, r, r}, bl{x, y + h - r, r, r}, br{x + w - r, y + h - r, r, r};
-    SDL_RenderCopyEx(renderer, corner, nullptr, &tl, 0, nullptr, SDL_FLIP_NONE);
-    SDL_RenderCopyEx(renderer, corner, nullptr, &tr, 0, nullptr, SDL_FLIP_HORIZONTAL);
-    SDL_RenderCopyEx(renderer, corner, nullptr, &bl, 0, nullptr, SDL_FLIP_VERTICAL);
-    SDL_RenderCopyEx(renderer, corner, nullptr, &br, 0, nullptr,
-                     static_cast<SDL_RendererFlip>(SDL_FLIP_HORIZONTAL | SDL_FLIP_VERTICAL));
+void SdlPanelPainter::DrawCorners(const Corners& set, int x, int y, int w, int h, int r, Color color) {
+    const SDL_Rect at[4] = {{x, y, r, r}, {x + w - r, y, r, r}, {x, y + h - r, r, r}, {x + w - r, y + h - r, r, r}};
+    for (size_t k = 0; k < 4; ++k) {
+        if (!set[k]) continue;
+        SDL_SetTextureColorMod(set[k], Byte(color.r), Byte(color.g), Byte(color.b));
+        SDL_SetTextureAlphaMod(set[k], Byte(color.a));
+        SDL_RenderCopy(renderer, set[k], nullptr, &at[k]);
+    }
 }
 
 SDL_Texture* SdlPanelPainter::PanelTexture(const Shape& s) {
@@ -126,35 +136,58 @@ SDL_Texture* SdlPanelPainter::PanelTexture(const Shape& s) {
     return tex;
 }
 
-void SdlPanelPainter::Draw(const DrawCommand& c) {
+std::optional<SdlPanelPainter::Shape> SdlPanelPainter::ShapeOf(const DrawCommand& c) {
     const int x = static_cast<int>(std::lround(c.dst.x));
     const int y = static_cast<int>(std::lround(c.dst.y));
     const int w = static_cast<int>(std::lround(c.dst.x + c.dst.w)) - x;
     const int h = static_cast<int>(std::lround(c.dst.y + c.dst.h)) - y;
-    if (w <= 0 || h <= 0) return;
+    if (w <= 0 || h <= 0) return std::nullopt;
     const int r = std::clamp(static_cast<int>(std::lround(c.cornerRadius)), 0, std::min(w, h) / 2);
     const int ow = c.outlineColor.a > 0 ? std::clamp(static_cast<int>(std::lround(c.outlineWidth)), 0, std::min(w, h) / 2) : 0;
-    const Shape shape{x, y, w, h, r, ow, c.color.a > 0 ? Argb(c.color) : 0u, ow > 0 ? Argb(c.outlineColor) : 0u};
+    return Shape{x, y, w, h, r, ow, c.color.a > 0 ? Argb(c.color) : 0u, ow > 0 ? Argb(c.outlineColor) : 0u};
+}
 
+bool SdlPanelPainter::SeeThrough(const Shape& s) { return (s.fill >> 24) != 255 || (s.ow > 0 && (s.outline >> 24) != 255); }
+
+Rect SdlPanelPainter::Placed(const DrawCommand& c) {
+    const auto shape = ShapeOf(c);
+    if (!shape) return {};
+    return {static_cast<float>(shape->x), static_cast<float>(shape->y), static_cast<float>(shape->w), static_cast<float>(shape->h)};
+}
+
+void SdlPanelPainter::Touch(const DrawCommand& c) {
+    auto shape = ShapeOf(c);
+    if (!shape || !SeeThrough(*shape)) return;
+    shape->x = shape->y = 0;
+    if (auto it = panels.find(*shape); it != panels.end()) it->second.lastUsed = frame;
+}
+
+bool SdlPanelPainter::Draw(const DrawCommand& c) {
+    const auto found = ShapeOf(c);
+    if (!found) return true;
+    const Shape& shape = *found;
     // Opaque fills blend nothing: drawn directly, they cost little.
-    const bool seeThrough = (shape.fill >> 24) != 255 || (ow > 0 && (shape.outline >> 24) != 255);
-    if (seeThrough) {
+    bool settled = true;
+    if (SeeThrough(shape)) {
         Shape key = shape;
         key.x = key.y = 0;
         auto [it, fresh] = panels.try_emplace(key);
         Cached& p = it->second;
-        if (!p.texture && !fresh && p.lastUsed == frame - 1 && MakeRoom(int64_t(w) * h)) {
+        const bool due = !p.texture && !fresh && p.lastUsed == frame - 1;
+        if (due && MakeRoom(int64_t(shape.w) * shape.h)) {
             p.texture = PanelTexture(key);
-            if (p.texture) pixelsHeld += int64_t(w) * h;
+            if (p.texture) pixelsHeld += int64_t(shape.w) * shape.h;
         }
         p.lastUsed = frame;
         if (p.texture) {
-            const SDL_Rect at{x, y, w, h};
+            const SDL_Rect at{shape.x, shape.y, shape.w, shape.h};
             SDL_RenderCopy(renderer, p.texture, nullptr, &at);
-            return;
+            return true;
         }
+        settled = due;  // no texture even though it was due: drawn directly from now on
     }
     DrawDirect(shape, c.color, c.outlineColor);
+    return settled;
 }
 
 void SdlPanelPainter::DrawDirect(const Shape& s, Color fill, Color outline) {
@@ -166,7 +199,7 @@ void SdlPanelPainter::DrawDirect(const Shape& s, Color fill, Color outline) {
         FillRect(renderer, x + r, y, w - 2 * r, h);   // the middle column, full height
         FillRect(renderer, x, y + r, r, h - 2 * r);   // left and right between the corners
         FillRect(renderer, x + w - r, y + r, r, h - 2 * r);
-        if (r > 0) DrawCorners(Corner(r, 0), x, y, w, h, r, fill);
+        if (r > 0) DrawCorners(CornerSet(r, 0), x, y, w, h, r, fill);
     }
     if (ow <= 0) return;
     SDL_SetRenderDrawBlendMode(renderer, (s.outline >> 24) == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
@@ -182,7 +215,7 @@ void SdlPanelPainter::DrawDirect(const Shape& s, Color fill, Color outline) {
     FillRect(renderer, x + r, y + h - ow, w - 2 * r, ow);
     FillRect(renderer, x, y + r, ow, h - 2 * r);
     FillRect(renderer, x + w - ow, y + r, ow, h - 2 * r);
-    DrawCorners(Corner(r, ow), x, y, w, h, r, outline);
+    DrawCorners(CornerSet(r, ow), x, y, w, h, r, outline);
 }
 
 bool SdlPanelPainter::MakeRoom(int64_t pixels) {

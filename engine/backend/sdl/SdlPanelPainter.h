@@ -11,8 +11,10 @@
 // for half a second of drawn frames is dropped, and all of them together hold at most two
 // screens' worth of pixels. Sizes that change every frame (a popup's opening tween) are drawn
 // directly. Opaque fills need no blending and are written as they are.
+#include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -31,8 +33,13 @@ public:
     SdlPanelPainter& operator=(const SdlPanelPainter&) = delete;
 
     // Draws a Panel command: dst filled with color, corners of cornerRadius, and outlineWidth
-    // pixels of outlineColor inside the edge when its alpha is above 0.
-    void Draw(const DrawCommand& panel);
+    // pixels of outlineColor inside the edge when its alpha is above 0. False when it was drawn
+    // directly this once and later frames will copy its ready texture instead.
+    bool Draw(const DrawCommand& panel);
+    // The whole pixels Draw covers (empty when none).
+    static Rect Placed(const DrawCommand& panel);
+    // Marks the panel's texture used this frame without drawing it (it is shown from elsewhere).
+    void Touch(const DrawCommand& panel);
     // Call once a frame, after drawing.
     void EndFrame();
 
@@ -49,6 +56,8 @@ private:
         SDL_Texture* texture = nullptr;  // nullptr: not made (yet)
         int64_t lastUsed = -2;
     };
+    static std::optional<Shape> ShapeOf(const DrawCommand& panel);
+    static bool SeeThrough(const Shape& s);
     // Coverage (0..255) of the top-left corner's pixels, radius r (ring of width ring when > 0).
     static std::vector<uint8_t> CornerCoverage(int r, int ring);
     SDL_Texture* PanelTexture(const Shape& s);
@@ -57,13 +66,14 @@ private:
     void Forget(const Shape& key, Cached& p);
     void DrawDirect(const Shape& s, Color fill, Color outline);
 
-    // The top-left corner of a radius-r disc (ring of width `ring` when > 0), white with coverage
-    // alpha; owned by the cache.
-    SDL_Texture* Corner(int radius, int ring);
-    void DrawCorners(SDL_Texture* corner, int x, int y, int w, int h, int r, Color color);
+    // The four corners of a radius-r disc (ring of width `ring` when > 0), white with coverage
+    // alpha: top left, top right, bottom left, bottom right; owned by the cache.
+    using Corners = std::array<SDL_Texture*, 4>;
+    const Corners& CornerSet(int radius, int ring);
+    void DrawCorners(const Corners& set, int x, int y, int w, int h, int r, Color color);
 
     SDL_Renderer* renderer;
-    std::map<std::pair<int, int>, SDL_Texture*> corners;
+    std::map<std::pair<int, int>, Corners> corners;
     std::map<Shape, Cached> panels;  // by size and colours (the place is left out of the key)
     int64_t frame = 0;
     int64_t pixelsHeld = 0;  // of the panel textures

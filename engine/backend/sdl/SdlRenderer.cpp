@@ -19,7 +19,7 @@ Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255)); 
 bool SameList(const DrawList& a, const DrawList& b) {
     if (!(a.clearColor == b.clearColor) || a.commands.size() != b.commands.size()) return false;
     for (size_t i = 0; i < a.commands.size(); ++i)
-        if (!SdlFieldLayer::SameCommand(a.commands[i], b.commands[i])) return false;
+        if (!SdlFrameLayer::SameCommand(a.commands[i], b.commands[i])) return false;
     return true;
 }
 
@@ -62,7 +62,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* r, const Resources& resources, Prescale p
       sprites(prescaled ? std::make_unique<SdlSpriteCache>(r, textures) : nullptr),
       texts(r, resources),
       panels(r),
-      field(prescaled ? std::make_unique<SdlFieldLayer>(r) : nullptr) {}
+      layer(prescaled ? std::make_unique<SdlFrameLayer>(r) : nullptr) {}
 
 SdlRenderer::~SdlRenderer() = default;
 
@@ -167,29 +167,83 @@ void SdlRenderer::ClearUnlessCovered(const DrawList& list) {
     SDL_RenderClear(renderer);
 }
 
-size_t SdlRenderer::DrawField(const DrawList& list) {
-    if (!field) return 0;
+void SdlRenderer::MeasureBoxes(const DrawList& list) {
+    // Generous by a pixel or two: resampled copies are centred on their rectangle and rounded.
+    constexpr int PAD = 2;
+    boxes.resize(list.commands.size());
+    for (size_t i = 0; i < list.commands.size(); ++i) {
+        const DrawCommand& c = list.commands[i];
+        SdlFrameLayer::Box& b = boxes[i];
+        b = {};
+        if (c.color.a <= 0 && (c.kind != DrawCommand::Kind::Panel || c.outlineColor.a <= 0)) continue;
+        Rect r = c.kind == DrawCommand::Kind::Text ? texts.Placed(c) : c.kind == DrawCommand::Kind::Panel ? SdlPanelPainter::Placed(c) : c.dst;
+        if (c.kind == DrawCommand::Kind::Sprite && c.rotation != 0) {
+            const float rad = c.rotation * DEG2RAD, cs = std::fabs(std::cos(rad)), sn = std::fabs(std::sin(rad));
+            const float w = r.w * cs + r.h * sn, h = r.w * sn + r.h * cs;
+            r = {r.x + r.w / 2 - w / 2, r.y + r.h / 2 - h / 2, w, h};
+        }
+        if (r.w <= 0 || r.h <= 0) continue;
+        b = {static_cast<int>(std::floor(r.x)) - PAD, static_cast<int>(std::floor(r.y)) - PAD,
+             static_cast<int>(std::ceil(r.x + r.w)) + PAD, static_cast<int>(std::ceil(r.y + r.h)) + PAD};
+        if (c.clipped) {
+            b.x0 = std::max(b.x0, static_cast<int>(std::floor(c.clip.x)));
+            b.y0 = std::max(b.y0, static_cast<int>(std::floor(c.clip.y)));
+            b.x1 = std::min(b.x1, static_cast<int>(std::floor(c.clip.x)) + static_cast<int>(std::ceil(c.clip.w)));
+            b.y1 = std::min(b.y1, static_cast<int>(std::floor(c.clip.y)) + static_cast<int>(std::ceil(c.clip.h)));
+        }
+    }
+}
+
+bool SdlRenderer::DrawCommandOf(const DrawCommand& c) {
+    if (c.color.a <= 0 && (c.kind != DrawCommand::Kind::Panel || c.outlineColor.a <= 0)) return true;
+    SetClip(c);
+    switch (c.kind) {
+        case DrawCommand::Kind::Sprite: return DrawSprite(c);
+        case DrawCommand::Kind::Panel: return panels.Draw(c);
+        case DrawCommand::Kind::Text: texts.Draw(c); return true;
+    }
+    return true;
+}
+
+bool SdlRenderer::DrawLayered(const DrawList& list) {
+    if (!layer || list.worldSprites <= 0) {
+        if (layer) layer->Decide(list, boxes, 0, 0);  // no field: nothing to keep
+        return false;
+    }
     int w = 0, h = 0;
     OutputSize(w, h);
-    const SdlFieldLayer::Plan plan = field->Decide(list, SdlFieldLayer::FieldCommands(list), w, h);
-    if (plan == SdlFieldLayer::Plan::Direct) return 0;
-    SDL_Texture* layer = field->Texture();
-    if (!layer) return 0;
-    const size_t count = field->Commands().size();
-    if (plan == SdlFieldLayer::Plan::Draw) {
+    MeasureBoxes(list);
+    const SdlFrameLayer::Plan plan = layer->Decide(list, boxes, w, h);
+    if (plan == SdlFrameLayer::Plan::Direct) return false;
+    SDL_Texture* texture = layer->Texture();
+    if (!texture) return false;
+    if (plan == SdlFrameLayer::Plan::Draw) {
         SDL_Texture* output = SDL_GetRenderTarget(renderer);
-        if (SDL_SetRenderTarget(renderer, layer) != 0) return 0;
+        if (SDL_SetRenderTarget(renderer, texture) != 0) return false;
+        clipOn = false;  // a new target starts unclipped
         ClearUnlessCovered(list);
         bool settled = true;
-        for (size_t i = 0; i < count; ++i)
-            if (list.commands[i].color.a > 0) settled = DrawSprite(list.commands[i]) && settled;
+        for (size_t i = 0; i < list.commands.size(); ++i)
+            if (!layer->IsOver(i)) settled = DrawCommandOf(list.commands[i]) && settled;
         SDL_SetRenderTarget(renderer, output);
-        field->Drawn(settled);
+        clipOn = false;
+        layer->Drawn(settled);
     } else {
-        for (size_t i = 0; i < count; ++i) sprites->Touch(list.commands[i]);
+        // Kept as if drawn, so a frame that draws them again finds them ready.
+        for (size_t i = 0; i < list.commands.size(); ++i) {
+            if (layer->IsOver(i)) continue;
+            const DrawCommand& c = list.commands[i];
+            switch (c.kind) {
+                case DrawCommand::Kind::Sprite: sprites->Touch(c); break;
+                case DrawCommand::Kind::Panel: panels.Touch(c); break;
+                case DrawCommand::Kind::Text: break;  // measuring it marked it used
+            }
+        }
     }
-    SDL_RenderCopy(renderer, layer, nullptr, nullptr);
-    return count;
+    SDL_RenderSetClipRect(renderer, nullptr);
+    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+    for (size_t i : layer->Over()) DrawCommandOf(list.commands[i]);
+    return true;
 }
 
 void SdlRenderer::Draw(const DrawList& list) {
@@ -202,22 +256,16 @@ void SdlRenderer::Draw(const DrawList& list) {
 
     SDL_RenderSetClipRect(renderer, nullptr);
     clipOn = false;
-    const size_t first = DrawField(list);  // the layer covers the whole output
-    if (first == 0) ClearUnlessCovered(list);
-    for (size_t i = first; i < list.commands.size(); ++i) {
-        const DrawCommand& c = list.commands[i];
-        if (c.color.a <= 0 && (c.kind != DrawCommand::Kind::Panel || c.outlineColor.a <= 0)) continue;
-        SetClip(c);
-        switch (c.kind) {
-            case DrawCommand::Kind::Sprite: DrawSprite(c); break;
-            case DrawCommand::Kind::Panel: panels.Draw(c); break;
-            case DrawCommand::Kind::Text: texts.Draw(c); break;
-        }
+    if (!DrawLayered(list)) {
+        SDL_RenderSetClipRect(renderer, nullptr);
+        clipOn = false;
+        ClearUnlessCovered(list);
+        for (const DrawCommand& c : list.commands) DrawCommandOf(c);
     }
     if (clipOn) SDL_RenderSetClipRect(renderer, nullptr);
     clipOn = false;
     if (sprites) sprites->EndFrame();
-    if (field) field->EndFrame();
+    if (layer) layer->EndFrame();
     textures.EndFrame();
     panels.EndFrame();
     hasDrawn = true;

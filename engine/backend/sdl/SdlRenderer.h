@@ -7,8 +7,8 @@
 // an idle screen costs almost nothing; Invalidate() forces the next frame (window exposed or
 // resized). Draw() always draws.
 //
-// On the software renderer the field's world sprites are drawn once into a layer kept while they
-// do not change (SdlFieldLayer), and that layer is copied under the rest of the frame.
+// On the software renderer a game frame's unchanging commands are drawn once into a layer kept
+// while they stay the same (SdlFrameLayer); each frame copies it and draws only what changed.
 //
 // When the renderer has a render target set (the headless offscreen target), frames stay in it
 // and Present() only carries out SDL's queued draw calls; screenshots read the target.
@@ -18,7 +18,7 @@
 
 #include "engine/DrawList.h"
 #include "engine/RenderBackend.h"
-#include "engine/backend/sdl/SdlFieldLayer.h"
+#include "engine/backend/sdl/SdlFrameLayer.h"
 #include "engine/backend/sdl/SdlPanelPainter.h"
 #include "engine/backend/sdl/SdlSpriteCache.h"
 #include "engine/backend/sdl/SdlTextRenderer.h"
@@ -70,7 +70,7 @@ public:
     SdlSpriteCache* Sprites() { return sprites.get(); }
     SdlTextRenderer& Texts() { return texts; }
     const SdlPanelPainter& Panels() const { return panels; }
-    const SdlFieldLayer* Field() const { return field.get(); }  // nullptr: not prescaling
+    const SdlFrameLayer* Layer() const { return layer.get(); }  // nullptr: not prescaling
     SDL_Renderer* Raw() const { return renderer; }
 
 private:
@@ -82,8 +82,12 @@ private:
     void ClearUnlessCovered(const DrawList& list);
     // True when the list's leading opaque sprites write every pixel, so no clear is needed.
     bool CoveredByOpaqueSprites(const DrawList& list);
-    // Draws or copies the list's field through the layer; the commands it stood for (0: none).
-    size_t DrawField(const DrawList& list);
+    // Draws one command; false as DrawSprite (or a panel drawn before its texture is made).
+    bool DrawCommandOf(const DrawCommand& c);
+    // Draws the frame through the layer; false when it must be drawn directly instead.
+    bool DrawLayered(const DrawList& list);
+    // The pixels each command of the list may touch (boxes).
+    void MeasureBoxes(const DrawList& list);
     // The current target's size in pixels.
     void OutputSize(int& w, int& h) const;
     void SetClip(const DrawCommand& c);
@@ -94,7 +98,8 @@ private:
     std::unique_ptr<SdlSpriteCache> sprites;  // nullptr: not prescaling
     SdlTextRenderer texts;
     SdlPanelPainter panels;
-    std::unique_ptr<SdlFieldLayer> field;  // nullptr: not prescaling
+    std::unique_ptr<SdlFrameLayer> layer;  // nullptr: not prescaling
+    std::vector<SdlFrameLayer::Box> boxes;  // per frame
     DrawList frameList;  // built each frame
     DrawList drawnList;  // what the output holds now
     std::vector<std::string> missing;  // pictures not loaded yet, per frame

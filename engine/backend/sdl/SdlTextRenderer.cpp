@@ -110,17 +110,33 @@ Vec2 SdlTextRenderer::Measure(const std::string& text, float fontSize, bool bold
     return {static_cast<float>(e->width), static_cast<float>(e->height)};
 }
 
-void SdlTextRenderer::Draw(const DrawCommand& c) {
-    if (c.text.empty() || c.color.a <= 0) return;
+const SdlTextRenderer::Entry* SdlTextRenderer::Place(const DrawCommand& c, Rect& at) {
+    at = {};
+    if (c.text.empty() || c.color.a <= 0) return nullptr;
     const Entry* e = Get(c.text, c.fontSize, c.bold, c.wrap ? c.dst.w : 0, c.hAlign);
-    if (!e || !e->texture) return;
+    if (!e || !e->texture) return nullptr;
     float x = c.dst.x, y = c.dst.y;
     if (c.hAlign == HAlign::Center) x += (c.dst.w - e->width) / 2;
     if (c.hAlign == HAlign::Right) x += c.dst.w - e->width;
     if (c.vAlign == VAlign::Middle) y += (c.dst.h - e->height) / 2;
     if (c.vAlign == VAlign::Bottom) y += c.dst.h - e->height;
     // Whole pixels keep the glyphs as crisp as the rasteriser made them.
-    const SDL_Rect dst{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), e->width, e->height};
+    at = {static_cast<float>(std::lround(x)), static_cast<float>(std::lround(y)), static_cast<float>(e->width),
+          static_cast<float>(e->height)};
+    return e;
+}
+
+Rect SdlTextRenderer::Placed(const DrawCommand& c) {
+    Rect at;
+    Place(c, at);
+    return at;
+}
+
+void SdlTextRenderer::Draw(const DrawCommand& c) {
+    Rect at;
+    const Entry* e = Place(c, at);
+    if (!e) return;
+    const SDL_Rect dst{static_cast<int>(at.x), static_cast<int>(at.y), e->width, e->height};
     auto byte = [](float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255)); };
     SDL_SetTextureColorMod(e->texture, byte(c.color.r), byte(c.color.g), byte(c.color.b));
     SDL_SetTextureAlphaMod(e->texture, byte(c.color.a));

@@ -33,6 +33,9 @@ public:
     // Draws a Text command: the text in its size and weight, wrapped to dst's width when `wrap`
     // (explicit newlines always break), aligned inside dst, tinted by its colour.
     void Draw(const DrawCommand& text);
+    // Where Draw puts the text's pixels, in whole pixels (empty when it draws nothing). Marks the
+    // text used this frame, as drawing it would.
+    Rect Placed(const DrawCommand& text);
 
     // The size in pixels the text takes when drawn (wrapWidth > 0: wrapped to that many pixels).
     Vec2 Measure(const std::string& text, float fontSize, bool bold, float wrapWidth = 0, HAlign align = HAlign::Left);
@@ -52,6 +55,8 @@ private:
     using Key = std::tuple<std::string, int, bool, int, int>;
 
     Entry* Get(const std::string& text, float fontSize, bool bold, float wrapWidth, HAlign align);
+    // The text's entry and where its texture goes; nullptr when nothing is drawn.
+    const Entry* Place(const DrawCommand& text, Rect& at);
     TTF_Font* Font(int pixelSize, bool bold);
 
     SDL_Renderer* renderer;

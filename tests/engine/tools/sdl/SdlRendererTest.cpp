@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/DrawList.h"
 #include "engine/Log.h"
@@ -109,9 +110,9 @@ protected:
         SDL_FreeSurface(s);
     }
 
-    Png Shoot(const DrawList& list) {
+    Png Shoot(const DrawList& list, const std::string& name = "shot") {
         renderer->Draw(list);
-        const std::string file = (dir / "shot.png").string();
+        const std::string file = (dir / (name + ".png")).string();
         EXPECT_TRUE(renderer->Screenshot(file));
         return Png(file);
     }
@@ -375,7 +376,7 @@ DrawList Unlayered(DrawList list) {
 }
 
 TEST_F(SdlRendererTest, AFieldUnchangedSinceTheLastFrameIsCopiedFromItsLayerLookingTheSame) {
-    const SdlFieldLayer* layer = renderer->Field();
+    const SdlFrameLayer* layer = renderer->Layer();
     ASSERT_NE(layer, nullptr);
     const DrawList field = Field();
     Shoot(field);  // first seen: drawn directly (no ready copies yet)
@@ -399,7 +400,7 @@ TEST_F(SdlRendererTest, AFieldUnchangedSinceTheLastFrameIsCopiedFromItsLayerLook
 }
 
 TEST_F(SdlRendererTest, AFieldThatChangesIsDrawnDirectlyAndItsLayerRemadeOnceItSettles) {
-    const SdlFieldLayer* layer = renderer->Field();
+    const SdlFrameLayer* layer = renderer->Layer();
     ASSERT_NE(layer, nullptr);
     const DrawList field = Field();
     for (int i = 0; i < 3; ++i) renderer->Draw(field);
@@ -446,7 +447,7 @@ TEST_F(SdlRendererTest, ALayerDrawnWhileSomeSpritesHadNoReadyCopyIsDrawnAgain) {
     for (int i = 0; i < 60; ++i)
         many.commands.push_back(SpriteAt({static_cast<float>(i % 8 * 8), static_cast<float>(i / 8 * 8), 2.0f + i, 5}, "Images/soft"));
     many.worldSprites = 60;
-    const SdlFieldLayer* layer = renderer->Field();
+    const SdlFrameLayer* layer = renderer->Layer();
     ASSERT_NE(layer, nullptr);
     renderer->Draw(many);
     renderer->Draw(many);  // into the layer, some sprites still scaled at draw time
@@ -458,6 +459,53 @@ TEST_F(SdlRendererTest, ALayerDrawnWhileSomeSpritesHadNoReadyCopyIsDrawnAgain) {
     const Png copied = Shoot(many);
     EXPECT_EQ(layer->Copies(), 1);
     EXPECT_EQ(MaxDifference(copied, Shoot(Unlayered(many))), 0);
+}
+
+DrawCommand TextAt(Rect dst, std::string text) {
+    DrawCommand c;
+    c.kind = DrawCommand::Kind::Text;
+    c.dst = dst;
+    c.text = std::move(text);
+    c.fontSize = 10;
+    return c;
+}
+
+TEST_F(SdlRendererTest, AChangingHudTextIsDrawnOverTheLayerUnlessALaterCommandCoversIt) {
+    const SdlFrameLayer* layer = renderer->Layer();
+    ASSERT_NE(layer, nullptr);
+    struct Case {
+        const char* name;
+        size_t at;     // where the clock goes among the HUD's commands
+        Rect dst;
+        bool covered;  // by a later command
+    };
+    const DrawList field = Field();
+    const size_t hud = static_cast<size_t>(field.worldSprites);
+    for (const Case& c : {Case{"on top", field.commands.size(), {20, 30, 30, 14}, false},
+                          Case{"under the bar", hud, {6, 2, 36, 12}, true}}) {
+        SCOPED_TRACE(c.name);
+        DrawList frame = field;
+        frame.commands.insert(frame.commands.begin() + static_cast<std::ptrdiff_t>(c.at), TextAt(c.dst, "00:01"));
+        renderer->Draw(Unlayered(frame));                   // from a screen without a field
+        for (int i = 0; i < 3; ++i) renderer->Draw(frame);  // settled: the layer holds it all
+        const int draws = layer->Draws(), copies = layer->Copies();
+        std::vector<DrawList> seconds;
+        for (int second = 2; second < 6; ++second) {
+            frame.commands[c.at].text = "00:0" + std::to_string(second);
+            seconds.push_back(frame);
+            Shoot(frame, "second" + std::to_string(second));
+        }
+        if (c.covered) {
+            EXPECT_EQ(layer->Copies(), copies);  // never drawn out of order over the layer
+        } else {
+            EXPECT_EQ(layer->Draws(), draws + 1);     // once without the text, at its first change
+            EXPECT_EQ(layer->Copies(), copies + 3);  // then the text alone drawn over the copy
+        }
+        for (const DrawList& shown : seconds) {
+            const std::string text = shown.commands[c.at].text;
+            EXPECT_EQ(MaxDifference(Png((dir / ("second" + text.substr(4) + ".png")).string()), Shoot(Unlayered(shown))), 0) << text;
+        }
+    }
 }
 
 }  // namespace
