@@ -4,7 +4,9 @@
 #   tools/setup.sh --web    also the web page's toolchain and browser test: emscripten, Chromium,
 #                           the tools that fetch and build the libraries from Debian's source
 #                           packages (with a deb-src entry for this system's suites when there is
-#                           none), and puppeteer-core (npm) under build/web-node/
+#                           none), and puppeteer-core (npm) under build/web-node/; then builds
+#                           those libraries into build/web-deps/ (tools/web/build-deps.sh: about
+#                           10 minutes the first time, a second once built)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 web=0
@@ -62,4 +64,6 @@ if [ "$web" = 1 ]; then
     mkdir -p build/web-node
     npm install --prefix build/web-node --no-package-lock --no-save --no-audit --no-fund --loglevel=error "$PUPPETEER_CORE"
   fi
+  # The libraries once, here rather than in the build or the tests: their first build is long.
+  bash tools/web/build-deps.sh
 fi

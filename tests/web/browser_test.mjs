@@ -6,13 +6,17 @@
 // a synthesised touch and sees the popup in a screenshot; and checks that no request left
 // 127.0.0.1. Ends with "N passed, N failed".
 import { strict as assert } from 'node:assert';
-import { mkdirSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdirSync, writeFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import { launch, loadPuppeteer, openPage, serve, waitForLine } from './browser.mjs';
 
 const site = resolve(process.argv[2] || 'build/web/site');
 const shots = process.argv[3] ? resolve(process.argv[3]) : '';
 const phone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+if (!existsSync(join(site, 'varrow.js'))) {
+  console.log(`no page in ${site}: the asan build builds it once tools/setup.sh --web has run (or: tools/web/build-site.sh)`);
+  process.exit(1);
+}
 const GAME_MS = 240000;  // a page that shows no summary line in this long has hung
 const SUMMARY = /^game: mode=(\w+) level=(\d+) result=(won|lost) clock=[\d.]+ finds=\d+ coins=(-?\d+) stars=(\d)$/;
 

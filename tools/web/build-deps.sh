@@ -4,8 +4,9 @@
 #
 # Each package is fetched with `apt-get source` into DIR/src and installed into DIR/prefix. A
 # package is rebuilt only when its Debian version differs from the one recorded in
-# DIR/stamps/<package> (or its build failed), so a second run takes a second. Needs what
-# `tools/setup.sh --web` installs (emscripten, dpkg-dev, tcl, and a deb-src entry).
+# DIR/stamps/<package> (or its build failed), so a second run takes a second. DIR/ready lists
+# what was built once every package is. Needs what `tools/setup.sh --web` installs (emscripten,
+# dpkg-dev, tcl, and a deb-src entry); `tools/setup.sh --web` runs this script too.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 dir=$(realpath -m "${1:-$root/build/web-deps}")
@@ -87,6 +88,7 @@ for pkg in libsdl2 freetype pugixml box2d sqlite3 libsdl2-ttf libsdl2-image libs
     exit 1
   fi
   if [ "$(cat "$dir/stamps/$pkg" 2>/dev/null)" = "$version" ]; then continue; fi
+  rm -f "$dir/ready"
   start=$(date +%s)
   src=$(fetch "$pkg" "$version")
   echo "build-deps: building $pkg $version"
@@ -98,3 +100,4 @@ for pkg in libsdl2 freetype pugixml box2d sqlite3 libsdl2-ttf libsdl2-image libs
   echo "$version" >"$dir/stamps/$pkg"
   echo "build-deps: $pkg done in $(( $(date +%s) - start )) s"
 done
+(cd "$dir/stamps" && for f in *; do echo "$f $(cat "$f")"; done) >"$dir/ready"
