@@ -3,8 +3,11 @@
 // Plays level 1 and a classic game with the built-in player and reads their summary lines from
 // the console; reloads and reads the stored progress with ?print-prefs; kills the page the moment
 // it reports a win and finds the win stored when it comes back; taps the menu's settings button with
-// a synthesised touch and sees the popup in a screenshot; and checks that no request left
-// 127.0.0.1. Ends with "N passed, N failed".
+// a synthesised touch and sees the popup in a screenshot; listens to what reaches the speakers
+// (no sound before the first touch, none with both switches off), hides the tab (the clock
+// stops, the sound is suspended), taps with two fingers and turns the wheel, garbles the store in
+// IndexedDB; and checks that no request left 127.0.0.1. Ends with "N passed, N failed".
+// VARROW_WEB_ONLY=REGEX runs only the checks whose names match (some read what earlier ones left).
 import { strict as assert } from 'node:assert';
 import { existsSync, mkdirSync, writeFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
@@ -26,8 +29,10 @@ const server = await serve(site);
 const chromium = await launch(puppeteer);
 const log = { lines: [], requests: [] };
 const results = [];
+const only = process.env.VARROW_WEB_ONLY ? new RegExp(process.env.VARROW_WEB_ONLY) : null;
 
 async function check(name, body) {
+  if (only && !only.test(name)) return;
   const started = Date.now();
   try {
     await body();
@@ -40,16 +45,16 @@ async function check(name, body) {
 }
 
 // Opens url (relative to the site) in a new tab; returns the page and where its lines begin.
-async function visit(query, viewport = phone) {
+async function visit(query, viewport = phone, where = chromium.browser) {
   const from = log.lines.length;
-  const page = await openPage(chromium.browser, viewport, log);
+  const page = await openPage(where, viewport, log);
   await page.goto(`${server.origin}/${query}`, { waitUntil: 'load' });
   return { page, from };
 }
 
 // The store as ?print-prefs prints it: key -> value.
-async function storedPrefs() {
-  const { page, from } = await visit('?print-prefs');
+async function storedPrefs(where = chromium.browser) {
+  const { page, from } = await visit('?print-prefs', phone, where);
   await page.waitForFunction(() => window.varrowStarted === true, { timeout: 60000, polling: 50 });
   await page.close();
   const prefs = {};
@@ -251,7 +256,10 @@ await check('a browser without WebAssembly gets a readable message instead of a 
 
 await check('a landscape desktop window shows the portrait game centred, sharp at the device scale', async () => {
   const desktop = { width: 1280, height: 800, deviceScaleFactor: 1.25 };
-  const { page } = await visit('', desktop);
+  // A store of its own: the shared one holds the game the back gesture left, which the menu
+  // would offer to continue.
+  const context = await chromium.browser.createBrowserContext();
+  const { page } = await visit('', desktop, context);
   await page.waitForFunction(() => window.varrowFirstFrameAt !== undefined, { timeout: 60000 });
   await waitFrames(page, 30);
   const c = await page.evaluate(() => {
@@ -269,11 +277,312 @@ await check('a landscape desktop window shows the portrait game centred, sharp a
   if (shots) await page.screenshot({ path: join(shots, 'desktop-menu.png') });
   await page.close();
   if (shots) {
-    const game = await visit('?autoplay&seed=3&level=3', desktop);
+    const game = await visit('?autoplay&seed=3&level=3', desktop, context);
     await game.page.waitForFunction(() => window.varrowFirstFrameAt !== undefined, { timeout: 60000 });
     await waitFrames(game.page, 100);
     await game.page.screenshot({ path: join(shots, 'desktop-game.png') });
     await game.page.close();
+  }
+  await context.close();
+});
+
+// --- input, sound and the page's lifecycle, each in a private browser context of its own ---------
+
+const sleep = (ms) => new Promise((ok) => setTimeout(ok, ms));
+// Evaluates in the page without a user gesture (puppeteer's own evaluate counts as one, which
+// would let the page's sound start by itself).
+async function quiet(cdp, expression) {
+  const r = await cdp.send('Runtime.evaluate', { expression, returnByValue: true });
+  if (r.exceptionDetails) throw new Error(`${expression}: ${r.exceptionDetails.exception?.description || r.exceptionDetails.text}`);
+  return r.result.value;
+}
+async function quietUntil(cdp, expression, ms = 60000) {
+  for (const end = Date.now() + ms; !(await quiet(cdp, expression));) {
+    if (Date.now() > end) throw new Error(`not true within ${ms} ms: ${expression}`);
+    await sleep(50);
+  }
+}
+const quietFrames = async (cdp, count) => {
+  const target = (await quiet(cdp, 'Module.varrowFrames.length')) + count;
+  await quietUntil(cdp, `Module.varrowFrames.length >= ${target}`);
+};
+async function canvasBox(cdp) {
+  return quiet(cdp, "(() => { const r = document.getElementById('canvas').getBoundingClientRect(); return [r.x, r.y, r.width, r.height]; })()");
+}
+// The page as hidden (another tab in front) or shown again: what the browser reports and tells.
+async function setHidden(cdp, hidden) {
+  await quiet(cdp, `Object.defineProperty(document, 'hidden', { configurable: true, get: () => ${hidden} });
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => '${hidden ? 'hidden' : 'visible'}' });
+    document.dispatchEvent(new Event('visibilitychange')); true`);
+}
+async function touches(cdp, type, points) {
+  await cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points.map(([x, y], i) => ({ x, y, id: i + 1 })) });
+}
+async function touchTap(cdp, x, y) {
+  await touches(cdp, 'touchStart', [[x, y]]);
+  await quietFrames(cdp, 3);
+  await touches(cdp, 'touchEnd', []);
+}
+// Runs in the page before its scripts: the peak sample value reaching the speakers since the last
+// reset (window.varrowHeard), read through an analyser beside every node that feeds them.
+function listenToTheSpeakers() {
+  window.varrowHeard = { peak: 0 };
+  const connect = AudioNode.prototype.connect;
+  AudioNode.prototype.connect = function (target, ...rest) {
+    if (target instanceof AudioDestinationNode && !this.varrowHeard) {
+      this.varrowHeard = true;
+      const ear = target.context.createAnalyser();
+      ear.fftSize = 2048;
+      connect.call(this, ear);
+      const samples = new Float32Array(ear.fftSize);
+      setInterval(() => {
+        if (target.context.state !== 'running') return;
+        ear.getFloatTimeDomainData(samples);
+        for (const v of samples) window.varrowHeard.peak = Math.max(window.varrowHeard.peak, Math.abs(v));
+      }, 20);
+    }
+    return connect.call(this, target, ...rest);
+  };
+}
+// A game in play as the store keeps it (the game saves it when the page is hidden).
+function gameInPlay(prefs) {
+  const text = prefs.gameInPlay || '';
+  const field = (name) => (text.match(new RegExp(`(?:^|;)${name} ([^;]*)`)) || [])[1];
+  return { text, clock: Number(field('clock')), finds: Number(field('finds')), gone: field('gone') };
+}
+async function privateContext() { return chromium.browser.createBrowserContext(); }
+// A classic game's start popup dismissed with its Play button; returns the page, its CDP session
+// and the canvas box.
+async function playClassic(where, viewport = phone, before) {
+  const page = await openPage(where, viewport, log);
+  if (before) await page.evaluateOnNewDocument(before);
+  await page.goto(`${server.origin}/?mode=classic&seed=5`, { waitUntil: 'load' });
+  const cdp = await page.createCDPSession();
+  await quietUntil(cdp, 'window.varrowFirstFrameAt !== undefined');
+  await quietFrames(cdp, 60);
+  const box = await canvasBox(cdp);
+  // The Play button: the green down the middle of the start popup (where depends on the shape).
+  const column = [];
+  for (let y = 0.5; y < 0.95; y += 0.005) column.push([box[0] + box[2] / 2, box[1] + box[3] * y]);
+  const colours = await pixels(page, column);
+  const green = colours.findIndex(([r, g, b]) => g > 150 && r < 120 && b < 150);
+  assert.ok(green >= 0, `no Play button on the start popup: ${JSON.stringify(colours)}`);
+  const [x, y] = column[Math.min(colours.length - 1, green + 4)];
+  if (viewport.hasTouch) await touchTap(cdp, x, y);
+  else await page.mouse.click(x, y, { delay: 50 });
+  await quietFrames(cdp, 60);
+  return { page, cdp, box };
+}
+
+await check('sound starts only at the first touch; a hidden tab pauses the game and its sound', async () => {
+  const context = await privateContext();
+  try {
+    const state = "Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'";
+    const menu = await openPage(context, phone, log);
+    await menu.evaluateOnNewDocument(listenToTheSpeakers);
+    await menu.goto(`${server.origin}/`, { waitUntil: 'load' });
+    const menuCdp = await menu.createCDPSession();
+    await quietUntil(menuCdp, 'window.varrowFirstFrameAt !== undefined');
+    await quietFrames(menuCdp, 60);
+    assert.equal(await quiet(menuCdp, state), 'suspended', 'sound before any touch');
+    assert.equal(await quiet(menuCdp, 'varrowHeard.peak'), 0, 'something reached the speakers before any touch');
+    // The first touch (on the menu's empty top edge) lets the menu's music start.
+    const menuBox = await canvasBox(menuCdp);
+    await touchTap(menuCdp, menuBox[0] + menuBox[2] / 2, menuBox[1] + menuBox[3] * 0.02);
+    await quietUntil(menuCdp, `(${state}) === 'running' && varrowHeard.peak > 0.01`, 10000);
+    await menu.close();
+
+    const { page, cdp } = await playClassic(context, phone, listenToTheSpeakers);
+    await quietUntil(cdp, `(${state}) === 'running'`, 10000);
+
+    await setHidden(cdp, true);
+    await quietUntil(cdp, `(${state}) === 'suspended'`, 5000);
+    await quietFrames(cdp, 5);
+    const hiddenAt = gameInPlay(await storedPrefs(context));
+    assert.ok(Number.isFinite(hiddenAt.clock), `no game in play saved when the page was hidden: ${hiddenAt.text}`);
+    await sleep(2500);  // hidden: the clock stands still
+    await setHidden(cdp, false);
+    await quietUntil(cdp, `(${state}) === 'running'`, 5000);
+    await setHidden(cdp, true);
+    await quietFrames(cdp, 5);
+    const again = gameInPlay(await storedPrefs(context));
+    assert.ok(again.clock - hiddenAt.clock < 1, `the clock ran while the page was hidden: ${hiddenAt.clock} -> ${again.clock}`);
+    await page.close();
+  } finally {
+    await context.close();
+  }
+});
+
+await check('the music and sound switches are honoured, also after a reload', async () => {
+  const context = await privateContext();
+  try {
+    const page = await openPage(context, phone, log);
+    await page.evaluateOnNewDocument(listenToTheSpeakers);
+    await page.goto(`${server.origin}/`, { waitUntil: 'load' });
+    const cdp = await page.createCDPSession();
+    await quietUntil(cdp, 'window.varrowFirstFrameAt !== undefined');
+    await quietFrames(cdp, 30);
+    const box = await canvasBox(cdp);
+    const scale = Math.min(box[2] / 1080, box[3] / 1920);
+    const at = (dx, dy) => [box[0] + box[2] / 2 + dx * scale, box[1] + box[3] / 2 + dy * scale];
+    await touchTap(cdp, box[0] + box[2] / 2 - 320 * scale, box[1] + box[3] - 255 * scale);  // settings
+    await quietUntil(cdp, 'varrowHeard.peak > 0.01', 10000);  // the menu's music (and the button's click)
+    for (const end = Date.now() + 10000; !near((await pixels(page, [at(0, -200)]))[0], 0xfffaf2);) {
+      assert.ok(Date.now() < end, 'the settings popup did not open');
+      await quietFrames(cdp, 5);
+    }
+    await quietFrames(cdp, 30);
+    await touchTap(cdp, ...at(305, -260));  // music off
+    await quietFrames(cdp, 30);
+    await touchTap(cdp, ...at(305, -53));   // sound effects off
+    await quietFrames(cdp, 30);
+    const prefs = await storedPrefs(context);
+    assert.deepEqual([prefs.music, prefs.sound], ['0', '0'], 'the switches were not turned off');
+    await sleep(300);  // what was already on its way to the speakers
+    await quiet(cdp, 'varrowHeard.peak = 0');
+    await touchTap(cdp, ...at(305, 266));   // buttons that would click if sound were on: the
+    await quietFrames(cdp, 10);             // language forward and back
+    await touchTap(cdp, ...at(-306, 266));
+    await sleep(1000);
+    assert.equal(await quiet(cdp, 'varrowHeard.peak'), 0, 'sound with music and sound effects off');
+    await page.close();
+
+    // After a reload both stay off: the first touch starts no sound.
+    const again = await openPage(context, phone, log);
+    await again.evaluateOnNewDocument(listenToTheSpeakers);
+    await again.goto(`${server.origin}/`, { waitUntil: 'load' });
+    const cdp2 = await again.createCDPSession();
+    await quietUntil(cdp2, 'window.varrowFirstFrameAt !== undefined');
+    await quietFrames(cdp2, 30);
+    await touchTap(cdp2, box[0] + box[2] / 2, box[1] + box[3] * 0.03);
+    await quietUntil(cdp2, "Module.SDL2.audioContext.state === 'running'", 10000);
+    await sleep(1500);
+    assert.equal(await quiet(cdp2, 'varrowHeard.peak'), 0, `sound after a reload with both off (stored: ${JSON.stringify(prefs)})`);
+    await again.close();
+  } finally {
+    await context.close();
+  }
+});
+
+await check('two fingers on the field never tap, whichever lifts first; one finger does', async () => {
+  const context = await privateContext();
+  try {
+    const { page, cdp, box } = await playClassic(context);
+    const save = async () => {  // hiding the page saves the game in play
+      await setHidden(cdp, true);
+      await quietFrames(cdp, 5);
+      const g = gameInPlay(await storedPrefs(context));
+      await setHidden(cdp, false);
+      await quietFrames(cdp, 5);
+      return g;
+    };
+    // A tap changed the game when it found a copy (gone) or missed (classic: +10 s).
+    const changed = (a, b) => a.gone !== b.gone || a.finds !== b.finds || b.clock - a.clock > 5;
+    let hit = false;
+    for (const [fx, fy] of [[0.5, 0.45], [0.3, 0.55], [0.7, 0.35], [0.4, 0.3], [0.6, 0.6]]) {
+      const x = box[0] + box[2] * fx, y = box[1] + box[3] * fy, other = [box[0] + box[2] * 0.2, box[1] + box[3] * 0.4];
+      const before = await save();
+      await touches(cdp, 'touchStart', [[x, y]]);
+      await quietFrames(cdp, 3);
+      await touches(cdp, 'touchStart', [[x, y], other]);  // a second finger joins
+      await quietFrames(cdp, 3);
+      await touches(cdp, 'touchEnd', [other]);            // the first lifts first
+      await quietFrames(cdp, 3);
+      await touches(cdp, 'touchEnd', []);
+      await quietFrames(cdp, 10);
+      const afterTwo = await save();
+      assert.ok(!changed(before, afterTwo), `two fingers tapped: ${before.text} -> ${afterTwo.text}`);
+      await touchTap(cdp, x, y);
+      await quietFrames(cdp, 10);
+      if (changed(afterTwo, await save())) { hit = true; break; }  // one finger there taps
+    }
+    assert.ok(hit, 'no single tap on the field changed the game: the check proved nothing');
+    await page.close();
+  } finally {
+    await context.close();
+  }
+});
+
+await check('the mouse wheel zooms the field in a desktop window, as on the desktop', async () => {
+  const context = await privateContext();
+  try {
+    const desktop = { width: 1280, height: 800, deviceScaleFactor: 1 };
+    const { page, cdp, box } = await playClassic(context, desktop);
+    const grid = [];
+    for (let gx = 0.15; gx < 0.9; gx += 0.1) for (let gy = 0.25; gy < 0.85; gy += 0.08) grid.push([box[0] + box[2] * gx, box[1] + box[3] * gy]);
+    const a = await pixels(page, grid);
+    await quietFrames(cdp, 30);
+    const b = await pixels(page, grid);
+    const differ = (p, q) => p.filter((c, i) => !near(c, (q[i][0] << 16) | (q[i][1] << 8) | q[i][2], 8)).length;
+    assert.ok(differ(a, b) <= grid.length / 10, `the field moves by itself: ${differ(a, b)} of ${grid.length} points`);
+    await page.mouse.move(box[0] + box[2] / 2, box[1] + box[3] / 2);
+    await page.mouse.wheel({ deltaY: -300 });
+    await quietFrames(cdp, 60);
+    const c = await pixels(page, grid);
+    if (shots) await page.screenshot({ path: join(shots, 'desktop-zoomed-game.png') });
+    assert.ok(differ(b, c) > grid.length / 3, `the wheel left the field as it was: ${differ(b, c)} of ${grid.length} points changed`);
+    await page.close();
+  } finally {
+    await context.close();
+  }
+});
+
+await check('a damaged store in IndexedDB is moved aside and the game starts fresh, saying so', async () => {
+  const context = await privateContext();
+  try {
+    const first = await visit('?autoplay&seed=7&level=1', phone, context);
+    await waitForLine(log, SUMMARY, GAME_MS, first.from);
+    await first.page.close();
+    const played = await storedPrefs(context);
+    // Garbles the store's file where the page keeps it (a same-origin page that runs no game).
+    const opener = await openPage(context, phone, log);
+    await opener.goto(`${server.origin}/LICENSES.md`);
+    const keys = await opener.evaluate(() => new Promise((ok, fail) => {
+      const open = indexedDB.open('/store');
+      open.onerror = () => fail(open.error);
+      open.onsuccess = () => {
+        const db = open.result;
+        const files = db.transaction('FILE_DATA', 'readwrite').objectStore('FILE_DATA');
+        const get = files.get('/store/prefs.sqlite');
+        get.onsuccess = () => {
+          const entry = get.result;
+          entry.contents = new TextEncoder().encode('this is not a database '.repeat(200));
+          files.put(entry, '/store/prefs.sqlite');
+          for (const wal of ['/store/prefs.sqlite-wal', '/store/prefs.sqlite-shm']) files.delete(wal);
+          files.transaction.oncomplete = () => {
+            const all = db.transaction('FILE_DATA').objectStore('FILE_DATA').getAllKeys();
+            all.onsuccess = () => { db.close(); ok(all.result); };
+          };
+        };
+      };
+    }));
+    assert.ok(keys.includes('/store/prefs.sqlite'), JSON.stringify(keys));
+    await opener.close();
+    const { page, from } = await visit('', phone, context);
+    await page.waitForFunction(() => window.varrowFirstFrameAt !== undefined, { timeout: 60000 });
+    const said = await waitForLine(log, /prefs\.sqlite.*moved it aside to .* and started an empty store/, 10000, from);
+    await waitFrames(page, 30);
+    await page.close();
+    const checked = log.lines.length;
+    const fresh = await storedPrefs(context);
+    const complaints = log.lines.slice(checked).filter((l) => /Prefs:/.test(l.text));
+    assert.deepEqual(complaints, [], 'the fresh store is not sound');
+    const stars = (p) => Object.entries(p).filter(([k, v]) => /star/i.test(k) && Number(v) > 0).length;
+    assert.ok(stars(played) > 0 && stars(fresh) === 0, `not a fresh start: ${JSON.stringify(fresh)}`);
+    const aside = said.match(/moved it aside to "([^"]+)"/)[1];
+    const kept = await (async () => {
+      const p = await openPage(context, phone, log);
+      await p.goto(`${server.origin}/LICENSES.md`);
+      const k = await p.evaluate(() => new Promise((ok) => {
+        const open = indexedDB.open('/store');
+        open.onsuccess = () => { const all = open.result.transaction('FILE_DATA').objectStore('FILE_DATA').getAllKeys(); all.onsuccess = () => ok(all.result); };
+      }));
+      await p.close();
+      return k;
+    })();
+    assert.ok(kept.includes(aside), `the damaged file is not kept in IndexedDB as ${aside}: ${JSON.stringify(kept)}`);
+  } finally {
+    await context.close();
   }
 });
 

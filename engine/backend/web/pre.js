@@ -146,7 +146,8 @@ Module.varrowExited = Module.varrowExited || function (status) {
       if (Module.calledRun) Module._varrow_web_back();
     });
   }
-  function audio() { return typeof SDL2 !== 'undefined' && SDL2.audioContext; }
+  // SDL keeps its audio state on the module object (Module.SDL2), not in a global.
+  function audio() { return Module.SDL2 && Module.SDL2.audioContext; }
   // Browsers keep sound off until the first touch or click; iOS wants it resumed in touchend.
   ['pointerdown', 'touchend', 'keydown'].forEach(function (type) {
     window.addEventListener(type, function () {
