@@ -132,7 +132,9 @@ ClipFile ClipFile::FromStream(std::istream& in) {
     if (got >= 4 && std::memcmp(magic, "OggS", 4) == 0) {
         // Every page is checked, so the whole file is read (a track is a few hundred KB).
         std::string bytes(magic, got);
-        bytes.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        // In blocks: a character at a time costs tens of milliseconds a track in a browser.
+        char block[16384];
+        while (in.read(block, sizeof block) || in.gcount() > 0) bytes.append(block, static_cast<size_t>(in.gcount()));
         if (in.bad()) return Problem("cannot be read");
         return ReadOgg(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
     }

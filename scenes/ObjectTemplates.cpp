@@ -1,6 +1,8 @@
 #include "scenes/ObjectTemplates.h"
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 #include <sstream>
 
 #include "engine/BoxCollider2D.h"
@@ -45,8 +47,12 @@ Vec2 PictureSize(engine::Engine& e, const std::string& id, float longer, const s
 
 void RegisterObjectTemplates(engine::Engine& e) {
     for (const std::string& id : ObjectIds(e)) {
-        const Vec2 size = PictureSize(e, id, OBJECT_SIZE);  // once here, not once per copy
-        e.RegisterTemplate("Objects/" + id, [id, size](engine::Engine& eng, SceneObject* parent) {
+        // The picture's proportions are read at its first copy, once, not once per copy: a start
+        // that shows only the menu reads none of the pictures' headers.
+        auto known = std::make_shared<std::optional<Vec2>>();
+        e.RegisterTemplate("Objects/" + id, [id, known](engine::Engine& eng, SceneObject* parent) {
+            if (!*known) *known = PictureSize(eng, id, OBJECT_SIZE);
+            const Vec2 size = **known;
             SceneObject* o = eng.CreateObject(id, parent);
             o->AddComponent<com::tarnwick::varrow::gameplay::ObjectScript>()->Initialize(id, id);
             auto* sprite = o->AddComponent<engine::SpriteRenderer>();
