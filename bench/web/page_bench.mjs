@@ -53,25 +53,27 @@ function stats(values) {
   return { n: v.length, median: at(0.5), p95: at(0.95), max: v[v.length - 1] };
 }
 
-async function level25() {
-  const server = await serve(join(build, 'site'));
+// The animation-frame interval of a page at a viewport over 600 frames, after 3 s of running.
+async function level25(viewport = phone, dir = join(build, 'site'), query = '?autoplay&seed=7&level=25') {
+  const server = await serve(dir);
   const chromium = await launch(puppeteer);
   try {
     const log = { lines: [], requests: [] };
-    const page = await openPage(chromium.browser, phone, log);
-    await page.goto(server.origin + '/?autoplay&seed=7&level=25', { waitUntil: 'load' });
+    const page = await openPage(chromium.browser, viewport, log);
+    await page.goto(server.origin + '/' + query, { waitUntil: 'load' });
     await page.waitForFunction(() => window.varrowFirstFrameAt !== undefined, { timeout: 60000 });
     // The game is on: measure 10 s of play (frames with a game running draw the whole field).
     await page.evaluate(() => new Promise((ok) => setTimeout(ok, 3000)));
     const intervals = await page.evaluate(() => new Promise((ok) => {
       const out = [];
       let last = performance.now();
-      const start = Module.varrowFrames.length;
+      const frames = Module.varrowFrames || [];
+      const start = frames.length;
       function tick(now) {
         out.push(now - last);
         last = now;
         if (out.length < 600) requestAnimationFrame(tick);
-        else ok({ intervals: out.slice(1), work: Module.varrowFrames.slice(start) });
+        else ok({ intervals: out.slice(1), work: frames.slice(start) });
       }
       requestAnimationFrame(tick);
     }));
@@ -97,6 +99,12 @@ for (let i = 0; i < runs; ++i) {
 }
 const g = stats(game), b = stats(bare);
 const frame = await level25();
+// The same canvas (DPR 3) presented by the bare SDL page (a clear a frame), and both at DPR 1:
+// what the browser's software WebGL and compositing cost before the game draws anything.
+const bareFrame = await level25(phone, join(build, 'bare-site'), '');
+const phone1 = { ...phone, deviceScaleFactor: 1 };
+const frame1 = await level25(phone1);
+const bareFrame1 = await level25(phone1, join(build, 'bare-site'), '');
 const mb = (n) => (n / 1048576).toFixed(2);
 console.log(`transfer: ${mb(size.gzip)} MB gzip (${mb(size.raw)} MB raw): ` +
   Object.entries(size.files).map(([k, v]) => `${k} ${mb(v.gzip)}`).join(', '));
@@ -104,4 +112,6 @@ console.log(`first menu frame: ${g.median.toFixed(0)} ms (runs: ${game.map((x) =
   `bare SDL page: ${b.median.toFixed(0)} ms (${bare.map((x) => x.toFixed(0)).join(' ')}); ratio ${(g.median / b.median).toFixed(2)}`);
 console.log(`level 25 frame work: median ${frame.work.median.toFixed(2)} ms, p95 ${frame.work.p95.toFixed(2)} ms, max ${frame.work.max.toFixed(2)} ms over ${frame.work.n} frames; ` +
   `animation-frame interval median ${frame.interval.median.toFixed(2)} ms, p95 ${frame.interval.p95.toFixed(2)} ms; renderer ${frame.renderer} on ${frame.gl}`);
+console.log(`animation-frame interval median at DPR 3 (1170 x 2532) / DPR 1 (390 x 844): level 25 ${frame.interval.median.toFixed(1)} / ${frame1.interval.median.toFixed(1)} ms, ` +
+  `the bare SDL page ${bareFrame.interval.median.toFixed(1)} / ${bareFrame1.interval.median.toFixed(1)} ms`);
 console.log(`peak wasm memory: ${mb(peakMemory)} MB`);
