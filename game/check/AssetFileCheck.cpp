@@ -2,10 +2,15 @@
 
 #include <filesystem>
 #include <map>
+#include <set>
+#include <stdexcept>
 #include <system_error>
 
-#include "engine/PictureHeader.h"
 #include "engine/ClipFile.h"
+#include "engine/PictureHeader.h"
+#include "engine/Resources.h"
+#include "kit/sound/SoundList.h"
+#include "kit/sound/SoundListSchema.h"
 
 namespace com::tarnwick::varrow::config {
 namespace {
@@ -34,14 +39,33 @@ void Collect(const std::vector<std::string>& roots, const std::string& folder,
     }
 }
 
+// The clip paths ("sound/Name", no extension) the sound list in the roots names; none when it is
+// missing or unreadable (its own check says so).
+std::set<std::string> ListedClips(const std::vector<std::string>& roots) {
+    using com::tarnwick::plinth::sound::SoundList;
+    std::set<std::string> listed;
+    const auto text = engine::Resources(roots).TryLoadText(SoundList::RESOURCE_PATH);
+    if (!text) return listed;
+    try {
+        std::vector<engine::LogEntry> warnings;  // the sound list's check reports them
+        const SoundList::Paths paths = com::tarnwick::plinth::sound::SoundListSchema::ReadPaths(*text, SoundList::RESOURCE_PATH, warnings);
+        listed.insert(paths.sfx.begin(), paths.sfx.end());
+        listed.insert(paths.musics.begin(), paths.musics.end());
+    } catch (const std::runtime_error&) {
+    }
+    return listed;
+}
+
 }  // namespace
 
 std::vector<std::string> AssetFileCheck::Check(const std::vector<std::string>& assetRoots) {
     std::map<std::string, std::pair<fs::path, Kind>> files;
     Collect(assetRoots, "Images", {".png"}, Kind::Picture, files);
     Collect(assetRoots, "sound", {".wav", ".ogg"}, Kind::Sound, files);
+    const std::set<std::string> listed = ListedClips(assetRoots);
     std::vector<std::string> problems;
     for (const auto& [rel, file] : files) {
+        if (file.second == Kind::Sound && listed.count(fs::path(rel).replace_extension().generic_string())) continue;
         std::string problem;
         if (file.second == Kind::Picture) {
             if (!engine::PictureHeader::Read(file.first.string(), problem)) problems.push_back(rel + ": picture: " + problem);

@@ -70,6 +70,9 @@ TEST_P(BadSoundTest, IsNamedByTheCheckerAndTheGamePlaysOnSilently) {
     const Finished check = RunVarrow(args);
     EXPECT_TRUE(check.end.exited && check.end.exitCode == 1) << Describe(check.end) << "\n" << check.out;
     EXPECT_NE(check.out.find("'" + named + "'"), std::string::npos) << check.out;
+    // One bad file is one problem, not one per check that reads it.
+    EXPECT_EQ(Lines(check.out).size(), 1u) << check.out;
+    EXPECT_NE(check.err.find("1 problem(s)"), std::string::npos) << check.err;
 
     args = {"--headless", "--autoplay", "--level", "1", "--ads", "instant", "--seed", "1", "--prefs",
             (dir.Path() / "prefs.sqlite").string()};
