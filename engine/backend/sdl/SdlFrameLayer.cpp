@@ -92,9 +92,11 @@ SdlFrameLayer::Plan SdlFrameLayer::Decide(const DrawList& list, const std::vecto
     return Plan::Draw;
 }
 
-SDL_Texture* SdlFrameLayer::Texture() {
+SDL_Texture* SdlFrameLayer::Texture(uint32_t outputFormat) {
+    if (texture && outputFormat != format) Forget();
     if (!texture && !failed && w > 0 && h > 0) {
-        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        format = outputFormat;
+        texture = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_TARGET, w, h);
         if (!texture) {
             failed = true;
             Log::Warning(std::string("SdlRenderer: no frame layer, drawing directly: ") + SDL_GetError());

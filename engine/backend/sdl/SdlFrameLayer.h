@@ -57,8 +57,9 @@ public:
     // The commands drawn over the layer, in order (after Draw or Copy).
     const std::vector<size_t>& Over() const { return over; }
     bool IsOver(size_t i) const { return i < overMask.size() && overMask[i]; }
-    // The layer's texture (w x h, made on first use); nullptr when it cannot be made.
-    SDL_Texture* Texture();
+    // The layer's texture (w x h, made on first use) in the output's pixel format, so SDL blends
+    // into it exactly as into the output; nullptr when it cannot be made.
+    SDL_Texture* Texture(uint32_t format);
     // After Plan::Draw: whether every command was drawn as later frames would draw it.
     void Drawn(bool settled);
     // Call once a drawn frame, after drawing; frees the texture after a while unused.
@@ -80,6 +81,7 @@ private:
     SDL_Renderer* renderer;
     SDL_Texture* texture = nullptr;
     int w = 0, h = 0;                   // the texture's (and the output's) size
+    uint32_t format = 0;                // the texture's pixel format
     std::vector<DrawCommand> commands;  // the last frame's
     Color clearColor;
     bool haveCommands = false;  // commands hold the last frame's

@@ -215,7 +215,13 @@ bool SdlRenderer::DrawLayered(const DrawList& list) {
     MeasureBoxes(list);
     const SdlFrameLayer::Plan plan = layer->Decide(list, boxes, w, h);
     if (plan == SdlFrameLayer::Plan::Direct) return false;
-    SDL_Texture* texture = layer->Texture();
+    Uint32 format = SDL_PIXELFORMAT_ARGB8888;
+    if (SDL_Texture* target = SDL_GetRenderTarget(renderer))
+        SDL_QueryTexture(target, &format, nullptr, nullptr, nullptr);
+    else if (SDL_Window* window = SDL_RenderGetWindow(renderer))
+        format = SDL_GetWindowPixelFormat(window);
+    if (format == SDL_PIXELFORMAT_UNKNOWN) return false;
+    SDL_Texture* texture = layer->Texture(format);
     if (!texture) return false;
     if (plan == SdlFrameLayer::Plan::Draw) {
         SDL_Texture* output = SDL_GetRenderTarget(renderer);
