@@ -9,6 +9,10 @@
 
 #include "engine/Log.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace engine {
 namespace {
 
@@ -70,6 +74,12 @@ bool SdlPlatform::NoSoundDevice() {
 }
 
 SdlPlatform::SdlPlatform(SdlPlatformOptions options) : headless(options.headless || !DisplayAvailable()) {
+#if defined(__GLIBC__)
+    // Pictures are decoded on worker threads, and glibc gives each thread a heap of its own that
+    // keeps the freed decoding scratch resident (about 1 MB a worker). The main thread's heap
+    // and one shared by the rest hold the same at a fraction of the memory.
+    mallopt(M_ARENA_MAX, 2);
+#endif
     // Chosen explicitly: left alone, SDL would try Wayland/X11 and ALSA and fail noisily.
     if (headless) setenv("SDL_VIDEODRIVER", "dummy", 1);
     if (headless || NoSoundDevice()) setenv("SDL_AUDIODRIVER", "dummy", 1);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -20,17 +21,20 @@ SdlTextureCache::SdlTextureCache(SDL_Renderer* r, const Resources& res, bool kee
 
 SdlTextureCache::~SdlTextureCache() { Clear(); }
 
+void SdlTextureCache::Free(Entry& e) {
+    if (e.view) SDL_FreeSurface(e.view);
+    if (e.texture) SDL_DestroyTexture(e.texture);
+    if (e.pixels) SDL_FreeSurface(e.pixels);
+    e = {};
+}
+
 void SdlTextureCache::Clear() {
-    for (auto& [path, e] : entries) {
-        if (e.texture) SDL_DestroyTexture(e.texture);
-        if (e.pixels) SDL_FreeSurface(e.pixels);
-    }
+    for (auto& [path, e] : entries) Free(e);
     entries.clear();
 }
 
 SDL_Texture* SdlTextureCache::Get(const std::string& picture) {
     Entry& e = Load(picture);
-    if (!e.texture && e.pixels && !e.textureFailed) MakeTexture(picture, e, e.pixels);
     e.lastUsed = frame;
     return e.texture;
 }
@@ -39,23 +43,38 @@ void SdlTextureCache::MakeTexture(const std::string& picture, Entry& e, SDL_Surf
     e.texture = SDL_CreateTextureFromSurface(renderer, surface);
     if (!e.texture) {
         Log::Error("SdlRenderer: picture '" + picture + "': no texture: " + SDL_GetError());
-        e.textureFailed = true;
         return;
     }
     SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(e.texture, SDL_ScaleModeLinear);
 }
 
-void SdlTextureCache::EndFrame() {
-    ++frame;
-    // About two seconds: a picture drawn as it is now and then keeps its texture.
-    constexpr int64_t DROP_AFTER_FRAMES = 120;
-    if (!keepPixels || frame % 60 != 0) return;
-    for (auto& [path, e] : entries)
-        if (e.texture && e.pixels && frame - e.lastUsed > DROP_AFTER_FRAMES) {
-            SDL_DestroyTexture(e.texture);
-            e.texture = nullptr;
-        }
+bool SdlTextureCache::MakeLendingTexture(Entry& e, SDL_Surface* surface) {
+    // A streaming texture can be locked; the software renderer's lock hands out the texture's
+    // own pixels, as they are. Other renderers hand out a scratch buffer, which the comparison
+    // below tells apart.
+    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, surface->w, surface->h);
+    if (!t) return false;
+    void* at = nullptr;
+    int pitch = 0;
+    bool same = SDL_UpdateTexture(t, nullptr, surface->pixels, surface->pitch) == 0 &&
+                SDL_LockTexture(t, nullptr, &at, &pitch) == 0;
+    if (same) {
+        const size_t row = static_cast<size_t>(surface->w) * 4;
+        for (int y = 0; same && y < surface->h; ++y)
+            same = std::memcmp(static_cast<const Uint8*>(at) + static_cast<ptrdiff_t>(y) * pitch,
+                               static_cast<const Uint8*>(surface->pixels) + static_cast<ptrdiff_t>(y) * surface->pitch, row) == 0;
+        SDL_UnlockTexture(t);
+    }
+    if (!same) {
+        SDL_DestroyTexture(t);
+        return false;
+    }
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    e.texture = t;
+    e.lends = true;
+    return true;
 }
 
 size_t SdlTextureCache::Textures() const {
@@ -64,7 +83,35 @@ size_t SdlTextureCache::Textures() const {
     return n;
 }
 
-const SDL_Surface* SdlTextureCache::Pixels(const std::string& picture) { return Load(picture).pixels; }
+size_t SdlTextureCache::PixelBytes() const {
+    size_t bytes = 0;
+    for (const auto& [path, e] : entries) {
+        int w = 0, h = 0;
+        if (e.texture && SDL_QueryTexture(e.texture, nullptr, nullptr, &w, &h) == 0)
+            bytes += static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
+        if (e.pixels) bytes += static_cast<size_t>(e.pixels->h) * static_cast<size_t>(e.pixels->pitch);
+    }
+    return bytes;
+}
+
+const SDL_Surface* SdlTextureCache::Pixels(const std::string& picture) {
+    Entry& e = Load(picture);
+    e.lastUsed = frame;
+    if (e.pixels || !e.lends) return e.pixels;
+    // Asked for through a lock each time, in case the renderer ever moved them; the software
+    // renderer's never move, and its lock and unlock do nothing else.
+    void* at = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(e.texture, nullptr, &at, &pitch) != 0) return nullptr;
+    SDL_UnlockTexture(e.texture);
+    if (!e.view || e.view->pixels != at || e.view->pitch != pitch) {
+        if (e.view) SDL_FreeSurface(e.view);
+        int w = 0, h = 0;
+        SDL_QueryTexture(e.texture, nullptr, nullptr, &w, &h);
+        e.view = SDL_CreateRGBSurfaceWithFormatFrom(at, w, h, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
+    }
+    return e.view;
+}
 
 namespace {
 
@@ -102,12 +149,13 @@ SdlTextureCache::Entry& SdlTextureCache::Store(const std::string& picture, const
         return e;
     }
     ++loaded;
-    if (keepPixels) {
-        e.pixels = surface;  // the texture comes with the first plain draw
+    if (keepPixels && MakeLendingTexture(e, surface)) {
+        SDL_FreeSurface(surface);
         return e;
     }
     MakeTexture(picture, e, surface);
-    SDL_FreeSurface(surface);
+    if (keepPixels) e.pixels = surface;  // resampling still has them when the texture failed
+    else SDL_FreeSurface(surface);
     return e;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Picture textures by resource path, each decoded once. A picture that cannot be found or decoded
 // logs one error line naming it (once) and reads as missing from then on.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -16,10 +17,10 @@ class Resources;
 
 class SdlTextureCache {
 public:
-    // renderer and resources are not owned and must outlive the cache. With keepPixels the decoded
-    // pixels stay in memory (ARGB8888), for resampling (see SdlSpriteCache); a picture's texture
-    // is then made when it is first drawn as it is, and dropped again once it has not been for a
-    // while (its pixels stay), so a picture is not held twice while only its resampled copies show.
+    // renderer and resources are not owned and must outlive the cache. With keepPixels a picture's
+    // pixels (ARGB8888) can be read back, for resampling (see SdlSpriteCache). On the software
+    // renderer a texture is itself a surface in memory, so the picture is held once: its texture
+    // lends its own pixels. Elsewhere the decoded pixels are kept beside the texture.
     SdlTextureCache(SDL_Renderer* renderer, const Resources& resources, bool keepPixels = false);
     ~SdlTextureCache();
     SdlTextureCache(const SdlTextureCache&) = delete;
@@ -29,6 +30,7 @@ public:
     // missing. Owned by the cache.
     SDL_Texture* Get(const std::string& picture);
     // The picture's pixels (ARGB8888), loaded on first use; nullptr when missing or not kept.
+    // Valid until the next call that loads or drops pictures.
     const SDL_Surface* Pixels(const std::string& picture);
     // Loads every picture of the list not loaded yet, decoding them on several threads at once
     // (the first frame of a scene needs dozens). Textures are still made on this thread.
@@ -36,9 +38,11 @@ public:
 
     // True once the picture has been looked for (found or not).
     bool Has(const std::string& picture) const { return entries.count(picture) != 0; }
-    // Call once a frame, after drawing: with keepPixels, drops textures unused for a while.
-    void EndFrame();
+    // Call once a frame, after drawing.
+    void EndFrame() { ++frame; }
     size_t Textures() const;  // textures held now
+    // Bytes of picture pixels held, in textures and kept surfaces together.
+    size_t PixelBytes() const;
 
     int Loaded() const { return loaded; }  // pictures decoded so far
     size_t Size() const { return entries.size(); }
@@ -47,12 +51,17 @@ public:
 private:
     struct Entry {
         SDL_Texture* texture = nullptr;  // nullptr: known missing
-        SDL_Surface* pixels = nullptr;   // only with keepPixels
-        bool textureFailed = false;      // logged once; the pixels may still serve
-        int64_t lastUsed = 0;            // frame of the last Get
+        SDL_Surface* pixels = nullptr;   // with keepPixels, when the texture cannot lend its own
+        SDL_Surface* view = nullptr;     // the texture's own pixels seen as a surface (not owning them)
+        bool lends = false;              // the texture's pixels read back as the picture's
+        int64_t lastUsed = 0;            // frame of the last Get or Pixels
     };
     Entry& Load(const std::string& picture);
     void MakeTexture(const std::string& picture, Entry& e, SDL_Surface* surface);
+    // With keepPixels: a texture whose pixels read back as the surface's; false when the renderer
+    // cannot lend them (the caller keeps the surface then).
+    bool MakeLendingTexture(Entry& e, SDL_Surface* surface);
+    static void Free(Entry& e);
     // Finishes loading a decoded picture (decoded: ARGB8888 pixels or nullptr; takes ownership).
     Entry& Store(const std::string& picture, const std::string& file, SDL_Surface* decoded, std::string error);
 
