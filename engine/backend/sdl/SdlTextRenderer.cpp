@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <vector>
 
 #include "engine/Log.h"
 #include "engine/Resources.h"
@@ -13,6 +15,8 @@ namespace engine {
 namespace {
 
 constexpr int64_t FORGET_AFTER_FRAMES = 300;  // ~5 s at 60 fps
+// Texts not drawn on the last frame hold at most this many screens' worth of pixels.
+constexpr int64_t SCREENS_OF_IDLE_TEXT = 1;
 constexpr int MAX_PIXEL_SIZE = 512;
 // More than any screen can show. SDL_ttf copies a wrapped text onto the stack and lays it out
 // glyph by glyph on every call, so an unbounded text could overflow the stack or stall a frame.
@@ -42,14 +46,19 @@ SdlTextRenderer::~SdlTextRenderer() {
     for (auto& [key, e] : texts)
         if (e.texture) SDL_DestroyTexture(e.texture);
     for (auto& [key, f] : fonts)
-        if (f) TTF_CloseFont(f);
+        if (f.font) TTF_CloseFont(f.font);
     if (ttfStarted) TTF_Quit();
 }
 
 TTF_Font* SdlTextRenderer::Font(int pixelSize, bool bold) {
     const auto key = std::make_pair(pixelSize, bold);
-    if (auto it = fonts.find(key); it != fonts.end()) return it->second;
-    TTF_Font*& slot = fonts[key];
+    if (auto it = fonts.find(key); it != fonts.end()) {
+        it->second.lastUsed = frame;
+        return it->second.font;
+    }
+    OpenFont& open = fonts[key];
+    open.lastUsed = frame;
+    TTF_Font*& slot = open.font;
     if (!ttfStarted) return slot = nullptr;
     const auto file = resources.Resolve(FontPath(bold));
     if (!file) {
@@ -98,7 +107,10 @@ SdlTextRenderer::Entry* SdlTextRenderer::Get(const std::string& whole, float fon
     e.width = surface->w;
     e.height = surface->h;
     SDL_FreeSurface(surface);
-    if (e.texture) SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+    if (e.texture) {
+        SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+        pixelsHeld += int64_t(e.width) * e.height;
+    }
     ++rendered;
     return &e;
 }
@@ -143,13 +155,52 @@ void SdlTextRenderer::Draw(const DrawCommand& c) {
     SDL_RenderCopy(renderer, e->texture, nullptr, &dst);
 }
 
+void SdlTextRenderer::Forget(std::map<Key, Entry>::iterator it) {
+    if (it->second.texture) {
+        SDL_DestroyTexture(it->second.texture);
+        pixelsHeld -= int64_t(it->second.width) * it->second.height;
+    }
+    texts.erase(it);
+}
+
+void SdlTextRenderer::KeepWithinBudget() {
+    int w = 0, h = 0;
+    if (SDL_Texture* target = SDL_GetRenderTarget(renderer))
+        SDL_QueryTexture(target, nullptr, nullptr, &w, &h);
+    else
+        SDL_GetRendererOutputSize(renderer, &w, &h);
+    const int64_t budget = SCREENS_OF_IDLE_TEXT * w * h;
+    if (pixelsHeld <= budget) return;
+    int64_t idle = 0;
+    std::vector<std::map<Key, Entry>::iterator> stale;
+    for (auto it = texts.begin(); it != texts.end(); ++it)
+        if (it->second.lastUsed < frame - 1 && it->second.texture) {
+            idle += int64_t(it->second.width) * it->second.height;
+            stale.push_back(it);
+        }
+    if (idle <= budget) return;
+    std::sort(stale.begin(), stale.end(), [](auto a, auto b) { return a->second.lastUsed < b->second.lastUsed; });
+    for (auto it : stale) {
+        if (idle <= budget) break;
+        idle -= int64_t(it->second.width) * it->second.height;
+        Forget(it);
+    }
+}
+
 void SdlTextRenderer::EndFrame() {
     ++frame;
+    // Called before the frame is drawn: what the last frame drew (or laid out) was used at frame - 1.
+    KeepWithinBudget();
     if (frame % 60 != 0) return;
     for (auto it = texts.begin(); it != texts.end();) {
-        if (frame - it->second.lastUsed > FORGET_AFTER_FRAMES) {
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-            it = texts.erase(it);
+        auto next = std::next(it);
+        if (frame - it->second.lastUsed > FORGET_AFTER_FRAMES) Forget(it);
+        it = next;
+    }
+    for (auto it = fonts.begin(); it != fonts.end();) {
+        if (it->second.font && frame - it->second.lastUsed > FORGET_AFTER_FRAMES) {
+            TTF_CloseFont(it->second.font);
+            it = fonts.erase(it);
         } else {
             ++it;
         }

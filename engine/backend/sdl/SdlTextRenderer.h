@@ -2,7 +2,9 @@
 // Text through SDL2_ttf. Fonts are opened once per pixel size and weight; each distinct text is
 // rendered once (white, anti-aliased) into a texture and tinted at draw time, so a colour change
 // costs nothing. Textures unused for a few seconds of frames are dropped (timers and scores make
-// new strings all the time).
+// new strings all the time), and so are fonts. A popup's opening tween makes a text at a new size
+// every frame: texts not drawn on the last frame together hold at most one screen's worth of
+// pixels, the least recently used going first.
 //
 // Fonts: "fonts/DejaVuSans" and "fonts/DejaVuSans-Bold" from the asset roots. A missing font logs
 // one error line naming it; texts in it are then not drawn.
@@ -44,6 +46,8 @@ public:
     void EndFrame();
     size_t CachedTexts() const { return texts.size(); }
     int Rendered() const { return rendered; }  // text textures made so far
+    int64_t PixelsHeld() const { return pixelsHeld; }  // of the text textures
+    size_t OpenFonts() const { return fonts.size(); }
 
 private:
     struct Entry {
@@ -54,17 +58,26 @@ private:
     // text, pixel size, bold, wrap width in pixels (0: none), line alignment of wrapped text
     using Key = std::tuple<std::string, int, bool, int, int>;
 
+    struct OpenFont {
+        TTF_Font* font = nullptr;  // nullptr: could not open
+        int64_t lastUsed = 0;
+    };
+
     Entry* Get(const std::string& text, float fontSize, bool bold, float wrapWidth, HAlign align);
     // The text's entry and where its texture goes; nullptr when nothing is drawn.
     const Entry* Place(const DrawCommand& text, Rect& at);
     TTF_Font* Font(int pixelSize, bool bold);
+    // Drops the least recently used texts not drawn on the last frame until the rest fit.
+    void KeepWithinBudget();
+    void Forget(std::map<Key, Entry>::iterator it);
 
     SDL_Renderer* renderer;
     const Resources& resources;
     bool ttfStarted = false;
-    std::map<std::pair<int, bool>, TTF_Font*> fonts;  // nullptr: could not open
+    std::map<std::pair<int, bool>, OpenFont> fonts;
     std::map<Key, Entry> texts;
     int64_t frame = 0;
+    int64_t pixelsHeld = 0;
     int rendered = 0;
     bool fontErrorLogged[2] = {false, false};
 };

@@ -508,4 +508,86 @@ TEST_F(SdlRendererTest, AChangingHudTextIsDrawnOverTheLayerUnlessALaterCommandCo
     }
 }
 
+TEST_F(SdlRendererTest, APictureIsHeldOnceWhetherDrawnAsItIsOrResampled) {
+    DrawList list;
+    list.clearColor = Color(0, 0, 1);
+    list.commands.push_back(SpriteAt({0, 0, 16, 8}, "Images/halves"));   // as it is
+    list.commands.push_back(SpriteAt({0, 16, 32, 16}, "Images/halves"));  // resampled from the second frame on
+    for (int frame = 0; frame < 3; ++frame) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        const Png png = Shoot(list);
+        EXPECT_EQ(png.At(2, 2), RED);
+        EXPECT_EQ(png.At(14, 6), GREEN);
+        EXPECT_EQ(png.At(4, 24), RED);
+        EXPECT_EQ(png.At(28, 24), GREEN);
+        // One texture, which is also what resampling reads: 16 x 8 pixels, not twice that.
+        EXPECT_EQ(renderer->Textures().Textures(), 1u);
+        EXPECT_EQ(renderer->Textures().PixelBytes(), 16u * 8 * 4);
+    }
+    const SDL_Surface* pixels = renderer->Textures().Pixels("Images/halves");
+    ASSERT_NE(pixels, nullptr);
+    ASSERT_EQ(pixels->w, 16);
+    const auto* row = static_cast<const Uint32*>(pixels->pixels);
+    EXPECT_EQ(row[0], 0xFFFF0000u);
+    EXPECT_EQ(row[15], 0xFF00FF00u);
+    EXPECT_EQ(renderer->Sprites()->Built(), 2);  // the copies are the sprite cache's own
+}
+
+TEST_F(SdlRendererTest, IdleTextsHoldAtMostAScreenWhileEveryTextDrawnStaysDrawn) {
+    auto text = [](std::string s, float size, float y) {
+        DrawCommand t;
+        t.kind = DrawCommand::Kind::Text;
+        t.dst = {0, y, 64, 12};
+        t.text = std::move(s);
+        t.fontSize = size;
+        t.color = Color::White();
+        return t;
+    };
+    auto frame = [&](const DrawList& list) {
+        renderer->Texts().EndFrame();  // as Render does, before drawing
+        return Shoot(list);
+    };
+    const int64_t screen = 64 * 64;
+
+    // One frame's texts alone are more than the idle budget: none of them is dropped while drawn,
+    // nor made again on the following frames.
+    DrawList many;
+    many.clearColor = Color::Black();
+    for (int i = 0; i < 5; ++i) many.commands.push_back(text("Wide W" + std::to_string(i), 22, i * 12.0f));
+    for (int pass = 0; pass < 4; ++pass) {
+        SCOPED_TRACE("pass " + std::to_string(pass));
+        const Png png = frame(many);
+        for (int i = 0; i < 5; ++i) {
+            int lit = 0;
+            for (int y = i * 12; y < i * 12 + 12; ++y)
+                for (int x = 0; x < 64; ++x) lit += png.At(x, y).r > 128;
+            EXPECT_GT(lit, 20) << "text " << i;
+        }
+    }
+    EXPECT_GT(renderer->Texts().PixelsHeld(), screen);
+    EXPECT_EQ(renderer->Texts().Rendered(), 5);
+
+    // A popup's opening tween: the same words at a new size every frame. What the last frame did
+    // not draw is let go, least recently used first, once it holds more than a screen's worth.
+    int64_t lastDrawn = renderer->Texts().PixelsHeld();  // the five texts above
+    for (float size = 8; size <= 30; size += 1) {
+        renderer->Texts().EndFrame();
+        EXPECT_LE(renderer->Texts().PixelsHeld(), screen + lastDrawn) << "size " << size;
+        DrawList tween;
+        tween.commands.push_back(text("Varrow", size, 20));
+        renderer->Draw(tween);
+        const Vec2 drawn = renderer->MeasureText("Varrow", size, false);
+        lastDrawn = int64_t(drawn.x * drawn.y);
+    }
+    // Fonts of sizes no longer drawn are closed after a while.
+    DrawList still;
+    still.commands.push_back(text("Varrow", 12, 20));
+    for (int i = 0; i < 400; ++i) {
+        renderer->Texts().EndFrame();
+        renderer->Draw(still);
+    }
+    EXPECT_LE(renderer->Texts().OpenFonts(), 1u);
+    EXPECT_EQ(renderer->Texts().CachedTexts(), 1u);
+}
+
 }  // namespace
