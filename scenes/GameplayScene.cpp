@@ -9,6 +9,7 @@
 #include "engine/Resources.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
+#include "game/config/LanguageKeys.h"
 #include "game/gameplay/ClickScript.h"
 #include "game/gameplay/CoinCountScript.h"
 #include "game/gameplay/CorrectObjectDisplay.h"
@@ -121,7 +122,7 @@ SceneObject* WonPopup(engine::Engine& e, SceneObject* parent) {
     p->resultText = Literal(Node(card, "Result", {0.5f, 1}, {0, -440}, {840, 80}), "", 44, palette::ink, true);
     p->newBestMark = Node(card, "NewBest", {0.5f, 1}, {0, -520}, {600, 70});
     Panel(p->newBestMark, palette::gold, 35, false);
-    Label(Fill(p->newBestMark, "Text"), "resultNewBest", 38, palette::ink, true);
+    Label(Fill(p->newBestMark, "Text"), com::tarnwick::varrow::config::LanguageKeys::RESULT_NEW_BEST, 38, palette::ink, true);
     SceneObject* coins = Node(card, "Coins", {0.5f, 1}, {0, -620}, {520, 120});
     Panel(coins, palette::cream, 50, false);
     Picture(Node(coins, "Icon", {0, 0.5f}, {24, 0}, {90, 90}), "Images/ui/coin");
@@ -153,7 +154,7 @@ SceneObject* LostPopup(engine::Engine& e, SceneObject* parent) {
             engine::Color::White(), true);
     lost->extraTimeButton = extra;
     SceneObject* needs = Node(card, "ExtraTimeNeeds", {0.5f, 0}, {0, 190}, {680, 56});
-    Label(needs, "powerUpNeedsCoins", 38, palette::red, true, {std::to_string(GameManagerScript::EXTRA_TIME_LEAST_BALANCE)});
+    Label(needs, com::tarnwick::varrow::config::LanguageKeys::POWER_UP_NEEDS_COINS, 38, palette::red, true, {std::to_string(GameManagerScript::EXTRA_TIME_LEAST_BALANCE)});
     lost->extraTimeNeeds = needs->GetComponent<com::tarnwick::plinth::ui::LanguageController>();
     // Wide enough for the longest label on one line ("Yeniden dene").
     TextButton(card, "Retry", {0.5f, 0}, {-200, 50}, {380, 120}, palette::blue, "retry",

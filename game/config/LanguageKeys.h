@@ -21,6 +21,17 @@ public:
     // An achievement's name and explanation, by its row in the table (from 1): prefix + row.
     static constexpr const char* ACHIEVEMENT_NAME_PREFIX = "AchievementDesc";
     static constexpr const char* ACHIEVEMENT_EXPLANATION_PREFIX = "AchievementExp";
+    // A game's result lines ("{0}" the time or finds) and the new-best mark.
+    static constexpr const char* RESULT_TIME = "resultTime";
+    static constexpr const char* RESULT_FINDS = "resultFinds";
+    static constexpr const char* RESULT_BEST = "resultBest";
+    static constexpr const char* RESULT_NEW_BEST = "resultNewBest";
+    // A power-up the balance cannot pay for ("{0}" the coins it needs).
+    static constexpr const char* POWER_UP_NEEDS_COINS = "powerUpNeedsCoins";
+    // The game left in play, offered at the menu, by its mode.
+    static constexpr const char* CONTINUE_LEVEL = "continueLevel";
+    static constexpr const char* CONTINUE_CLASSIC = "continueClassic";
+    static constexpr const char* CONTINUE_TIMED = "continueTimed";
 
     // The label key of an achievement group; "" for a group without one.
     static std::string GroupKey(int32_t group);

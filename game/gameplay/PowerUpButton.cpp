@@ -2,6 +2,7 @@
 
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/config/LanguageKeys.h"
 #include "game/gameplay/GameFeedback.h"
 #include "game/manager/Manager.h"
 #include "kit/manager/BasicCoinSystem.h"
@@ -20,7 +21,7 @@ bool PowerUpButton::Affordable() const {
 }
 
 std::string PowerUpButton::Reason() const {
-    return com::tarnwick::plinth::util::Language::getText("powerUpNeedsCoins", {std::to_string(requiredCoins)});
+    return com::tarnwick::plinth::util::Language::getText(config::LanguageKeys::POWER_UP_NEEDS_COINS, {std::to_string(requiredCoins)});
 }
 
 void PowerUpButton::Awake() {

@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "game/config/Config.h"
+#include "game/config/LanguageKeys.h"
 #include "game/gameplay/TimerScript.h"
 #include "game/manager/Manager.h"
 #include "game/popup/PopupSound.h"
@@ -14,11 +15,11 @@ using config::GameMode;
 std::pair<std::string, std::vector<std::string>> ContinuePopup::Description(const config::SavedGame& saved) {
     const std::string clock = gameplay::TimerScript::Format(saved.clock);
     switch (saved.mode) {
-        case GameMode::LevelMode: return {"continueLevel", {std::to_string(saved.level), clock}};
-        case GameMode::ClassicMode: return {"continueClassic", {clock}};
-        case GameMode::TimedMode: return {"continueTimed", {clock}};
+        case GameMode::LevelMode: return {config::LanguageKeys::CONTINUE_LEVEL, {std::to_string(saved.level), clock}};
+        case GameMode::ClassicMode: return {config::LanguageKeys::CONTINUE_CLASSIC, {clock}};
+        case GameMode::TimedMode: return {config::LanguageKeys::CONTINUE_TIMED, {clock}};
     }
-    return {"continueClassic", {clock}};
+    return {config::LanguageKeys::CONTINUE_CLASSIC, {clock}};
 }
 
 void ContinuePopup::Initialize(const config::SavedGame& saved) {

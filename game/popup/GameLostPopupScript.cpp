@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/ui/Button.h"
 #include "game/config/Config.h"
+#include "game/config/LanguageKeys.h"
 #include "game/manager/GameManagerScript.h"
 #include "game/manager/Manager.h"
 #include "game/popup/PopupSound.h"
@@ -26,7 +27,7 @@ void GameLostPopupScript::ShowExtraTimeOffer() {
     const bool canPay = manager::GameManagerScript::CanBuyExtraTime();
     if (extraTimeButton) extraTimeButton->interactable = canPay;
     if (extraTimeNeeds) {
-        extraTimeNeeds->Change("powerUpNeedsCoins", {std::to_string(manager::GameManagerScript::EXTRA_TIME_LEAST_BALANCE)}, false);
+        extraTimeNeeds->Change(config::LanguageKeys::POWER_UP_NEEDS_COINS, {std::to_string(manager::GameManagerScript::EXTRA_TIME_LEAST_BALANCE)}, false);
         extraTimeNeeds->sceneObject().SetActive(!canPay);
     }
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "game/config/LanguageKeys.h"
 #include "game/popup/StartGamePopupScript.h"
 #include "kit/util/Language.h"
 
@@ -19,19 +20,19 @@ std::string ResultText::Clock(float seconds) {
 }
 
 std::string ResultText::Time(float seconds, std::optional<float> best) {
-    std::string text = Language::getText("resultTime", {Clock(seconds)});
+    std::string text = Language::getText(config::LanguageKeys::RESULT_TIME, {Clock(seconds)});
     if (best) text += GAP + Best(*best);
     return text;
 }
 
 std::string ResultText::Finds(int finds, std::optional<int> best) {
-    std::string text = Language::getText("resultFinds", {std::to_string(finds)});
-    if (best) text += GAP + Language::getText("resultBest", {std::to_string(*best)});
+    std::string text = Language::getText(config::LanguageKeys::RESULT_FINDS, {std::to_string(finds)});
+    if (best) text += GAP + Language::getText(config::LanguageKeys::RESULT_BEST, {std::to_string(*best)});
     return text;
 }
 
-std::string ResultText::Best(float seconds) { return Language::getText("resultBest", {Clock(seconds)}); }
+std::string ResultText::Best(float seconds) { return Language::getText(config::LanguageKeys::RESULT_BEST, {Clock(seconds)}); }
 
-std::string ResultText::NewBest() { return Language::getText("resultNewBest"); }
+std::string ResultText::NewBest() { return Language::getText(config::LanguageKeys::RESULT_NEW_BEST); }
 
 }  // namespace com::tarnwick::varrow::popup

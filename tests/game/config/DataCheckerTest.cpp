@@ -43,6 +43,7 @@ TEST(DataCheckerTest, ABrokenCopyIsReportedItemByItem) {
         "Language_en.xml: AchievementExp3: missing (the game asks for it)",
         "Language_tr.xml: empty: empty text (the key itself would be shown)",
         "Language_tr.xml: GeneralAch: missing (the game asks for it)",
+        "Language_tr.xml: continueTimed: missing (the game asks for it)",
         "Language_tr.xml: AchievementDesc9: no achievement row 9 (the table has 4)",
         "Language_tr.xml: OnlyEnglish: missing (Language_en.xml has it)",
         "Language_en.xml: AchievementDesc9: missing (Language_tr.xml has it)",
