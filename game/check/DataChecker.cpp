@@ -17,6 +17,7 @@
 #include "kit/config/TarnUtilsSettings.h"
 #include "kit/config/TarnUtilsSettingsSchema.h"
 #include "kit/manager/BasicXpSystem.h"
+#include "kit/manager/XpTableSchema.h"
 #include "kit/sound/SoundList.h"
 #include "kit/sound/SoundListSchema.h"
 #include "kit/util/LanguageSchema.h"
@@ -201,13 +202,15 @@ public:
             Problem(file, "file", e.what());
             return;
         }
-        if (levels.empty()) Problem(file, "table", "holds no thresholds");
-        for (std::size_t i = 0; i < levels.size(); ++i) {
-            const std::string where = "entry " + std::to_string(i + 1);
-            if (!std::isfinite(levels[i]))
-                Problem(file, where, "is not a finite number");
-            else if (i > 0 && !(levels[i] > levels[i - 1]))
-                Problem(file, where, "does not rise above the entry before it");
+        using XpTableSchema = com::tarnwick::plinth::manager::XpTableSchema;
+        for (const XpTableSchema::Problem& problem : XpTableSchema::Check(levels)) {
+            const std::string where = "entry " + std::to_string(problem.index + 1);
+            switch (problem.fault) {
+                case XpTableSchema::Fault::Empty: Problem(file, "table", "holds no thresholds"); break;
+                case XpTableSchema::Fault::NotFinite: Problem(file, where, "is not a finite number"); break;
+                case XpTableSchema::Fault::Below:
+                case XpTableSchema::Fault::NotAbove: Problem(file, where, "does not rise above the entry before it"); break;
+            }
         }
     }
 

@@ -8,6 +8,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
+#include "kit/manager/XpTableSchema.h"
 #include "kit/util/ResourceLoader.h"
 
 namespace com::tarnwick::plinth::manager {
@@ -71,19 +72,21 @@ void BasicXpSystem::LoadLevels() {
         engine::Log::Error(what + " could not be read (" + e.what() + "); no levels");
         return;
     }
-    if (levels.empty()) {
-        engine::Log::Error(what + " is empty; no levels");
-        return;
-    }
-    for (size_t i = 0; i < levels.size(); ++i) {
-        if (!std::isfinite(levels[i])) {
-            engine::Log::Error(what + ": entry " + std::to_string(i) + " is not a finite number; no levels");
-            levels.clear();
-            return;
-        }
-        if (i > 0 && levels[i] < levels[i - 1]) {
-            engine::Log::Warning(what + ": entry " + std::to_string(i) + " is below the one before; levels may be skipped");
-            break;
+    // The first fault that matters decides; an entry equal to the one before is playable.
+    for (const XpTableSchema::Problem& problem : XpTableSchema::Check(levels)) {
+        switch (problem.fault) {
+            case XpTableSchema::Fault::Empty:
+                engine::Log::Error(what + " is empty; no levels");
+                return;
+            case XpTableSchema::Fault::NotFinite:
+                engine::Log::Error(what + ": entry " + std::to_string(problem.index) + " is not a finite number; no levels");
+                levels.clear();
+                return;
+            case XpTableSchema::Fault::Below:
+                engine::Log::Warning(what + ": entry " + std::to_string(problem.index) + " is below the one before; levels may be skipped");
+                return;
+            case XpTableSchema::Fault::NotAbove:
+                break;
         }
     }
 }
