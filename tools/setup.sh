@@ -19,7 +19,7 @@ done
 
 packages=(cmake g++ ninja-build pkg-config libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev
   libsdl2-ttf-dev libbox2d-dev libpugixml-dev libsqlite3-dev libgtest-dev libgmock-dev
-  libbenchmark-dev fonts-dejavu-core xvfb xauth vorbis-tools)
+  libbenchmark-dev libpng-dev fonts-dejavu-core xvfb xauth vorbis-tools)
 if [ "$web" = 1 ]; then
   packages+=(emscripten chromium dpkg-dev tcl)
   # npm comes with some node installs; Debian's own is a package of its own.

@@ -5,8 +5,13 @@
 //
 // Every random choice comes from one fixed seed, so a re-run writes identical pictures. Noise
 // lattices wrap at the tile size, which is what makes the edges meet.
-#include <SDL.h>
-#include <SDL_image.h>
+//
+// The rows are stored unfiltered: PNG's row filters buy nothing on noise (the file is smaller
+// without them) and the Paeth filter alone tripled the time to decode a background, which the
+// menu's first frame waits for.
+#include <png.h>
+
+#include <csetjmp>
 
 #include <algorithm>
 #include <cmath>
@@ -117,28 +122,37 @@ public:
         }
     }
     bool Save(const std::string& path) const {
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, SIZE, SIZE, 24, SDL_PIXELFORMAT_RGB24);
-        if (!s) return false;
-        for (int y = 0; y < SIZE; ++y) {
-            Uint8* row = static_cast<Uint8*>(s->pixels) + y * s->pitch;
-            for (int x = 0; x < SIZE; ++x) {
-                const Colour& c = pixels[y * SIZE + x];
-                row[x * 3 + 0] = ToByte(c.r);
-                row[x * 3 + 1] = ToByte(c.g);
-                row[x * 3 + 2] = ToByte(c.b);
-            }
+        std::vector<std::uint8_t> rgb(static_cast<size_t>(SIZE) * SIZE * 3);
+        for (int i = 0; i < SIZE * SIZE; ++i) {
+            rgb[i * 3 + 0] = ToByte(pixels[i].r);
+            rgb[i * 3 + 1] = ToByte(pixels[i].g);
+            rgb[i * 3 + 2] = ToByte(pixels[i].b);
         }
-        bool ok = IMG_SavePNG(s, path.c_str()) == 0;
-        if (!ok)
-            std::fprintf(stderr, "texture_gen: cannot write '%s': %s\n", path.c_str(),
-                         IMG_GetError());
-        SDL_FreeSurface(s);
+        std::FILE* f = std::fopen(path.c_str(), "wb");
+        png_structp png = f ? png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr) : nullptr;
+        png_infop info = png ? png_create_info_struct(png) : nullptr;
+        bool ok = info != nullptr;
+        if (ok && setjmp(png_jmpbuf(png)) == 0) {
+            png_init_io(png, f);
+            png_set_IHDR(png, info, SIZE, SIZE, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                         PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+            png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+            png_set_compression_level(png, 9);
+            png_write_info(png, info);
+            for (int y = 0; y < SIZE; ++y) png_write_row(png, &rgb[static_cast<size_t>(y) * SIZE * 3]);
+            png_write_end(png, info);
+        } else {
+            ok = false;
+        }
+        if (png) png_destroy_write_struct(&png, info ? &info : nullptr);
+        if (f && std::fclose(f) != 0) ok = false;
+        if (!ok) std::fprintf(stderr, "texture_gen: cannot write '%s'\n", path.c_str());
         return ok;
     }
 
 private:
-    static Uint8 ToByte(float v) {
-        return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 255.0f)));
+    static std::uint8_t ToByte(float v) {
+        return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 255.0f)));
     }
     std::vector<Colour> pixels;
 };
