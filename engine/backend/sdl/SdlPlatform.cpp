@@ -79,6 +79,10 @@ SdlPlatform::SdlPlatform(SdlPlatformOptions options) : headless(options.headless
     // keeps the freed decoding scratch resident (about 1 MB a worker). The main thread's heap
     // and one shared by the rest hold the same at a fraction of the memory.
     mallopt(M_ARENA_MAX, 2);
+    // Pictures and texts of 64 KB and more get pages of their own, given back when freed. Left
+    // alone, glibc raises this bound to the largest block ever freed (a screen-sized layer), and
+    // textures made and dropped screen after screen then leave holes in the heap that stay resident.
+    mallopt(M_MMAP_THRESHOLD, 64 * 1024);
 #endif
     // Chosen explicitly: left alone, SDL would try Wayland/X11 and ALSA and fail noisily.
     if (headless) setenv("SDL_VIDEODRIVER", "dummy", 1);

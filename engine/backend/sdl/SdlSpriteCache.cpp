@@ -76,20 +76,19 @@ SdlSpriteCache::~SdlSpriteCache() {
 SDL_Surface* SdlSpriteCache::Resample(const SDL_Surface* picture, int w, int h, float degrees, bool flipX) {
     const int sw = picture->w, sh = picture->h;
     if (sw <= 0 || sh <= 0 || w <= 0 || h <= 0) return nullptr;
-    // Premultiplied floats of the picture.
-    std::vector<Px> src(static_cast<size_t>(sw * sh));
+    // Size: rows first, then columns. Each source row is made premultiplied floats only while it
+    // is sized, so a big picture is never held whole as floats (a 512 x 512 one would be 4 MB).
+    std::vector<Px> src(static_cast<size_t>(sw));
+    std::vector<Px> wide(static_cast<size_t>(w * sh)), sized(static_cast<size_t>(w * h));
     for (int y = 0; y < sh; ++y) {
         const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(picture->pixels) + y * picture->pitch);
         for (int x = 0; x < sw; ++x) {
             const Uint32 v = row[x];
             const float a = ((v >> 24) & 255) / 255.0f;
-            src[static_cast<size_t>(y * sw + x)] = {((v >> 16) & 255) / 255.0f * a, ((v >> 8) & 255) / 255.0f * a,
-                                                    (v & 255) / 255.0f * a, a};
+            src[static_cast<size_t>(x)] = {((v >> 16) & 255) / 255.0f * a, ((v >> 8) & 255) / 255.0f * a, (v & 255) / 255.0f * a, a};
         }
+        Resample1D(src.data(), sw, 1, &wide[static_cast<size_t>(y * w)], w, 1);
     }
-    // Size: rows first, then columns.
-    std::vector<Px> wide(static_cast<size_t>(w * sh)), sized(static_cast<size_t>(w * h));
-    for (int y = 0; y < sh; ++y) Resample1D(&src[static_cast<size_t>(y * sw)], sw, 1, &wide[static_cast<size_t>(y * w)], w, 1);
     for (int x = 0; x < w; ++x) Resample1D(&wide[static_cast<size_t>(x)], sh, w, &sized[static_cast<size_t>(x)], h, w);
     if (flipX)
         for (int y = 0; y < h; ++y) std::reverse(sized.begin() + y * w, sized.begin() + (y + 1) * w);
