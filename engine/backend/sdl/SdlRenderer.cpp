@@ -257,7 +257,7 @@ void SdlRenderer::Draw(const DrawList& list) {
     // frame shows dozens).
     missing.clear();
     for (const DrawCommand& c : list.commands)
-        if (c.kind == DrawCommand::Kind::Sprite && !textures.Has(c.picture)) missing.push_back(c.picture);
+        if (c.kind == DrawCommand::Kind::Sprite && !textures.Want(c.picture)) missing.push_back(c.picture);
     if (!missing.empty()) textures.Prefetch(missing);
 
     SDL_RenderSetClipRect(renderer, nullptr);

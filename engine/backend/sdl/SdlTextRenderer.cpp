@@ -15,8 +15,10 @@ namespace engine {
 namespace {
 
 constexpr int64_t FORGET_AFTER_FRAMES = 300;  // ~5 s at 60 fps
-// Texts not drawn on the last frame hold at most this many screens' worth of pixels.
-constexpr int64_t SCREENS_OF_IDLE_TEXT = 1;
+// A font at a size no text has been made in for a second is most likely a finished tween's.
+constexpr int64_t CLOSE_FONT_AFTER_FRAMES = 60;
+// Texts not drawn on the last frame hold at most a screen's worth of pixels divided by this.
+constexpr int64_t IDLE_TEXT_SCREEN_PART = 2;
 constexpr int MAX_PIXEL_SIZE = 512;
 // More than any screen can show. SDL_ttf copies a wrapped text onto the stack and lays it out
 // glyph by glyph on every call, so an unbounded text could overflow the stack or stall a frame.
@@ -169,7 +171,7 @@ void SdlTextRenderer::KeepWithinBudget() {
         SDL_QueryTexture(target, nullptr, nullptr, &w, &h);
     else
         SDL_GetRendererOutputSize(renderer, &w, &h);
-    const int64_t budget = SCREENS_OF_IDLE_TEXT * w * h;
+    const int64_t budget = int64_t(w) * h / IDLE_TEXT_SCREEN_PART;
     if (pixelsHeld <= budget) return;
     int64_t idle = 0;
     std::vector<std::map<Key, Entry>::iterator> stale;
@@ -198,7 +200,7 @@ void SdlTextRenderer::EndFrame() {
         it = next;
     }
     for (auto it = fonts.begin(); it != fonts.end();) {
-        if (it->second.font && frame - it->second.lastUsed > FORGET_AFTER_FRAMES) {
+        if (it->second.font && frame - it->second.lastUsed > CLOSE_FONT_AFTER_FRAMES) {
             TTF_CloseFont(it->second.font);
             it = fonts.erase(it);
         } else {

@@ -2,9 +2,9 @@
 // Text through SDL2_ttf. Fonts are opened once per pixel size and weight; each distinct text is
 // rendered once (white, anti-aliased) into a texture and tinted at draw time, so a colour change
 // costs nothing. Textures unused for a few seconds of frames are dropped (timers and scores make
-// new strings all the time), and so are fonts. A popup's opening tween makes a text at a new size
-// every frame: texts not drawn on the last frame together hold at most one screen's worth of
-// pixels, the least recently used going first.
+// new strings all the time); fonts at a size unused for a second are closed. A popup's opening
+// tween makes a text at a new size every frame: texts not drawn on the last frame together hold
+// at most half a screen's worth of pixels, the least recently used going first.
 //
 // Fonts: "fonts/DejaVuSans" and "fonts/DejaVuSans-Bold" from the asset roots. A missing font logs
 // one error line naming it; texts in it are then not drawn.

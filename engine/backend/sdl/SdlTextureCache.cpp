@@ -33,6 +33,35 @@ void SdlTextureCache::Clear() {
     entries.clear();
 }
 
+namespace {
+
+// About five seconds at 60 drawn frames a second.
+constexpr int64_t FORGET_AFTER_FRAMES = 300;
+
+}  // namespace
+
+bool SdlTextureCache::Want(const std::string& picture) {
+    const auto it = entries.find(picture);
+    if (it == entries.end()) return false;
+    it->second.lastUsed = frame;
+    return true;
+}
+
+void SdlTextureCache::EndFrame() {
+    ++frame;
+    if (frame % 60 != 0) return;
+    // Known-missing pictures stay known, so their error line is not written again.
+    for (auto it = entries.begin(); it != entries.end();) {
+        Entry& e = it->second;
+        if ((e.texture || e.pixels) && frame - e.lastUsed > FORGET_AFTER_FRAMES) {
+            Free(e);
+            it = entries.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
 SDL_Texture* SdlTextureCache::Get(const std::string& picture) {
     Entry& e = Load(picture);
     e.lastUsed = frame;
@@ -140,6 +169,7 @@ SdlTextureCache::Entry& SdlTextureCache::Load(const std::string& picture) {
 SdlTextureCache::Entry& SdlTextureCache::Store(const std::string& picture, const std::string& file,
                                                      SDL_Surface* surface, std::string error) {
     Entry& e = entries[picture];
+    e.lastUsed = frame;
     if (file.empty()) {
         Log::Error("SdlRenderer: picture '" + picture + "' not found");
         return e;

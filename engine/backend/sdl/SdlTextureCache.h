@@ -1,6 +1,10 @@
 #pragma once
-// Picture textures by resource path, each decoded once. A picture that cannot be found or decoded
-// logs one error line naming it (once) and reads as missing from then on.
+// Picture textures by resource path, each decoded once while it is in use. A picture that cannot
+// be found or decoded logs one error line naming it (once) and reads as missing from then on.
+//
+// A picture no frame has drawn (or asked for) for a few seconds of drawn frames is let go, so the
+// screens left behind do not keep theirs; it is decoded again if it comes back. A picture in the
+// frame being drawn is never let go, however it is drawn (see Want).
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -38,8 +42,11 @@ public:
 
     // True once the picture has been looked for (found or not).
     bool Has(const std::string& picture) const { return entries.count(picture) != 0; }
-    // Call once a frame, after drawing.
-    void EndFrame() { ++frame; }
+    // Has, and marks the picture as drawn this frame: every picture of a frame's list is wanted,
+    // also those drawn from ready copies or a layer, which never ask for the texture itself.
+    bool Want(const std::string& picture);
+    // Call once a frame, after drawing: lets go of pictures unused for a while.
+    void EndFrame();
     size_t Textures() const;  // textures held now
     // Bytes of picture pixels held, in textures and kept surfaces together.
     size_t PixelBytes() const;

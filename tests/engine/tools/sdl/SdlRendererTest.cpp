@@ -533,7 +533,7 @@ TEST_F(SdlRendererTest, APictureIsHeldOnceWhetherDrawnAsItIsOrResampled) {
     EXPECT_EQ(renderer->Sprites()->Built(), 2);  // the copies are the sprite cache's own
 }
 
-TEST_F(SdlRendererTest, IdleTextsHoldAtMostAScreenWhileEveryTextDrawnStaysDrawn) {
+TEST_F(SdlRendererTest, IdleTextsHoldAtMostHalfAScreenWhileEveryTextDrawnStaysDrawn) {
     auto text = [](std::string s, float size, float y) {
         DrawCommand t;
         t.kind = DrawCommand::Kind::Text;
@@ -568,11 +568,11 @@ TEST_F(SdlRendererTest, IdleTextsHoldAtMostAScreenWhileEveryTextDrawnStaysDrawn)
     EXPECT_EQ(renderer->Texts().Rendered(), 5);
 
     // A popup's opening tween: the same words at a new size every frame. What the last frame did
-    // not draw is let go, least recently used first, once it holds more than a screen's worth.
+    // not draw is let go, least recently used first, once it holds more than half a screen's worth.
     int64_t lastDrawn = renderer->Texts().PixelsHeld();  // the five texts above
     for (float size = 8; size <= 30; size += 1) {
         renderer->Texts().EndFrame();
-        EXPECT_LE(renderer->Texts().PixelsHeld(), screen + lastDrawn) << "size " << size;
+        EXPECT_LE(renderer->Texts().PixelsHeld(), screen / 2 + lastDrawn) << "size " << size;
         DrawList tween;
         tween.commands.push_back(text("Varrow", size, 20));
         renderer->Draw(tween);
@@ -588,6 +588,32 @@ TEST_F(SdlRendererTest, IdleTextsHoldAtMostAScreenWhileEveryTextDrawnStaysDrawn)
     }
     EXPECT_LE(renderer->Texts().OpenFonts(), 1u);
     EXPECT_EQ(renderer->Texts().CachedTexts(), 1u);
+}
+
+TEST_F(SdlRendererTest, APictureLeftUndrawnIsLetGoButNeverOneStillOnScreen) {
+    // 'halves' stays on screen, drawn from its ready copy (which never asks for the picture
+    // itself); the placeholder tile is drawn for a frame and then not again.
+    DrawList both;
+    both.clearColor = Color(0, 0, 1);
+    both.commands.push_back(SpriteAt({0, 0, 32, 16}, "Images/halves"));
+    both.commands.push_back(SpriteAt({0, 32, 16, 16}, "Images/ui/tick"));
+    DrawList one;
+    one.clearColor = both.clearColor;
+    one.commands.push_back(both.commands[0]);
+    renderer->Draw(both);
+    EXPECT_EQ(renderer->Textures().Textures(), 2u);
+    for (int i = 0; i < 400; ++i) renderer->Draw(one);
+    EXPECT_EQ(renderer->Textures().Textures(), 1u);  // the tick is let go
+    EXPECT_EQ(renderer->Textures().Loaded(), 2);     // halves was never decoded again
+    EXPECT_TRUE(renderer->Textures().Has("Images/halves"));
+
+    // Back on screen, the tick is decoded again and drawn as before.
+    const Png png = Shoot(both);
+    EXPECT_EQ(renderer->Textures().Loaded(), 3);
+    EXPECT_EQ(png.At(4, 8), RED);
+    EXPECT_EQ(png.At(28, 8), GREEN);
+    EXPECT_NE(png.At(8, 40), BLUE);
+    EXPECT_NE(png.At(8, 40), MAGENTA);
 }
 
 }  // namespace
