@@ -12,6 +12,9 @@ namespace {
 
 // About two seconds of drawn frames: a pan keeps the texture for when it stops.
 constexpr int64_t FREE_AFTER_FRAMES = 120;
+// Outputs larger than a 1440 x 2560 phone screen (15 MB a layer) are drawn directly: the layer
+// would hold as much memory again as the frame itself.
+constexpr int64_t MAX_PIXELS = 1440 * 2560;
 
 bool Contains(const std::vector<size_t>& set, size_t i) { return std::find(set.begin(), set.end(), i) != set.end(); }
 
@@ -50,7 +53,7 @@ SdlFrameLayer::Plan SdlFrameLayer::Decide(const DrawList& list, const std::vecto
     usedThisFrame = false;
     const size_t n = list.commands.size();
     const size_t field = std::min(n, static_cast<size_t>(std::max(list.worldSprites, 0)));
-    if (field == 0 || width <= 0 || height <= 0 || boxes.size() != n) {
+    if (field == 0 || width <= 0 || height <= 0 || int64_t(width) * height > MAX_PIXELS || boxes.size() != n) {
         haveCommands = false;
         holds = false;
         return Plan::Direct;

@@ -14,7 +14,8 @@
 //
 // A layer drawn while some of its commands were drawn in a way later frames will not repeat (a
 // sprite or panel before its ready copy was made) is drawn again on the next frame. The texture
-// is freed once the layer has not been used for a while (menus have no field).
+// is freed once the layer has not been used for a while (menus have no field); outputs larger
+// than a big phone's screen do without it.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
