@@ -6,7 +6,7 @@
 // a synthesised touch and sees the popup in a screenshot; listens to what reaches the speakers
 // (no sound before the first touch, none with both switches off), hides the tab (the clock
 // stops, the sound is suspended), taps with two fingers and turns the wheel, garbles the store in
-// IndexedDB; and checks that no request left 127.0.0.1. Ends with "N passed, N failed".
+// IndexedDB, opens a second tab; and checks that no request left 127.0.0.1. Ends with "N passed, N failed".
 // VARROW_WEB_ONLY=REGEX runs only the checks whose names match (some read what earlier ones left).
 import { strict as assert } from 'node:assert';
 import { existsSync, mkdirSync, writeFileSync } from 'node:fs';
@@ -581,6 +581,37 @@ await check('a damaged store in IndexedDB is moved aside and the game starts fre
       return k;
     })();
     assert.ok(kept.includes(aside), `the damaged file is not kept in IndexedDB as ${aside}: ${JSON.stringify(kept)}`);
+  } finally {
+    await context.close();
+  }
+});
+
+await check('a second tab of the game writes nothing, so the first tab\'s win is kept', async () => {
+  const context = await privateContext();
+  try {
+    const first = await visit('?autoplay&seed=7&level=1', phone, context);
+    await first.page.waitForFunction(() => window.varrowFirstFrameAt !== undefined, { timeout: 60000 });
+    // The second tab reads the store as it is before the win, then changes a switch.
+    const second = await visit('', phone, context);
+    const cdp = await second.page.createCDPSession();
+    await quietUntil(cdp, 'window.varrowFirstFrameAt !== undefined');
+    await waitForLine(log, /progress can't be kept in this tab: the game is open in another tab/, 5000, second.from);
+    await first.page.bringToFront();  // a tab behind another is paused
+    await waitForLine(log, SUMMARY, GAME_MS, first.from);
+    await second.page.bringToFront();
+    await quietFrames(cdp, 30);
+    const box = await canvasBox(cdp);
+    const scale = Math.min(box[2] / 1080, box[3] / 1920);
+    await touchTap(cdp, box[0] + box[2] / 2 - 320 * scale, box[1] + box[3] - 255 * scale);  // settings
+    await quietFrames(cdp, 60);
+    await touchTap(cdp, box[0] + box[2] / 2 + 305 * scale, box[1] + box[3] / 2 - 260 * scale);  // music off
+    await quietFrames(cdp, 30);
+    if (shots) await second.page.screenshot({ path: join(shots, 'phone-second-tab-settings.png') });
+    await second.page.close();
+    await first.page.close();
+    const prefs = await storedPrefs(context);
+    assert.ok(Object.entries(prefs).some(([k, v]) => /star/i.test(k) && Number(v) > 0), `the first tab's win is gone: ${JSON.stringify(prefs)}`);
+    assert.notEqual(prefs.music, '0', 'the second tab wrote its switch');
   } finally {
     await context.close();
   }

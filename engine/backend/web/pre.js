@@ -21,6 +21,7 @@ Module.arguments = Module.arguments || (function () {
 Module.varrowStore = {
   dir: '/store',
   kept: true,       // false once IndexedDB refused a read or a write
+  shared: false,    // the game is open in another tab, which owns the store: nothing is written
   syncing: false,   // a write to IndexedDB is on its way
   dirty: false,     // a file in dir changed since the last write began
   warned: false,
@@ -52,7 +53,7 @@ Module.varrowStore = {
     var store = this;
     store.inFrame = false;
     if (store.syncing) return;
-    if (!store.dirty) {
+    if (!store.dirty || store.shared) {
       store.release();
       return;
     }
@@ -97,7 +98,31 @@ Module.varrowStore = {
 Module.print = Module.varrowStore.hold(Module.print || console.log.bind(console));
 Module.printErr = Module.varrowStore.hold(Module.printErr || console.warn.bind(console));
 
+// One tab at a time owns the store: each tab keeps a copy of the folder and writes all of it
+// back, so a second tab would overwrite the first one's progress with its own older copy. A tab
+// that cannot have the lock within a second (another tab holds it; a reload's old page lets go
+// at once) reads the store, plays on without writing, and says so once.
 Module.preRun = (Module.preRun || []).concat(function () {
+  var store = Module.varrowStore;
+  if (typeof navigator === 'undefined' || !navigator.locks || typeof AbortController === 'undefined') return;
+  addRunDependency('varrow-store-lock');
+  var wait = new AbortController();
+  var timer = setTimeout(function () { wait.abort(); }, 1000);
+  navigator.locks.request('varrow-store', { signal: wait.signal }, function () {
+    clearTimeout(timer);
+    removeRunDependency('varrow-store-lock');
+    return new Promise(function () {});  // held while the page lives
+  }).catch(function () {
+    store.shared = true;
+    store.kept = false;
+    store.warned = true;
+    console.warn('varrow: progress can\'t be kept in this tab: the game is open in another tab, which keeps it; ' +
+                 'playing on without saving');
+    removeRunDependency('varrow-store-lock');
+  });
+});
+
+Module.preRun = Module.preRun.concat(function () {
   var store = Module.varrowStore;
   ENV.VARROW_STORE_DIR = store.dir;
   FS.mkdir(store.dir);
