@@ -96,9 +96,10 @@ void AutoPlayer::Report() {
     s.coins = !s.won ? 0 : (gm->gameInfo->gameMode == GameMode::LevelMode ? 350 : gm->classicScore);
     s.stars = gm->starsEarned;
     // The game's end has been written by now; a failed write since the last game means this
-    // result (or part of it) is not in the file.
+    // result (or part of it) is not in the file, and a platform that is not keeping the file (a
+    // page whose browser refused IndexedDB, or whose store another tab owns) keeps nothing.
     const engine::Prefs& prefs = engine().prefs();
-    s.saved = prefs.IsPersistent() && prefs.FailedWrites() == failedWritesSeen;
+    s.saved = prefs.IsPersistent() && prefs.FailedWrites() == failedWritesSeen && engine().ProgressKept();
     failedWritesSeen = prefs.FailedWrites();
     if (!s.saved) ++gamesUnsaved;
     s.resumed = gm->resumed;

@@ -21,7 +21,7 @@ if (!existsSync(join(site, 'varrow.js'))) {
   process.exit(1);
 }
 const GAME_MS = 240000;  // a page that shows no summary line in this long has hung
-const SUMMARY = /^game: mode=(\w+) level=(\d+) result=(won|lost) clock=[\d.]+ finds=\d+ coins=(-?\d+) stars=(\d)$/;
+const SUMMARY = /^game: mode=(\w+) level=(\d+) result=(won|lost) clock=[\d.]+ finds=\d+ coins=(-?\d+) stars=(\d)( saved=no)?$/;
 
 if (shots) mkdirSync(shots, { recursive: true });
 const puppeteer = loadPuppeteer();
@@ -97,6 +97,7 @@ await check('level 1 played by the built-in player prints its summary line', asy
   const line = await waitForLine(log, SUMMARY, GAME_MS, from);
   const [, mode, level, result] = line.match(SUMMARY);
   assert.deepEqual([mode, level, result], ['level', '1', 'won'], line);
+  assert.doesNotMatch(line, /saved=no/);
   level1 = line;
   await page.close();
 });
@@ -215,7 +216,7 @@ await check('a browser that refuses IndexedDB plays on, warns once and says so i
   });
   await page.goto(`${server.origin}/?autoplay&seed=7&level=1`, { waitUntil: 'load' });
   const line = await waitForLine(log, SUMMARY, GAME_MS, from);
-  assert.match(line, /result=won/);
+  assert.match(line, /result=won.* saved=no$/, 'a result that is not kept is not claimed saved');
   const warnings = log.lines.slice(from).filter((l) => /progress can't be kept in this browser/.test(l.text));
   assert.equal(warnings.length, 1, JSON.stringify(warnings));
   await page.close();
