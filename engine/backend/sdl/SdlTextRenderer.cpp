@@ -15,7 +15,7 @@ namespace engine {
 namespace {
 
 constexpr int64_t FORGET_AFTER_FRAMES = 300;  // ~5 s at 60 fps
-// A font at a size no text has been made in for a second is most likely a finished tween's.
+// A font no text has been made in for a second is closed (reopening it costs a fraction of a ms).
 constexpr int64_t CLOSE_FONT_AFTER_FRAMES = 60;
 // Texts not drawn on the last frame hold at most a screen's worth of pixels divided by this.
 constexpr int64_t IDLE_TEXT_SCREEN_PART = 2;
@@ -53,13 +53,24 @@ SdlTextRenderer::~SdlTextRenderer() {
 }
 
 TTF_Font* SdlTextRenderer::Font(int pixelSize, bool bold) {
-    const auto key = std::make_pair(pixelSize, bold);
-    if (auto it = fonts.find(key); it != fonts.end()) {
-        it->second.lastUsed = frame;
-        return it->second.font;
+    // One open font per weight, set to each size as it is needed: opening parses the font file
+    // anew, and a popup's tween asks for a new size every frame.
+    if (auto it = fonts.find(bold); it != fonts.end()) {
+        OpenFont& open = it->second;
+        open.lastUsed = frame;
+        if (open.font && open.size != pixelSize) {
+            if (TTF_SetFontSize(open.font, pixelSize) != 0) {
+                Log::Error("SdlTextRenderer: font '" + std::string(FontPath(bold)) + "' at " + std::to_string(pixelSize) +
+                           " px: " + TTF_GetError());
+                return nullptr;
+            }
+            open.size = pixelSize;
+        }
+        return open.font;
     }
-    OpenFont& open = fonts[key];
+    OpenFont& open = fonts[bold];
     open.lastUsed = frame;
+    open.size = pixelSize;
     TTF_Font*& slot = open.font;
     if (!ttfStarted) return slot = nullptr;
     const auto file = resources.Resolve(FontPath(bold));

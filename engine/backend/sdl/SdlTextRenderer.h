@@ -1,10 +1,10 @@
 #pragma once
-// Text through SDL2_ttf. Fonts are opened once per pixel size and weight; each distinct text is
-// rendered once (white, anti-aliased) into a texture and tinted at draw time, so a colour change
-// costs nothing. Textures unused for a few seconds of frames are dropped (timers and scores make
-// new strings all the time); fonts at a size unused for a second are closed. A popup's opening
-// tween makes a text at a new size every frame: texts not drawn on the last frame together hold
-// at most half a screen's worth of pixels, the least recently used going first.
+// Text through SDL2_ttf. A font is opened once per weight and set to each pixel size as needed;
+// each distinct text is rendered once (white, anti-aliased) into a texture and tinted at draw
+// time, so a colour change costs nothing. Textures unused for a few seconds of frames are dropped
+// (timers and scores make new strings all the time); a font unused for a second is closed. A
+// popup's opening tween makes a text at a new size every frame: texts not drawn on the last frame
+// together hold at most half a screen's worth of pixels, the least recently used going first.
 //
 // Fonts: "fonts/DejaVuSans" and "fonts/DejaVuSans-Bold" from the asset roots. A missing font logs
 // one error line naming it; texts in it are then not drawn.
@@ -60,6 +60,7 @@ private:
 
     struct OpenFont {
         TTF_Font* font = nullptr;  // nullptr: could not open
+        int size = 0;              // the pixel size it is set to
         int64_t lastUsed = 0;
     };
 
@@ -74,7 +75,7 @@ private:
     SDL_Renderer* renderer;
     const Resources& resources;
     bool ttfStarted = false;
-    std::map<std::pair<int, bool>, OpenFont> fonts;
+    std::map<bool, OpenFont> fonts;  // by weight (bold)
     std::map<Key, Entry> texts;
     int64_t frame = 0;
     int64_t pixelsHeld = 0;
