@@ -34,9 +34,10 @@ cold_start() {  # cold_start LABEL [varrow options...]
   local label=$1
   shift
   : >"$tmp/bare"; : >"$tmp/before"; : >"$tmp/after"
+  # The store is made by the first run and found by the rest, as a player's start finds it.
+  rm -f "$tmp"/s1.sqlite* "$tmp"/s2.sqlite*
   for _ in $(seq "$runs"); do
     start_ms "$bare" >>"$tmp/bare"
-    rm -f "$tmp"/s1.sqlite* "$tmp"/s2.sqlite*
     start_ms "$before/app/varrow" "$@" --frames 1 --prefs "$tmp/s1.sqlite" >>"$tmp/before"
     start_ms "$after/app/varrow" "$@" --frames 1 --prefs "$tmp/s2.sqlite" >>"$tmp/after"
   done
