@@ -95,6 +95,11 @@ SdlPlatform::SdlPlatform(SdlPlatformOptions options) : headless(options.headless
     // SIGTERM and SIGINT are the main loop's (StopSignal), so a stopped run can say so.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
 
+    // SDL learns the CPU's features the first time it is asked, without a lock: asked first by a
+    // picture-decoding worker and the main thread at once, the main thread can read "no SSE2"
+    // and SDL's audio then has no sample converters, so every clip fails to load. Ask here, before
+    // any worker runs.
+    SDL_HasSSE2();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         if (!headless) {
             Log::Warning(std::string("SdlPlatform: no display (") + SDL_GetError() + "), running headless");
