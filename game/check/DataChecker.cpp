@@ -68,17 +68,9 @@ public:
         return true;
     }
 
-    // The text of an item's direct child, or nullopt when there is none.
-    static std::optional<std::string> Property(pugi::xml_node item, const char* name) {
-        for (pugi::xml_node child : item.children())
-            if (child.type() == pugi::node_element && std::string(child.name()) == name)
-                return XmlText::InnerText(child);
-        return std::nullopt;
-    }
-
     std::optional<int32_t> Integer(const std::string& file, const std::string& item, pugi::xml_node node,
                                    const char* name) {
-        const auto text = Property(node, name);
+        const auto text = XmlText::ChildText(node, name);
         if (!text) {
             Problem(file, item, "\"" + std::string(name) + "\" is missing");
             return std::nullopt;
@@ -172,7 +164,7 @@ public:
             return;
         }
         for (const char* list : {XMLReadLevelData::CORRECT_IDS, XMLReadLevelData::WRONG_IDS})
-            if (!Property(first, list)) Problem(file, "item 1", "\"" + std::string(list) + "\" is missing");
+            if (!XmlText::ChildText(first, list)) Problem(file, "item 1", "\"" + std::string(list) + "\" is missing");
         Integer(file, "item 1", first, XMLReadLevelData::GAME_MODE);
     }
 

@@ -26,13 +26,6 @@ bool Contains(const std::vector<std::string>& list, const std::string& s) {
 std::string Quoted(const std::string& s) { return "'" + s + "'"; }
 std::string Named(const char* field) { return "\"" + std::string(field) + "\""; }
 
-// The text of an item's direct child, or nullopt when there is none.
-std::optional<std::string> Property(pugi::xml_node item, const char* name) {
-    for (pugi::xml_node child : item.children())
-        if (child.type() == pugi::node_element && std::string(child.name()) == name) return XmlText::InnerText(child);
-    return std::nullopt;
-}
-
 std::string GameValueNames() {
     std::string names;
     for (const std::string& v : AchievementSchema::GameValues()) names += (names.empty() ? "" : ", ") + v;
@@ -45,7 +38,7 @@ public:
     RowCheck(pugi::xml_node item, std::size_t row, std::map<std::string, std::size_t>& titles,
              std::vector<AchievementSchema::Problem>& problems)
         : item(item), row(row), titles(titles), problems(problems) {
-        const std::string title = Property(item, AchievementSchema::TITLE).value_or("");
+        const std::string title = XmlText::ChildText(item, AchievementSchema::TITLE).value_or("");
         where = "row " + std::to_string(row) + (title.empty() ? "" : " '" + title + "'");
     }
 
@@ -56,7 +49,7 @@ public:
                 case S::Type::Group: CheckGroup(field.name); break;
                 case S::Type::Title: CheckTitle(field.name); break;
                 case S::Type::Criteria: criteria = NonEmpty(field.name); break;
-                case S::Type::Condition: condition = Property(item, field.name); break;
+                case S::Type::Condition: condition = XmlText::ChildText(item, field.name); break;
             }
         }
         if (criteria) CheckCriteria();
@@ -82,7 +75,7 @@ private:
     }
 
     std::optional<std::string> NonEmpty(const char* name) {
-        auto text = Property(item, name);
+        auto text = XmlText::ChildText(item, name);
         if (!text || text->empty()) {
             Problem(Named(name) + " is missing or empty");
             return std::nullopt;

@@ -16,13 +16,6 @@ using com::tarnwick::plinth::util::XmlText;
 std::string Quoted(const std::string& s) { return "'" + s + "'"; }
 std::string Named(const char* field) { return "\"" + std::string(field) + "\""; }
 
-// The text of an item's direct child, or nullopt when there is none.
-std::optional<std::string> Property(pugi::xml_node item, const char* name) {
-    for (pugi::xml_node child : item.children())
-        if (child.type() == pugi::node_element && std::string(child.name()) == name) return XmlText::InnerText(child);
-    return std::nullopt;
-}
-
 // The ids and counts rules: each id sound and pictured, one whole count of at least 1 per id, and
 // the copies at most half of the field.
 void CheckTargets(const std::string& idsText, const std::string& countsText, std::optional<int32_t> objectAmount,
@@ -84,7 +77,7 @@ std::vector<std::string> LevelSchema::Check(pugi::xml_node item, const std::func
     std::map<std::string, int32_t> integers;
     // Each field present and of its type.
     for (const Field& field : Fields()) {
-        const auto text = Property(item, field.name);
+        const auto text = XmlText::ChildText(item, field.name);
         if (!text) {
             problems.push_back(Named(field.name) + " is missing");
             continue;

@@ -124,13 +124,7 @@ const Schema::Field* Schema::Find(std::string_view name) {
 std::shared_ptr<TarnUtilsSettings> Schema::Read(const std::string& text, const std::string& path,
                                                 std::set<std::string, std::less<>>* present) {
     pugi::xml_document doc;
-    const pugi::xml_parse_result result = doc.load_buffer(text.data(), text.size());
-    if (!result)
-        throw std::runtime_error("not well-formed XML at line " +
-                                 std::to_string(util::XmlText::LineOf(text, result.offset)) + ": " + result.description());
-    const pugi::xml_node root = doc.document_element();
-    if (std::string_view(root.name()) != ROOT)
-        throw std::runtime_error("the root element is <" + std::string(root.name()) + ">, not <" + ROOT + ">");
+    const pugi::xml_node root = util::XmlText::ParseWithRoot(doc, text, ROOT);
 
     auto settings = std::make_shared<TarnUtilsSettings>();
     std::set<std::string, std::less<>> seen;

@@ -44,13 +44,7 @@ const std::vector<Schema::Group>& Schema::Groups() {
 SoundList::Paths Schema::ReadPaths(const std::string& text, const std::string& path,
                                    std::vector<engine::LogEntry>& problems, std::set<std::string>* present) {
     pugi::xml_document doc;
-    const pugi::xml_parse_result result = doc.load_buffer(text.data(), text.size());
-    if (!result)
-        throw std::runtime_error("not well-formed XML at line " +
-                                 std::to_string(util::XmlText::LineOf(text, result.offset)) + ": " + result.description());
-    const pugi::xml_node root = doc.document_element();
-    if (std::string_view(root.name()) != ROOT)
-        throw std::runtime_error("the root element is <" + std::string(root.name()) + ">, not <" + ROOT + ">");
+    const pugi::xml_node root = util::XmlText::ParseWithRoot(doc, text, ROOT);
     SoundList::Paths paths;
     for (const pugi::xml_node& node : root.children()) {
         if (node.type() != pugi::node_element) continue;

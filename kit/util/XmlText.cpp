@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <stdexcept>
+#include <string>
 
 #include "kit/util/XmlError.h"
 
@@ -65,6 +67,23 @@ void XmlText::Parse(pugi::xml_document& doc, std::string_view text, const std::s
     const std::ptrdiff_t column = offset - static_cast<std::ptrdiff_t>(starts[static_cast<std::size_t>(line - 1)]) + 1;
     throw XmlError("'" + source + "' is not well-formed XML: " + problem + " (line " + std::to_string(line) +
                    ", column " + std::to_string(column) + ")");
+}
+
+pugi::xml_node XmlText::ParseWithRoot(pugi::xml_document& doc, const std::string& text, const char* root) {
+    const pugi::xml_parse_result result = doc.load_buffer(text.data(), text.size());
+    if (!result)
+        throw std::runtime_error("not well-formed XML at line " + std::to_string(LineOf(text, result.offset)) + ": " +
+                                 result.description());
+    const pugi::xml_node node = doc.document_element();
+    if (std::string_view(node.name()) != root)
+        throw std::runtime_error("the root element is <" + std::string(node.name()) + ">, not <" + root + ">");
+    return node;
+}
+
+std::optional<std::string> XmlText::ChildText(pugi::xml_node item, std::string_view name) {
+    for (pugi::xml_node child : item.children())
+        if (child.type() == pugi::node_element && name == child.name()) return InnerText(child);
+    return std::nullopt;
 }
 
 std::string XmlText::InnerText(pugi::xml_node node) {

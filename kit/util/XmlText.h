@@ -2,6 +2,7 @@
 // Reading packaged XML text: one strict parse shared by the item store, the language files and
 // the object files, and the "inner text" of a node as those readers define it.
 #include <cstddef>
+#include <optional>
 #include <pugixml.hpp>
 #include <string>
 #include <string_view>
@@ -17,6 +18,10 @@ public:
     // drops text made of white space only between elements.
     static void Parse(pugi::xml_document& doc, std::string_view text, const std::string& source);
 
+    // Parses text into doc for a reader that names its own faults: throws std::runtime_error
+    // "not well-formed XML at line N: ..." or "the root element is <x>, not <root>". Returns the root.
+    static pugi::xml_node ParseWithRoot(pugi::xml_document& doc, const std::string& text, const char* root);
+
     // All character data (text and CDATA) inside node, in document order, entities decoded.
     // Iterative, so a deeply nested document cannot exhaust the stack.
     static std::string InnerText(pugi::xml_node node);
@@ -25,6 +30,8 @@ public:
     static pugi::xml_node FindElement(pugi::xml_node node, std::string_view name);
     // Every element named name at or below node, in document order.
     static std::vector<pugi::xml_node> FindElements(pugi::xml_node node, std::string_view name);
+    // The inner text of item's first direct child element named name; nullopt when there is none.
+    static std::optional<std::string> ChildText(pugi::xml_node item, std::string_view name);
 
     // Offsets at which the lines of text start, for LineAt.
     static std::vector<std::size_t> LineStarts(std::string_view text);
