@@ -11,15 +11,13 @@
 
 #include "engine/PictureHeader.h"
 #include "engine/ClipFile.h"
+#include "tests/engine/PngFixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using engine::PictureHeader;
 
-void PutBE32(std::string& out, uint32_t v) {
-    for (int i = 3; i >= 0; --i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
-}
 void PutLE32(std::string& out, uint32_t v) {
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
 }
@@ -28,27 +26,7 @@ void PutLE16(std::string& out, uint16_t v) {
     out.push_back(static_cast<char>(v >> 8));
 }
 
-uint32_t Crc32(const std::string& data) {
-    uint32_t crc = 0xFFFFFFFFu;
-    for (unsigned char c : data) {
-        crc ^= c;
-        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return crc ^ 0xFFFFFFFFu;
-}
-
-// A PNG signature and IHDR chunk (no pixel data: only the header is read).
-std::string Png(uint32_t w, uint32_t h, int depth = 8, int colorType = 6, bool goodCrc = true) {
-    std::string ihdr = "IHDR";
-    PutBE32(ihdr, w);
-    PutBE32(ihdr, h);
-    ihdr += {static_cast<char>(depth), static_cast<char>(colorType), 0, 0, 0};
-    std::string out = "\x89PNG\r\n\x1a\n";
-    PutBE32(out, 13);
-    out += ihdr;
-    PutBE32(out, Crc32(ihdr) ^ (goodCrc ? 0u : 1u));
-    return out;
-}
+using varrow_test::PngHeader;  // only the header is read: the signature and IHDR are the whole file
 
 std::string Wav(uint16_t channels, uint32_t rate, uint16_t bits, uint32_t claimedData = 0, size_t dataBytes = 64) {
     std::string fmt;
@@ -86,16 +64,16 @@ TEST_F(MediaHeaderTest, PicturesAreJudgedByTheirHeader) {
         std::string name, bytes, problem;  // problem: "" when the header is good
     };
     const std::vector<Case> cases = {
-        {"rgba", Png(64, 32), ""},
-        {"at the limit", Png(4096, 4096), ""},
-        {"palette", Png(10, 10, 4, 3), ""},
-        {"too wide", Png(4097, 10), "4097 x 10 pixels, more than 4096 on a side"},
-        {"huge", Png(20000, 20000), "20000 x 20000 pixels, more than 4096 on a side"},
-        {"zero size", Png(0, 10), "impossible header"},
-        {"bad depth", Png(10, 10, 7, 6), "impossible header"},
-        {"bad colour type", Png(10, 10, 8, 5), "impossible header"},
-        {"bad crc", Png(10, 10, 8, 6, false), "CRC mismatch"},
-        {"cut", Png(10, 10).substr(0, 20), "without its header chunk"},
+        {"rgba", PngHeader(64, 32), ""},
+        {"at the limit", PngHeader(4096, 4096), ""},
+        {"palette", PngHeader(10, 10, 4, 3), ""},
+        {"too wide", PngHeader(4097, 10), "4097 x 10 pixels, more than 4096 on a side"},
+        {"huge", PngHeader(20000, 20000), "20000 x 20000 pixels, more than 4096 on a side"},
+        {"zero size", PngHeader(0, 10), "impossible header"},
+        {"bad depth", PngHeader(10, 10, 7, 6), "impossible header"},
+        {"bad colour type", PngHeader(10, 10, 8, 5), "impossible header"},
+        {"bad crc", PngHeader(10, 10, 8, 6, false), "CRC mismatch"},
+        {"cut", PngHeader(10, 10).substr(0, 20), "without its header chunk"},
         {"text", "hello, I am not a picture\n", "not a PNG file"},
         {"empty", "", "not a PNG file"},
     };
@@ -111,7 +89,7 @@ TEST_F(MediaHeaderTest, PicturesAreJudgedByTheirHeader) {
         }
     }
     std::string problem;
-    const auto header = PictureHeader::Read(Write(Png(64, 32)), problem);
+    const auto header = PictureHeader::Read(Write(PngHeader(64, 32)), problem);
     ASSERT_TRUE(header);
     EXPECT_EQ(header->width, 64);
     EXPECT_EQ(header->height, 32);

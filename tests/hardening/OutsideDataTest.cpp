@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/PictureHeader.h"
+#include "tests/engine/PngFixture.h"
 #include "tests/hardening/ChildProcess.h"
 #include "tests/hardening/Hardening.h"
 #include "tests/hardening/PrintedGame.h"
@@ -57,28 +58,9 @@ std::string LongTexts(size_t extra) {
     return out;
 }
 
-uint32_t Crc32(const std::string& data) {
-    uint32_t crc = 0xFFFFFFFFu;
-    for (unsigned char c : data) {
-        crc ^= c;
-        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return crc ^ 0xFFFFFFFFu;
-}
-
 // A PNG header of w x h (RGBA) followed by junk: a decoder believes the size until the data.
 std::string PngHeaderThenJunk(uint32_t w, uint32_t h, size_t junk, uint32_t seed) {
-    auto be32 = [](std::string& s, uint32_t v) {
-        for (int i = 3; i >= 0; --i) s.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
-    };
-    std::string ihdr = "IHDR";
-    be32(ihdr, w);
-    be32(ihdr, h);
-    ihdr += {8, 6, 0, 0, 0};
-    std::string out = "\x89PNG\r\n\x1a\n";
-    be32(out, 13);
-    out += ihdr;
-    be32(out, Crc32(ihdr));
+    std::string out = varrow_test::PngHeader(w, h);
     std::mt19937 random(seed);
     for (size_t i = 0; i < junk; ++i) out.push_back(static_cast<char>(random()));
     return out;
