@@ -16,6 +16,11 @@ namespace {
 
 Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255)); }
 
+// A command that writes no pixel: see-through, and no outline either for a panel.
+bool Invisible(const DrawCommand& c) {
+    return c.color.a <= 0 && (c.kind != DrawCommand::Kind::Panel || c.outlineColor.a <= 0);
+}
+
 bool SameList(const DrawList& a, const DrawList& b) {
     if (!(a.clearColor == b.clearColor) || a.commands.size() != b.commands.size()) return false;
     for (size_t i = 0; i < a.commands.size(); ++i)
@@ -175,7 +180,7 @@ void SdlRenderer::MeasureBoxes(const DrawList& list) {
         const DrawCommand& c = list.commands[i];
         SdlFrameLayer::Box& b = boxes[i];
         b = {};
-        if (c.color.a <= 0 && (c.kind != DrawCommand::Kind::Panel || c.outlineColor.a <= 0)) continue;
+        if (Invisible(c)) continue;
         Rect r = c.kind == DrawCommand::Kind::Text ? texts.Placed(c) : c.kind == DrawCommand::Kind::Panel ? SdlPanelPainter::Placed(c) : c.dst;
         if (c.kind == DrawCommand::Kind::Sprite && c.rotation != 0) {
             const float rad = c.rotation * DEG2RAD, cs = std::fabs(std::cos(rad)), sn = std::fabs(std::sin(rad));
@@ -195,7 +200,7 @@ void SdlRenderer::MeasureBoxes(const DrawList& list) {
 }
 
 bool SdlRenderer::DrawCommandOf(const DrawCommand& c) {
-    if (c.color.a <= 0 && (c.kind != DrawCommand::Kind::Panel || c.outlineColor.a <= 0)) return true;
+    if (Invisible(c)) return true;
     SetClip(c);
     switch (c.kind) {
         case DrawCommand::Kind::Sprite: return DrawSprite(c);
