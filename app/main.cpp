@@ -80,7 +80,10 @@ std::string WhatWasSaved(const engine::Prefs& prefs) {
     if (prefs.InMemory()) return "nothing was saved (the store is in memory)";
     if (!prefs.IsPersistent()) return "nothing was saved ('" + prefs.Path() + "' is read only)";
     std::string what = "every result and setting written before it is in '" + prefs.Path() + "'";
-    if (prefs.HasKey(com::tarnwick::varrow::config::SavedGame::GAME_IN_PLAY_PREFS)) what += " (the game in play is kept: the next start offers to continue it)";
+    // After a failed write the stored game may be an earlier moment of it: say so, not "kept".
+    if (prefs.HasKey(com::tarnwick::varrow::config::SavedGame::GAME_IN_PLAY_PREFS))
+        what += prefs.FailedWrites() > 0 ? " (the game in play is kept as of its last save that succeeded: the next start offers to continue it)"
+                                         : " (the game in play is kept: the next start offers to continue it)";
     if (prefs.FailedWrites() > 0) what += "; " + std::to_string(prefs.FailedWrites()) + " write(s) to it failed (see above)";
     return what;
 }

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/engine/SmallFilesystem.h"
 #include "tests/hardening/ChildProcess.h"
 #include "tests/hardening/Hardening.h"
 #include "tests/hardening/PrintedGame.h"
@@ -210,6 +211,27 @@ TEST_F(HonestExitTest, AGameStoppedBySignalIsKeptAndTheLineSaysSo) {
     ASSERT_TRUE(resumed.end.exited) << Describe(resumed.end);
     EXPECT_EQ(resumed.end.exitCode, 0) << resumed.err;
     EXPECT_NE(resumed.out.find("resume: level 25, "), std::string::npos) << resumed.out;
+}
+
+// The disk fills in the middle of a game: the saves that follow fail, so what the store keeps is
+// an earlier moment of the game, and the closing line says so instead of "kept".
+TEST_F(HonestExitTest, AGameWhoseSavesFailedIsNotClaimedKeptAsItStands) {
+    prefs_test::SmallFilesystem small(dir.Path() / "small", "size=2m");
+    if (!small.Mounted()) GTEST_SKIP() << small.WhyNot();
+    const std::string store = (dir.Path() / "small" / "store.db").string();
+    ChildProcess child(VarrowProgram(), {"--headless", "--autoplay", "--trace", "--level", "25", "--miss-rate", "0.5", "--seed", "3",
+                                         "--frames", "1000000", "--prefs", store});
+    ASSERT_TRUE(child.WaitForLine("play: finds=2 ", Clock::now() + std::chrono::seconds(300))) << child.Stderr();
+    small.Fill();
+    ASSERT_TRUE(child.WaitForLine("play: finds=4 ", Clock::now() + std::chrono::seconds(300))) << child.Stderr();
+    child.Signal(SIGTERM);
+    const ChildProcess::End end = child.Wait(Clock::now() + std::chrono::seconds(60));
+    ASSERT_TRUE(end.exited) << Describe(end);
+    EXPECT_EQ(end.exitCode, 128 + SIGTERM);
+    const auto lines = LinesWith(child.Stderr(), "stopped by SIGTERM");
+    ASSERT_EQ(lines.size(), 1u) << child.Stderr();
+    EXPECT_NE(lines[0].find("kept as of its last save that succeeded"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("failed"), std::string::npos) << lines[0];
 }
 
 // A level the data does not have: one line that says so, nothing in internal terms before it.
