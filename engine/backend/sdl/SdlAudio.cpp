@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "engine/Log.h"
+#include "engine/backend/sdl/SdlLateLibrary.h"
 
 namespace engine {
 namespace {
@@ -34,7 +35,17 @@ int MixVolume(float volume) {
 
 }  // namespace
 
-SdlAudio::SdlAudio() {
+bool SdlAudio::Opened() {
+    if (tried) return open;
+    // The device is opened for the first sound, not at start: a start's first frames play none,
+    // and SDL_mixer itself may still be opening on its worker (SdlLateLibrary).
+    tried = true;
+    std::string error;
+    if (!SdlLateLibrary::Open(SdlLateLibrary::Library::Mixer, &error)) {
+        Log::Error(std::string("SdlAudio: cannot open ") + SdlLateLibrary::FileName(SdlLateLibrary::Library::Mixer) +
+                   " (" + error + "), no sound");
+        return false;
+    }
     open = OpenMixer();
     if (!open) {
         const std::string reason = SDL_GetError();
@@ -48,10 +59,11 @@ SdlAudio::SdlAudio() {
     }
     if (!open) {
         Log::Error(std::string("SdlAudio: cannot open the mixer, no sound: ") + SDL_GetError());
-        return;
+        return false;
     }
     channelVoice.assign(static_cast<size_t>(Mix_AllocateChannels(FIRST_CHANNELS)), NO_VOICE);
     if (const char* d = SDL_GetCurrentAudioDriver()) driver = d;
+    return true;
 }
 
 SdlAudio::~SdlAudio() {
@@ -65,7 +77,7 @@ SdlAudio::~SdlAudio() {
 }
 
 bool SdlAudio::Load(const AudioClip& clip) {
-    if (!open) return false;
+    if (!Opened()) return false;
     // A streamed clip is opened when it plays: nothing is decoded ahead.
     if (clip.file.empty()) return false;  // silence standing in for a file that could not be read
     if (clip.stream) return !badStreams.contains(clip.file);
@@ -134,7 +146,7 @@ AudioBackend::VoiceId SdlAudio::PlayStream(const AudioClip& clip, bool loop, flo
 }
 
 AudioBackend::VoiceId SdlAudio::Play(const AudioClip& clip, bool loop, float volume) {
-    if (!open) return NO_VOICE;
+    if (!Opened()) return NO_VOICE;
     if (clip.stream) return PlayStream(clip, loop, volume);
     if (!Load(clip)) return NO_VOICE;
     const int channel = FreeChannel();

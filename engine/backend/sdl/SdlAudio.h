@@ -2,9 +2,11 @@
 // Sound over SDL2_mixer: each effect's file decoded once (Mix_LoadWAV); each voice plays on a
 // mixer channel of its own. A streamed clip (AudioClip::stream: music) plays on SDL_mixer's music
 // stream instead, decoded from its file a buffer at a time: it is opened when it starts, and
-// starting another streamed clip closes it, so one track at most is open. With no sound device the dummy audio driver is used, so sounds still start,
-// run for their length and end, silently. If even that fails, nothing plays (Play returns
-// NO_VOICE) and one error line says why at start.
+// starting another streamed clip closes it, so one track at most is open. The device is opened
+// for the first clip loaded or played, not before. With no sound device the dummy audio driver is
+// used, so sounds still start, run for their length and end, silently. If even that fails (or
+// SDL_mixer cannot be opened), nothing plays (Play returns NO_VOICE) and one error line says why
+// at the first sound.
 #include <map>
 #include <string>
 #include <vector>
@@ -19,13 +21,13 @@ namespace engine {
 
 class SdlAudio : public AudioBackend {
 public:
-    SdlAudio();
+    SdlAudio() = default;
     ~SdlAudio() override;
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
 
-    // True when the mixer is open (possibly on the dummy driver).
-    bool Ready() const { return open; }
+    // True when the mixer is open (possibly on the dummy driver); opens it if nothing has yet.
+    bool Ready() { return Opened(); }
     // The SDL audio driver in use ("pulseaudio", "alsa", "dummy", ...); "" when not open.
     const std::string& DriverName() const { return driver; }
 
@@ -48,12 +50,14 @@ public:
     const std::string& StreamFile() const { return streamFile; }
 
 private:
+    bool Opened();  // opens the mixer at the first call; true when it is open
     int ChannelOf(VoiceId voice) const;  // -1 when the voice has ended or is unknown
     int FreeChannel();
     bool IsStream(VoiceId voice) const { return voice != NO_VOICE && voice == streamVoice; }
     VoiceId PlayStream(const AudioClip& clip, bool loop, float volume);
     void CloseStream();
 
+    bool tried = false;  // the mixer's opening was tried (Opened)
     bool open = false;
     std::string driver;
     std::map<std::string, Mix_Chunk*> chunks;  // by file; nullptr: cannot be decoded

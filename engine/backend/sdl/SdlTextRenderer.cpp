@@ -38,10 +38,16 @@ int PixelSize(float fontSize) { return std::clamp(static_cast<int>(std::lround(f
 
 }  // namespace
 
-SdlTextRenderer::SdlTextRenderer(SDL_Renderer* r, const Resources& res) : renderer(r), resources(res) {
+SdlTextRenderer::SdlTextRenderer(SDL_Renderer* r, const Resources& res) : renderer(r), resources(res) {}
+
+bool SdlTextRenderer::Started() {
+    // At the first font, not at construction: SDL_ttf may still be opening (SdlLateLibrary).
     // TTF_Init counts its callers, so several renderers (tests, benches) can share the library.
+    if (ttfTried) return ttfStarted;
+    ttfTried = true;
     ttfStarted = TTF_Init() == 0;
     if (!ttfStarted) Log::Error(std::string("SdlTextRenderer: TTF_Init failed: ") + TTF_GetError());
+    return ttfStarted;
 }
 
 SdlTextRenderer::~SdlTextRenderer() {
@@ -72,7 +78,7 @@ TTF_Font* SdlTextRenderer::Font(int pixelSize, bool bold) {
     open.lastUsed = frame;
     open.size = pixelSize;
     TTF_Font*& slot = open.font;
-    if (!ttfStarted) return slot = nullptr;
+    if (!Started()) return slot = nullptr;
     const auto file = resources.Resolve(FontPath(bold));
     if (!file) {
         if (!fontErrorLogged[bold]) Log::Error(std::string("SdlTextRenderer: font '") + FontPath(bold) + "' not found");

@@ -68,12 +68,14 @@ private:
     // The text's entry and where its texture goes; nullptr when nothing is drawn.
     const Entry* Place(const DrawCommand& text, Rect& at);
     TTF_Font* Font(int pixelSize, bool bold);
+    bool Started();  // starts SDL_ttf at the first call; true when it started
     // Drops the least recently used texts not drawn on the last frame until the rest fit.
     void KeepWithinBudget();
     void Forget(std::map<Key, Entry>::iterator it);
 
     SDL_Renderer* renderer;
     const Resources& resources;
+    bool ttfTried = false;
     bool ttfStarted = false;
     std::map<bool, OpenFont> fonts;  // by weight (bold)
     std::map<Key, Entry> texts;

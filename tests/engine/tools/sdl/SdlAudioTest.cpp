@@ -201,4 +201,26 @@ TEST_F(SdlStreamTest, ADamagedTrackIsOneLineNamingItsFileAndSilence) {
     EXPECT_TRUE(log.Entries().empty());
 }
 
+// A run that plays nothing never opens the device, and so never waits for SDL to let a device's
+// last buffers drain when it closes (two buffers' length on every driver).
+TEST(SdlAudioOpening, TheDeviceOpensAtTheFirstSoundAndNotBefore) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ASSERT_EQ(SDL_Init(0), 0);
+    const fs::path file = fs::temp_directory_path() / ("varrow-sdl-audio-open-" + std::to_string(::getpid()) + ".wav");
+    WriteWav(file.string(), 0.5f);
+    {
+        SdlAudio audio;
+        audio.SetAppPaused(true);
+        audio.SetAppPaused(false);
+        EXPECT_FALSE(audio.IsPlaying(AudioBackend::NO_VOICE));
+        EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+        EXPECT_TRUE(audio.Load(AudioClip{"short", file.string(), 0.5f, false}));
+        EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+        EXPECT_EQ(audio.DriverName(), "dummy");
+    }
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    SDL_Quit();
+    fs::remove(file);
+}
+
 }  // namespace
