@@ -1,6 +1,7 @@
 // Drawing cost on the software renderer (SDL's dummy video driver, offscreen target): a gameplay
 // field of 800 object sprites larger than the screen, culled to the camera, plus a HUD, at
-// 540 x 960 and 1080 x 1920, next to an empty frame (clear only) at the same sizes.
+// 540 x 960 and 1080 x 1920, next to an empty frame (clear only) at the same sizes, and a menu
+// frame's stretched background.
 //
 // Each benchmark runs a fixed number of frames and reports the median and 95th percentile frame
 // time as counters (median_ms, p95_ms); a frame is drawn into the offscreen target (SDL's queued
@@ -214,6 +215,29 @@ void BM_GameplayDrawList(benchmark::State& state) {
     });
 }
 
+// A drawn menu frame's background: the felt picture stretched 200 px past every edge (as the
+// menu lays it out) under a see-through tint over the whole screen.
+void BM_MenuBackgroundFrame(benchmark::State& state) {
+    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    Rig rig(w, h);
+    DrawList list;
+    DrawCommand felt;
+    felt.picture = "Images/backgrounds/felt";
+    felt.dst = {-200, -200, static_cast<float>(w + 400), static_cast<float>(h + 400)};
+    list.commands.push_back(felt);
+    DrawCommand tint;
+    tint.kind = DrawCommand::Kind::Panel;
+    tint.dst = {0, 0, static_cast<float>(w), static_cast<float>(h)};
+    tint.color = Color{0.23f, 0.18f, 0.36f, 0.62f};
+    list.commands.push_back(tint);
+    rig.renderer->Draw(list);  // decodes the picture once
+    rig.renderer->Present();
+    TimeFrames(state, [&] {
+        rig.renderer->Draw(list);
+        rig.renderer->Present();
+    });
+}
+
 void Sizes(benchmark::internal::Benchmark* b) {
     b->Args({540, 960})->Args({1080, 1920})->Iterations(FRAMES)->Unit(benchmark::kMillisecond);
 }
@@ -222,6 +246,7 @@ BENCHMARK(BM_EmptyFrame)->Apply(Sizes);
 BENCHMARK(BM_GameplayFrame)->Apply(Sizes);
 BENCHMARK(BM_GameplayFrameUnchanged)->Apply(Sizes);
 BENCHMARK(BM_GameplayDrawList)->Apply(Sizes);
+BENCHMARK(BM_MenuBackgroundFrame)->Apply(Sizes);
 
 }  // namespace
 

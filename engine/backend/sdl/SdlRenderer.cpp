@@ -67,7 +67,8 @@ SdlRenderer::SdlRenderer(SDL_Renderer* r, const Resources& resources, Prescale p
       sprites(prescaled ? std::make_unique<SdlSpriteCache>(r, textures) : nullptr),
       texts(r, resources),
       panels(r),
-      layer(prescaled ? std::make_unique<SdlFrameLayer>(r) : nullptr) {}
+      layer(prescaled ? std::make_unique<SdlFrameLayer>(r) : nullptr),
+      stretches(r) {}
 
 SdlRenderer::~SdlRenderer() = default;
 
@@ -130,9 +131,13 @@ bool SdlRenderer::DrawSprite(const DrawCommand& c) {
         if (src.w <= 0 || src.h <= 0) return settled;
         part = &src;
     }
-    if (c.rotation == 0 && !c.flipX)
+    if (c.rotation == 0 && !c.flipX) {
+        int w = 0, h = 0;
+        if (prescaled) OutputSize(w, h);
+        // A background stretched past the edges: SDL would stretch all of it into a scratch.
+        if (prescaled && !part && stretches.Draw(c, tex, textures, w, h)) return settled;
         SDL_RenderCopyF(renderer, tex, part, &dst);
-    else
+    } else
         SDL_RenderCopyExF(renderer, tex, part, &dst, c.rotation, nullptr, c.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
     return settled;
 }
@@ -277,6 +282,7 @@ void SdlRenderer::Draw(const DrawList& list) {
     clipOn = false;
     if (sprites) sprites->EndFrame();
     if (layer) layer->EndFrame();
+    stretches.EndFrame();
     textures.EndFrame();
     panels.EndFrame();
     hasDrawn = true;

@@ -18,6 +18,7 @@
 
 #include "engine/DrawList.h"
 #include "engine/RenderBackend.h"
+#include "engine/backend/sdl/SdlCroppedStretch.h"
 #include "engine/backend/sdl/SdlFrameLayer.h"
 #include "engine/backend/sdl/SdlPanelPainter.h"
 #include "engine/backend/sdl/SdlSpriteCache.h"
@@ -71,6 +72,7 @@ public:
     SdlTextRenderer& Texts() { return texts; }
     const SdlPanelPainter& Panels() const { return panels; }
     const SdlFrameLayer* Layer() const { return layer.get(); }  // nullptr: not prescaling
+    const SdlCroppedStretch& Stretches() const { return stretches; }
     SDL_Renderer* Raw() const { return renderer; }
 
 private:
@@ -99,6 +101,7 @@ private:
     SdlTextRenderer texts;
     SdlPanelPainter panels;
     std::unique_ptr<SdlFrameLayer> layer;  // nullptr: not prescaling
+    SdlCroppedStretch stretches;  // backgrounds stretched past the edges (software renderer)
     std::vector<SdlFrameLayer::Box> boxes;  // per frame
     DrawList frameList;  // built each frame
     DrawList drawnList;  // what the output holds now
