@@ -381,10 +381,21 @@ await check('sound starts only at the first touch; a hidden tab pauses the game 
     const state = "Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'";
     const menu = await openPage(context, phone, log);
     await menu.evaluateOnNewDocument(listenToTheSpeakers);
+    // When the page makes its sound device: not before the first frame is on screen.
+    await menu.evaluateOnNewDocument(() => {
+      const Made = window.AudioContext;
+      window.AudioContext = function (...args) {
+        if (window.varrowSoundMadeAt === undefined) window.varrowSoundMadeAt = performance.now();
+        return new Made(...args);
+      };
+      window.AudioContext.prototype = Made.prototype;
+    });
     await menu.goto(`${server.origin}/`, { waitUntil: 'load' });
     const menuCdp = await menu.createCDPSession();
     await quietUntil(menuCdp, 'window.varrowFirstFrameAt !== undefined');
     await quietFrames(menuCdp, 60);
+    const [shownAt, soundAt] = JSON.parse(await quiet(menuCdp, 'JSON.stringify([varrowFirstFrameAt, window.varrowSoundMadeAt])'));
+    assert.ok(soundAt > shownAt, `the sound device was made at ${soundAt} ms, before the first frame at ${shownAt} ms`);
     assert.equal(await quiet(menuCdp, state), 'suspended', 'sound before any touch');
     assert.equal(await quiet(menuCdp, 'varrowHeard.peak'), 0, 'something reached the speakers before any touch');
     // The first touch (on the menu's empty top edge) lets the menu's music start.

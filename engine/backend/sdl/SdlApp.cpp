@@ -44,7 +44,8 @@ void SdlApp::Attach(Engine& engine) {
     if (!Ok()) return;
     SetScreenSize(engine);
     if (!renderer) renderer = std::make_unique<SdlRenderer>(platform.Renderer(), engine.resources());
-    if (!audio) audio = std::make_unique<SdlAudio>();
+    if (!audio)
+        audio = std::make_unique<SdlAudio>(options.soundAfterFirstFrame ? SdlAudio::Start::Later : SdlAudio::Start::AtFirstSound);
     if (engine.Audio() != audio.get())
         engine.applicationPaused.Add([this](bool paused) { audio->SetAppPaused(paused); }, this);
     engine.SetRenderer(renderer.get());
@@ -100,6 +101,8 @@ bool SdlApp::Begin(Engine& engine) {
 
 bool SdlApp::Step(Engine& engine, bool mayWait) {
     if ((stoppedBy = StopSignal::Received()) != 0) return false;
+    // The frame before this one is on screen by now (a page shows it when its callback returns).
+    if (framesRun > 0 && audio) audio->Open();
     const bool headless = platform.Headless();
     SdlEventPump::Result events = pump.Poll(engine);
     if (requestedSize) {

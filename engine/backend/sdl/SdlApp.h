@@ -29,6 +29,9 @@ struct SdlAppOptions {
     SdlPlatformOptions platform;
     int frames = 0;          // frames to run; 0: until the window is closed or the engine quits
     std::string screenshot;  // PNG written after the last frame and on F12 ("" : F12 numbers them)
+    // The sound device opens once the first frame is on screen, not before it (a browser page:
+    // making it stalls the start, and the page keeps sound off until the first touch anyway).
+    bool soundAfterFirstFrame = false;
 };
 
 class SdlApp {

@@ -35,7 +35,24 @@ int MixVolume(float volume) {
 
 }  // namespace
 
+void SdlAudio::Open() {
+    if (!later) return;
+    later = false;
+    if (!Opened() || !waiting) return;
+    const WaitingStream track = std::move(*waiting);
+    waiting.reset();
+    const VoiceId voice = streamVoice;  // the id its source holds
+    const bool paused = streamPaused;
+    streamVoice = NO_VOICE;
+    streamPaused = false;
+    if (PlayStream(track.clip, track.loop, track.volume) == NO_VOICE) return;  // logged why
+    streamVoice = voice;
+    if (paused) Pause(voice);
+    else if (appPaused) SetAppPaused(true);
+}
+
 bool SdlAudio::Opened() {
+    if (later) return false;  // Open() comes first
     if (tried) return open;
     // The device is opened for the first sound, not at start: a start's first frames play none,
     // and SDL_mixer itself may still be opening on its worker (SdlLateLibrary).
@@ -113,6 +130,11 @@ size_t SdlAudio::DecodedBytes() const {
 }
 
 void SdlAudio::CloseStream() {
+    if (waiting) {
+        waiting.reset();
+        streamVoice = NO_VOICE;
+        streamPaused = false;
+    }
     if (!stream) return;
     Mix_HaltMusic();
     Mix_FreeMusic(stream);
@@ -126,6 +148,11 @@ void SdlAudio::CloseStream() {
 AudioBackend::VoiceId SdlAudio::PlayStream(const AudioClip& clip, bool loop, float volume) {
     // One track open at a time: whatever streamed before is closed first.
     CloseStream();
+    if (later) {
+        if (clip.file.empty()) return NO_VOICE;
+        waiting = WaitingStream{clip, loop, volume};
+        return streamVoice = nextVoice++;
+    }
     if (!Load(clip)) return NO_VOICE;
     stream = Mix_LoadMUS(clip.file.c_str());
     if (!stream) {
@@ -146,6 +173,7 @@ AudioBackend::VoiceId SdlAudio::PlayStream(const AudioClip& clip, bool loop, flo
 }
 
 AudioBackend::VoiceId SdlAudio::Play(const AudioClip& clip, bool loop, float volume) {
+    if (clip.stream && later) return PlayStream(clip, loop, volume);
     if (!Opened()) return NO_VOICE;
     if (clip.stream) return PlayStream(clip, loop, volume);
     if (!Load(clip)) return NO_VOICE;
@@ -187,7 +215,7 @@ void SdlAudio::Stop(VoiceId voice) {
 
 void SdlAudio::Pause(VoiceId voice) {
     if (IsStream(voice)) {
-        if (Mix_PlayingMusic()) Mix_PauseMusic();
+        if (stream && Mix_PlayingMusic()) Mix_PauseMusic();
         streamPaused = true;
         streamHeldByApp = false;  // the source's own pause outlasts the app's
         return;
@@ -201,7 +229,7 @@ void SdlAudio::Pause(VoiceId voice) {
 void SdlAudio::Resume(VoiceId voice) {
     if (IsStream(voice)) {
         streamPaused = false;
-        if (!streamHeldByApp) Mix_ResumeMusic();
+        if (stream && !streamHeldByApp) Mix_ResumeMusic();
         return;
     }
     if (const int c = ChannelOf(voice); c >= 0 && std::find(heldByApp.begin(), heldByApp.end(), c) == heldByApp.end())
@@ -210,18 +238,20 @@ void SdlAudio::Resume(VoiceId voice) {
 
 void SdlAudio::SetVolume(VoiceId voice, float volume) {
     if (IsStream(voice)) {
-        Mix_VolumeMusic(MixVolume(volume));
+        if (waiting) waiting->volume = volume;
+        else Mix_VolumeMusic(MixVolume(volume));
         return;
     }
     if (const int c = ChannelOf(voice); c >= 0) Mix_Volume(c, MixVolume(volume));
 }
 
 bool SdlAudio::IsPlaying(VoiceId voice) const {
-    if (IsStream(voice)) return Mix_PlayingMusic() != 0;  // a paused stream still counts as playing
+    if (IsStream(voice)) return waiting || Mix_PlayingMusic() != 0;  // a paused stream still counts as playing
     return ChannelOf(voice) >= 0;
 }
 
 void SdlAudio::SetAppPaused(bool paused) {
+    appPaused = paused;
     if (!open) return;
     if (paused) {
         if (stream && Mix_PlayingMusic() && !Mix_PausedMusic()) {

@@ -7,7 +7,13 @@
 // used, so sounds still start, run for their length and end, silently. If even that fails (or
 // SDL_mixer cannot be opened), nothing plays (Play returns NO_VOICE) and one error line says why
 // at the first sound.
+//
+// Started Later (a browser page, where making the sound device stalls the page for a good part of
+// its start), the mixer opens at Open(), not at the first sound. Until then effects do not play
+// (NO_VOICE) and a streamed clip waits: Play hands out its voice, which counts as playing and takes
+// pauses and volumes, and the track starts when the mixer opens.
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,12 +27,17 @@ namespace engine {
 
 class SdlAudio : public AudioBackend {
 public:
-    SdlAudio() = default;
+    enum class Start { AtFirstSound, Later };
+    explicit SdlAudio(Start start = Start::AtFirstSound) : later(start == Start::Later) {}
     ~SdlAudio() override;
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
 
-    // True when the mixer is open (possibly on the dummy driver); opens it if nothing has yet.
+    // Opens the mixer of an SdlAudio started Later and starts the track waiting for it; does
+    // nothing after the first call, or when not started Later.
+    void Open();
+    // True when the mixer is open (possibly on the dummy driver); opens it if nothing has yet
+    // (false until Open() when started Later).
     bool Ready() { return Opened(); }
     // The SDL audio driver in use ("pulseaudio", "alsa", "dummy", ...); "" when not open.
     const std::string& DriverName() const { return driver; }
@@ -58,6 +69,14 @@ private:
     void CloseStream();
 
     bool tried = false;  // the mixer's opening was tried (Opened)
+    struct WaitingStream {
+        AudioClip clip;
+        bool loop = false;
+        float volume = 1;
+    };
+    bool later = false;                        // started Later and Open() not called yet
+    std::optional<WaitingStream> waiting;      // the track played before the mixer opened
+    bool appPaused = false;
     bool open = false;
     std::string driver;
     std::map<std::string, Mix_Chunk*> chunks;  // by file; nullptr: cannot be decoded

@@ -28,6 +28,7 @@ namespace engine {
 WebApp::WebApp(SdlAppOptions options) : SdlApp([&] {
     // Decided before anything starts background work: a page without shared memory has no threads.
     Background::SetThreaded(false);
+    options.soundAfterFirstFrame = true;
     return std::move(options);
 }()) {}
 

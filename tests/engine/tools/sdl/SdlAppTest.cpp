@@ -92,6 +92,24 @@ TEST_F(SdlAppTest, HeadlessRunsItsFramesWithAFixedDeltaAndWritesTheScreenshot) {
     SDL_FreeSurface(png);
 }
 
+TEST_F(SdlAppTest, SoundAfterTheFirstFrameOpensTheDeviceOnlyOnceThatFrameIsShown) {
+    SdlAppOptions options = Headless(0);
+    options.soundAfterFirstFrame = true;
+    SdlApp app(options);
+    Engine engine(Config(app));
+    FrameRecorder* recorder = nullptr;
+    Scene(engine, recorder);
+    ASSERT_TRUE(app.Begin(engine));
+    ASSERT_NE(app.Audio(), nullptr);
+    EXPECT_FALSE(app.Audio()->Ready());
+    EXPECT_TRUE(app.Step(engine, false));
+    EXPECT_FALSE(app.Audio()->Ready());
+    EXPECT_TRUE(app.Step(engine, false));
+    EXPECT_TRUE(app.Audio()->Ready());
+    EXPECT_EQ(recorder->deltas.size(), 2u);
+    app.End(engine);
+}
+
 TEST_F(SdlAppTest, AFrameAfterTheWindowChangedSizePassesNoGameTime) {
     SdlApp app(Headless(3));
     ASSERT_TRUE(app.Ok());

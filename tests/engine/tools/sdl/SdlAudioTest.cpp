@@ -1,4 +1,5 @@
 #include <SDL.h>
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -224,3 +225,46 @@ TEST(SdlAudioOpening, TheDeviceOpensAtTheFirstSoundAndNotBefore) {
 }
 
 }  // namespace
+
+// Opened later (a page opens the sound device after its first frame): the menu's track, asked for
+// before, starts when the mixer opens, with the voice its source holds and what was done to it.
+TEST_F(SdlStreamTest, ATrackPlayedBeforeALaterMixerOpensStartsWithItAsLeft) {
+    audio.reset();
+    const AudioClip level = Track("Music_Level"), timed = Track("Music_Timed");
+    {
+        // A track stopped before the mixer opens never starts.
+        SdlAudio stopped(SdlAudio::Start::Later);
+        const auto gone = stopped.Play(level, true, 1);
+        ASSERT_NE(gone, AudioBackend::NO_VOICE);
+        stopped.Stop(gone);
+        EXPECT_FALSE(stopped.IsPlaying(gone));
+        stopped.Open();
+        ASSERT_TRUE(stopped.Ready());
+        EXPECT_EQ(stopped.StreamFile(), "");
+        EXPECT_FALSE(stopped.IsPlaying(gone));
+    }
+    SdlAudio later(SdlAudio::Start::Later);
+    EXPECT_FALSE(later.Ready());
+    EXPECT_EQ(later.Play(clip, false, 1), AudioBackend::NO_VOICE);  // effects wait for nothing
+    const auto first = later.Play(level, true, 1);
+    const auto track = later.Play(timed, true, 1);  // one track at most, as when open
+    ASSERT_NE(track, AudioBackend::NO_VOICE);
+    EXPECT_FALSE(later.IsPlaying(first));
+    EXPECT_TRUE(later.IsPlaying(track));
+    EXPECT_EQ(later.StreamFile(), "");
+    later.SetVolume(track, 0);
+    later.Pause(track);
+
+    later.Open();
+    ASSERT_TRUE(later.Ready());
+    EXPECT_EQ(later.StreamFile(), timed.file);
+    EXPECT_TRUE(later.IsPlaying(track));
+    EXPECT_EQ(Mix_PausedMusic(), 1);
+    EXPECT_EQ(Mix_VolumeMusic(-1), 0);
+    later.Resume(track);
+    EXPECT_EQ(Mix_PausedMusic(), 0);
+    later.Open();  // once only
+    EXPECT_EQ(later.StreamFile(), timed.file);
+    later.Stop(track);
+    EXPECT_FALSE(later.IsPlaying(track));
+}
