@@ -99,7 +99,7 @@ SDL_Texture* SdlFrameLayer::Texture(uint32_t outputFormat) {
     if (texture && outputFormat != format) Forget();
     if (!texture && !failed && w > 0 && h > 0) {
         format = outputFormat;
-        texture = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_TARGET, w, h);
+        texture = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STREAMING, w, h);
         if (!texture) {
             failed = true;
             Log::Warning(std::string("SdlRenderer: no frame layer, drawing directly: ") + SDL_GetError());
@@ -107,12 +107,15 @@ SDL_Texture* SdlFrameLayer::Texture(uint32_t outputFormat) {
         }
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
     }
+    usedThisFrame = texture != nullptr;
     return texture;
 }
 
-void SdlFrameLayer::Drawn(bool settled) {
-    holds = settled;
-    ++draws;
+void SdlFrameLayer::Drawn(Plan plan, bool settled, size_t upTo) {
+    holds = plan == Plan::Draw && settled;
+    heldUpTo = upTo;
+    ++composed;
+    if (plan == Plan::Draw) ++draws;
 }
 
 void SdlFrameLayer::EndFrame() {

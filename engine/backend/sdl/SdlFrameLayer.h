@@ -9,13 +9,18 @@
 // output's size, and from then on each frame copies that texture (no blending) and draws just the
 // changing commands over it. That looks exactly like drawing everything in order as long as no
 // later command overlaps a changing one, which is checked on every frame against the commands'
-// pixel bounds; otherwise, and whenever the field changes (a pan, a find, a zoom), the frame is
-// drawn directly.
+// pixel bounds.
+//
+// We draw the layer's pixels ourselves (SdlCanvas: the renderer's own pixels, by a faster blend),
+// so a frame whose field changes (a pan, a find) is drawn into the layer too, just not kept: its
+// leading commands that we can draw (the field's ready copies and the HUD's panels, texts and
+// icons), then the renderer copies it and draws the rest. Sizes that change every frame (a zoom)
+// have no ready copies yet: such frames are drawn directly.
 //
 // A layer drawn while some of its commands were drawn in a way later frames will not repeat (a
-// sprite or panel before its ready copy was made) is drawn again on the next frame. The texture
-// is freed once the layer has not been used for a while (menus have no field); outputs larger
-// than a big phone's screen do without it.
+// panel before its texture was made) is drawn again on the next frame. The texture is freed once
+// the layer has not been used for a while (menus have no field); outputs larger than a big
+// phone's screen do without it.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -31,7 +36,7 @@ class SdlFrameLayer {
 public:
     // What a frame does.
     enum class Plan {
-        Direct,  // draw every command as usual
+        Direct,  // the field changed: drawn into the layer (not kept) or directly
         Draw,    // draw every command but Over() into the layer, copy it, then draw Over()
         Copy,    // copy the layer (it holds every command but Over()), then draw Over()
     };
@@ -58,16 +63,28 @@ public:
     // The commands drawn over the layer, in order (after Draw or Copy).
     const std::vector<size_t>& Over() const { return over; }
     bool IsOver(size_t i) const { return i < overMask.size() && overMask[i]; }
-    // The layer's texture (w x h, made on first use) in the output's pixel format, so SDL blends
-    // into it exactly as into the output; nullptr when it cannot be made.
+    // The layer's texture (w x h, made on first use) in the output's pixel format, so it is drawn
+    // exactly as the output would be; a streaming one, whose pixels SdlCanvas draws. nullptr when
+    // it cannot be made.
     SDL_Texture* Texture(uint32_t format);
-    // After Plan::Draw: whether every command was drawn as later frames would draw it.
-    void Drawn(bool settled);
+    // After drawing into the layer the commands before upTo (all but Over() when the plan was
+    // Draw): settled, whether each was drawn as later frames would draw it. The layer is kept
+    // for the next frames after a settled Draw.
+    void Drawn(Plan plan, bool settled, size_t upTo);
+    // The commands the layer holds are those before this one, but Over().
+    size_t HeldUpTo() const { return heldUpTo; }
+    // Turns this frame's Copy into a Draw (the layer can now hold more commands).
+    Plan Regrow() {
+        --copies;
+        holds = false;
+        return Plan::Draw;
+    }
     // Call once a drawn frame, after drawing; frees the texture after a while unused.
     void EndFrame();
 
     bool Held() const { return texture != nullptr; }
-    int Draws() const { return draws; }    // times the layer was drawn
+    int Draws() const { return draws; }    // times the layer was drawn to be kept
+    int Composed() const { return composed; }  // frames that drew into the layer (kept or not)
     int Copies() const { return copies; }  // frames that copied it without drawing it
 
     // At most this many changing commands are drawn over the layer.
@@ -86,13 +103,15 @@ private:
     std::vector<DrawCommand> commands;  // the last frame's
     Color clearColor;
     bool haveCommands = false;  // commands hold the last frame's
-    bool holds = false;         // the texture holds every command but `over`, drawn settled
+    bool holds = false;         // the texture holds every command before heldUpTo but `over`, drawn settled
     bool failed = false;        // no texture could be made: logged once, drawn directly
     bool usedThisFrame = false;
     std::vector<size_t> over, changed;
     std::vector<char> overMask;
     int64_t unusedFrames = 0;
     int draws = 0;
+    int composed = 0;
+    size_t heldUpTo = 0;
     int copies = 0;
 };
 

@@ -7,6 +7,8 @@
 #include <optional>
 #include <vector>
 
+#include "engine/backend/sdl/SdlCanvas.h"
+
 namespace engine {
 namespace {
 
@@ -16,11 +18,6 @@ uint32_t Argb(Color c) {
     return (uint32_t(Byte(c.a)) << 24) | (uint32_t(Byte(c.r)) << 16) | (uint32_t(Byte(c.g)) << 8) | uint32_t(Byte(c.b));
 }
 
-void FillRect(SDL_Renderer* r, int x, int y, int w, int h) {
-    if (w <= 0 || h <= 0) return;
-    const SDL_Rect rect{x, y, w, h};
-    SDL_RenderFillRect(r, &rect);
-}
 
 // A texture unused this many drawn frames is dropped.
 constexpr int64_t FORGET_AFTER_FRAMES = 30;
@@ -75,7 +72,8 @@ const SdlPanelPainter::Corners& SdlPanelPainter::CornerSet(int radius, int ring)
                 const int sx = right ? radius - 1 - x : x, sy = bottom ? radius - 1 - y : y;
                 pixels[static_cast<size_t>(y * radius + x)] = (Uint32(coverage[static_cast<size_t>(sy * radius + sx)]) << 24) | 0xFFFFFFu;
             }
-        SDL_Texture* tex = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, radius, radius);
+        SDL_Texture* tex = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                             readable ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, radius, radius);
         if (tex) {
             SDL_UpdateTexture(tex, nullptr, pixels.data(), radius * 4);
             SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
@@ -85,13 +83,29 @@ const SdlPanelPainter::Corners& SdlPanelPainter::CornerSet(int radius, int ring)
     return corners[key] = set;
 }
 
-void SdlPanelPainter::DrawCorners(const Corners& set, int x, int y, int w, int h, int r, Color color) {
+void SdlPanelPainter::Fill(int x, int y, int w, int h, SdlCanvas* canvas) {
+    if (w <= 0 || h <= 0) return;
+    const SDL_Rect rect{x, y, w, h};
+    if (canvas)
+        canvas->Fill(rect, fillRgba[0], fillRgba[1], fillRgba[2], fillRgba[3]);
+    else
+        SDL_RenderFillRect(renderer, &rect);
+}
+
+void SdlPanelPainter::Copy(SDL_Texture* texture, const SDL_Rect& at, SdlCanvas* canvas) {
+    if (canvas)
+        canvas->Copy(texture, at);
+    else
+        SDL_RenderCopy(renderer, texture, nullptr, &at);
+}
+
+void SdlPanelPainter::DrawCorners(const Corners& set, int x, int y, int w, int h, int r, Color color, SdlCanvas* canvas) {
     const SDL_Rect at[4] = {{x, y, r, r}, {x + w - r, y, r, r}, {x, y + h - r, r, r}, {x + w - r, y + h - r, r, r}};
     for (size_t k = 0; k < 4; ++k) {
         if (!set[k]) continue;
         SDL_SetTextureColorMod(set[k], Byte(color.r), Byte(color.g), Byte(color.b));
         SDL_SetTextureAlphaMod(set[k], Byte(color.a));
-        SDL_RenderCopy(renderer, set[k], nullptr, &at[k]);
+        Copy(set[k], at[k], canvas);
     }
 }
 
@@ -128,7 +142,8 @@ SDL_Texture* SdlPanelPainter::PanelTexture(const Shape& s) {
             };
             pixels[static_cast<size_t>(py * w + px)] = (a << 24) | (channel(16) << 16) | (channel(8) << 8) | channel(0);
         }
-    SDL_Texture* tex = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+    SDL_Texture* tex = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                         readable ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, w, h);
     if (!tex) return nullptr;
     SDL_UpdateTexture(tex, nullptr, pixels.data(), w * 4);
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
@@ -162,60 +177,78 @@ void SdlPanelPainter::Touch(const DrawCommand& c) {
     if (auto it = panels.find(*shape); it != panels.end()) it->second.lastUsed = frame;
 }
 
-bool SdlPanelPainter::Draw(const DrawCommand& c) {
+SdlPanelPainter::Cached& SdlPanelPainter::Use(const Shape& shape) {
+    Shape key = shape;
+    key.x = key.y = 0;
+    auto [it, fresh] = panels.try_emplace(key);
+    Cached& p = it->second;
+    if (!p.texture && !fresh && p.lastUsed == frame - 1) {
+        if (MakeRoom(int64_t(shape.w) * shape.h)) {
+            p.texture = PanelTexture(key);
+            if (p.texture) pixelsHeld += int64_t(shape.w) * shape.h;
+        }
+        p.refused = !p.texture;
+    }
+    p.lastUsed = frame;
+    return p;
+}
+
+bool SdlPanelPainter::CanDrawOn(const DrawCommand& c) {
+    const auto shape = ShapeOf(c);
+    if (!shape || !SeeThrough(*shape)) return true;
+    const Cached& p = Use(*shape);
+    return p.texture && SdlCanvas::CanCopy(p.texture, {shape->x, shape->y, shape->w, shape->h});
+}
+
+bool SdlPanelPainter::Draw(const DrawCommand& c, SdlCanvas* canvas) {
     const auto found = ShapeOf(c);
     if (!found) return true;
     const Shape& shape = *found;
     // Opaque fills blend nothing: drawn directly, they cost little.
     bool settled = true;
     if (SeeThrough(shape)) {
-        Shape key = shape;
-        key.x = key.y = 0;
-        auto [it, fresh] = panels.try_emplace(key);
-        Cached& p = it->second;
-        const bool due = !p.texture && !fresh && p.lastUsed == frame - 1;
-        if (due && MakeRoom(int64_t(shape.w) * shape.h)) {
-            p.texture = PanelTexture(key);
-            if (p.texture) pixelsHeld += int64_t(shape.w) * shape.h;
-        }
-        p.lastUsed = frame;
+        const Cached& p = Use(shape);
         if (p.texture) {
             const SDL_Rect at{shape.x, shape.y, shape.w, shape.h};
-            SDL_RenderCopy(renderer, p.texture, nullptr, &at);
+            Copy(p.texture, at, canvas);
             return true;
         }
-        settled = due;  // no texture even though it was due: drawn directly from now on
+        settled = p.refused;  // no texture even though it was due: drawn directly from now on
     }
-    DrawDirect(shape, c.color, c.outlineColor);
+    DrawDirect(shape, c.color, c.outlineColor, canvas);
     return settled;
 }
 
-void SdlPanelPainter::DrawDirect(const Shape& s, Color fill, Color outline) {
+void SdlPanelPainter::DrawDirect(const Shape& s, Color fill, Color outline, SdlCanvas* canvas) {
     const int x = s.x, y = s.y, w = s.w, h = s.h, r = s.r, ow = s.ow;
+    // With a canvas only opaque fills come here (see CanDrawOn), which write their colour as is.
+    auto setColor = [&](Color c, uint32_t argb) {
+        SDL_SetRenderDrawBlendMode(renderer, (argb >> 24) == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
+        fillRgba[0] = Byte(c.r), fillRgba[1] = Byte(c.g), fillRgba[2] = Byte(c.b), fillRgba[3] = Byte(c.a);
+    };
     if ((s.fill >> 24) > 0) {
         // A fully opaque fill is written without blending: the same pixels, much faster.
-        SDL_SetRenderDrawBlendMode(renderer, (s.fill >> 24) == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        SDL_SetRenderDrawColor(renderer, Byte(fill.r), Byte(fill.g), Byte(fill.b), Byte(fill.a));
-        FillRect(renderer, x + r, y, w - 2 * r, h);   // the middle column, full height
-        FillRect(renderer, x, y + r, r, h - 2 * r);   // left and right between the corners
-        FillRect(renderer, x + w - r, y + r, r, h - 2 * r);
-        if (r > 0) DrawCorners(CornerSet(r, 0), x, y, w, h, r, fill);
+        setColor(fill, s.fill);
+        Fill(x + r, y, w - 2 * r, h, canvas);  // the middle column, full height
+        Fill(x, y + r, r, h - 2 * r, canvas);  // left and right between the corners
+        Fill(x + w - r, y + r, r, h - 2 * r, canvas);
+        if (r > 0) DrawCorners(CornerSet(r, 0), x, y, w, h, r, fill, canvas);
     }
     if (ow <= 0) return;
-    SDL_SetRenderDrawBlendMode(renderer, (s.outline >> 24) == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer, Byte(outline.r), Byte(outline.g), Byte(outline.b), Byte(outline.a));
+    setColor(outline, s.outline);
     if (r == 0) {
-        FillRect(renderer, x, y, w, ow);
-        FillRect(renderer, x, y + h - ow, w, ow);
-        FillRect(renderer, x, y + ow, ow, h - 2 * ow);
-        FillRect(renderer, x + w - ow, y + ow, ow, h - 2 * ow);
+        Fill(x, y, w, ow, canvas);
+        Fill(x, y + h - ow, w, ow, canvas);
+        Fill(x, y + ow, ow, h - 2 * ow, canvas);
+        Fill(x + w - ow, y + ow, ow, h - 2 * ow, canvas);
         return;
     }
-    FillRect(renderer, x + r, y, w - 2 * r, ow);  // the straight edges between the corners
-    FillRect(renderer, x + r, y + h - ow, w - 2 * r, ow);
-    FillRect(renderer, x, y + r, ow, h - 2 * r);
-    FillRect(renderer, x + w - ow, y + r, ow, h - 2 * r);
-    DrawCorners(CornerSet(r, ow), x, y, w, h, r, outline);
+    Fill(x + r, y, w - 2 * r, ow, canvas);  // the straight edges between the corners
+    Fill(x + r, y + h - ow, w - 2 * r, ow, canvas);
+    Fill(x, y + r, ow, h - 2 * r, canvas);
+    Fill(x + w - ow, y + r, ow, h - 2 * r, canvas);
+    DrawCorners(CornerSet(r, ow), x, y, w, h, r, outline, canvas);
 }
 
 bool SdlPanelPainter::MakeRoom(int64_t pixels) {

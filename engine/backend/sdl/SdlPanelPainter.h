@@ -22,12 +22,16 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Rect;
 
 namespace engine {
 
+class SdlCanvas;
+
 class SdlPanelPainter {
 public:
-    explicit SdlPanelPainter(SDL_Renderer* renderer) : renderer(renderer) {}
+    // readable: textures the frame layer can read (SdlCanvas).
+    explicit SdlPanelPainter(SDL_Renderer* renderer, bool readable = false) : renderer(renderer), readable(readable) {}
     ~SdlPanelPainter();
     SdlPanelPainter(const SdlPanelPainter&) = delete;
     SdlPanelPainter& operator=(const SdlPanelPainter&) = delete;
@@ -35,7 +39,11 @@ public:
     // Draws a Panel command: dst filled with color, corners of cornerRadius, and outlineWidth
     // pixels of outlineColor inside the edge when its alpha is above 0. False when it was drawn
     // directly this once and later frames will copy its ready texture instead.
-    bool Draw(const DrawCommand& panel);
+    // With a canvas it is drawn there instead of through the renderer.
+    bool Draw(const DrawCommand& panel, SdlCanvas* canvas = nullptr);
+    // True when Draw can draw the panel into a canvas: it blends nothing, or has its texture
+    // (made now when it is due, as drawing it would).
+    bool CanDrawOn(const DrawCommand& panel);
     // The whole pixels Draw covers (empty when none).
     static Rect Placed(const DrawCommand& panel);
     // Marks the panel's texture used this frame without drawing it (it is shown from elsewhere).
@@ -55,24 +63,32 @@ private:
     struct Cached {
         SDL_Texture* texture = nullptr;  // nullptr: not made (yet)
         int64_t lastUsed = -2;
+        bool refused = false;  // due, but there was no room for it: drawn directly
     };
     static std::optional<Shape> ShapeOf(const DrawCommand& panel);
     static bool SeeThrough(const Shape& s);
     // Coverage (0..255) of the top-left corner's pixels, radius r (ring of width ring when > 0).
     static std::vector<uint8_t> CornerCoverage(int r, int ring);
     SDL_Texture* PanelTexture(const Shape& s);
+    // The see-through shape's entry, marked used this frame; its texture is made when it is due
+    // (the shape was drawn on the last frame too).
+    Cached& Use(const Shape& shape);
     // Frees panel textures until pixels more fit the budget; false when they cannot.
     bool MakeRoom(int64_t pixels);
     void Forget(const Shape& key, Cached& p);
-    void DrawDirect(const Shape& s, Color fill, Color outline);
+    void DrawDirect(const Shape& s, Color fill, Color outline, SdlCanvas* canvas);
+    void Fill(int x, int y, int w, int h, SdlCanvas* canvas);
+    void Copy(SDL_Texture* texture, const SDL_Rect& at, SdlCanvas* canvas);
 
     // The four corners of a radius-r disc (ring of width `ring` when > 0), white with coverage
     // alpha: top left, top right, bottom left, bottom right; owned by the cache.
     using Corners = std::array<SDL_Texture*, 4>;
     const Corners& CornerSet(int radius, int ring);
-    void DrawCorners(const Corners& set, int x, int y, int w, int h, int r, Color color);
+    void DrawCorners(const Corners& set, int x, int y, int w, int h, int r, Color color, SdlCanvas* canvas);
 
     SDL_Renderer* renderer;
+    bool readable;
+    uint8_t fillRgba[4] = {0, 0, 0, 0};  // the colour Fill writes with a canvas (it blends nothing)
     std::map<std::pair<int, int>, Corners> corners;
     std::map<Shape, Cached> panels;  // by size and colours (the place is left out of the key)
     int64_t frame = 0;

@@ -65,8 +65,8 @@ SdlRenderer::SdlRenderer(SDL_Renderer* r, const Resources& resources, Prescale p
       prescaled(prescale == Prescale::Always || (prescale == Prescale::Auto && IsSoftware(r))),
       textures(r, resources, prescaled),
       sprites(prescaled ? std::make_unique<SdlSpriteCache>(r, textures) : nullptr),
-      texts(r, resources),
-      panels(r),
+      texts(r, resources, prescaled),
+      panels(r, prescaled),
       layer(prescaled ? std::make_unique<SdlFrameLayer>(r) : nullptr),
       stretches(r) {}
 
@@ -96,7 +96,7 @@ void SdlRenderer::SetClip(const DrawCommand& c) {
     }
 }
 
-bool SdlRenderer::DrawSprite(const DrawCommand& c) {
+bool SdlRenderer::DrawSprite(const DrawCommand& c, SdlCanvas* canvas) {
     const SDL_FRect dst{c.dst.x, c.dst.y, c.dst.w, c.dst.h};
     if (sprites)
         if (const auto ready = sprites->Find(c)) {
@@ -107,7 +107,10 @@ bool SdlRenderer::DrawSprite(const DrawCommand& c) {
             SDL_SetTextureBlendMode(ready->texture,
                                     ready->opaque && Byte(c.color.a) == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             const SDL_Rect at{ready->x, ready->y, ready->w, ready->h};
-            SDL_RenderCopy(renderer, ready->texture, nullptr, &at);
+            if (canvas)
+                canvas->Copy(ready->texture, at, ready->runs);
+            else
+                SDL_RenderCopy(renderer, ready->texture, nullptr, &at);
             return true;
         }
     const bool settled = !sprites || !sprites->CanBeReady(c);
@@ -167,9 +170,13 @@ void SdlRenderer::OutputSize(int& w, int& h) const {
         SDL_GetRendererOutputSize(renderer, &w, &h);
 }
 
-void SdlRenderer::ClearUnlessCovered(const DrawList& list) {
+void SdlRenderer::ClearUnlessCovered(const DrawList& list, SdlCanvas* canvas) {
     if (CoveredByOpaqueSprites(list)) {
         ++stats.clearsSkipped;
+        return;
+    }
+    if (canvas) {
+        canvas->Clear(Byte(list.clearColor.r), Byte(list.clearColor.g), Byte(list.clearColor.b), 255);
         return;
     }
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
@@ -204,15 +211,42 @@ void SdlRenderer::MeasureBoxes(const DrawList& list) {
     }
 }
 
-bool SdlRenderer::DrawCommandOf(const DrawCommand& c) {
+bool SdlRenderer::DrawCommandOf(const DrawCommand& c, SdlCanvas* canvas) {
     if (Invisible(c)) return true;
-    SetClip(c);
+    if (canvas)
+        SetCanvasClip(c, *canvas);
+    else
+        SetClip(c);
     switch (c.kind) {
-        case DrawCommand::Kind::Sprite: return DrawSprite(c);
-        case DrawCommand::Kind::Panel: return panels.Draw(c);
-        case DrawCommand::Kind::Text: texts.Draw(c); return true;
+        case DrawCommand::Kind::Sprite: return DrawSprite(c, canvas);
+        case DrawCommand::Kind::Panel: return panels.Draw(c, canvas);
+        case DrawCommand::Kind::Text: texts.Draw(c, canvas); return true;
     }
     return true;
+}
+
+void SdlRenderer::SetCanvasClip(const DrawCommand& c, SdlCanvas& canvas) {
+    if (!c.clipped) {
+        canvas.SetClip(nullptr);
+        return;
+    }
+    const SDL_Rect r{static_cast<int>(std::floor(c.clip.x)), static_cast<int>(std::floor(c.clip.y)),
+                     static_cast<int>(std::ceil(c.clip.w)), static_cast<int>(std::ceil(c.clip.h))};
+    canvas.SetClip(&r);
+}
+
+bool SdlRenderer::CanDrawOnCanvas(const DrawCommand& c) {
+    if (Invisible(c)) return true;
+    switch (c.kind) {
+        case DrawCommand::Kind::Sprite: {
+            if (!sprites) return false;
+            const auto ready = sprites->Find(c);  // made now when it is due, as drawing would
+            return ready && SdlCanvas::CanCopy(ready->texture, {ready->x, ready->y, ready->w, ready->h});
+        }
+        case DrawCommand::Kind::Panel: return panels.CanDrawOn(c);
+        case DrawCommand::Kind::Text: return texts.CanDrawOn(c);
+    }
+    return false;
 }
 
 bool SdlRenderer::DrawLayered(const DrawList& list) {
@@ -223,8 +257,7 @@ bool SdlRenderer::DrawLayered(const DrawList& list) {
     int w = 0, h = 0;
     OutputSize(w, h);
     MeasureBoxes(list);
-    const SdlFrameLayer::Plan plan = layer->Decide(list, boxes, w, h);
-    if (plan == SdlFrameLayer::Plan::Direct) return false;
+    SdlFrameLayer::Plan plan = layer->Decide(list, boxes, w, h);
     Uint32 format = SDL_PIXELFORMAT_ARGB8888;
     if (SDL_Texture* target = SDL_GetRenderTarget(renderer))
         SDL_QueryTexture(target, &format, nullptr, nullptr, nullptr);
@@ -233,20 +266,17 @@ bool SdlRenderer::DrawLayered(const DrawList& list) {
     if (format == SDL_PIXELFORMAT_UNKNOWN) return false;
     SDL_Texture* texture = layer->Texture(format);
     if (!texture) return false;
-    if (plan == SdlFrameLayer::Plan::Draw) {
-        SDL_Texture* output = SDL_GetRenderTarget(renderer);
-        if (SDL_SetRenderTarget(renderer, texture) != 0) return false;
-        clipOn = false;  // a new target starts unclipped
-        ClearUnlessCovered(list);
-        bool settled = true;
-        for (size_t i = 0; i < list.commands.size(); ++i)
-            if (!layer->IsOver(i)) settled = DrawCommandOf(list.commands[i]) && settled;
-        SDL_SetRenderTarget(renderer, output);
-        clipOn = false;
-        layer->Drawn(settled);
-    } else {
+    const size_t n = list.commands.size();
+    size_t upTo = n;  // commands from here on are drawn over the layer, in order
+    // A layer that stopped short at a command we could not draw then (a panel before its texture
+    // was made) is drawn again once we can.
+    const size_t held = layer->HeldUpTo();
+    if (plan == SdlFrameLayer::Plan::Copy && held < n && !layer->IsOver(held) && CanDrawOnCanvas(list.commands[held]))
+        plan = layer->Regrow();
+    if (plan == SdlFrameLayer::Plan::Copy) {
+        upTo = layer->HeldUpTo();
         // Kept as if drawn, so a frame that draws them again finds them ready.
-        for (size_t i = 0; i < list.commands.size(); ++i) {
+        for (size_t i = 0; i < upTo && i < n; ++i) {
             if (layer->IsOver(i)) continue;
             const DrawCommand& c = list.commands[i];
             switch (c.kind) {
@@ -255,10 +285,29 @@ bool SdlRenderer::DrawLayered(const DrawList& list) {
                 case DrawCommand::Kind::Text: break;  // measuring it marked it used
             }
         }
+    } else {
+        // The leading commands we can draw ourselves go into the layer (all but the changing
+        // ones when it is to be kept); the first one we cannot, and all after it, are drawn
+        // over it by the renderer.
+        const bool keep = plan == SdlFrameLayer::Plan::Draw;
+        for (size_t i = 0; i < n && upTo == n; ++i)
+            if (!(keep && layer->IsOver(i)) && !CanDrawOnCanvas(list.commands[i])) upTo = i;
+        // Not worth the layer's copy unless it holds the whole field (sprites are being made).
+        if (upTo < static_cast<size_t>(list.worldSprites) || !canvas.Begin(texture)) return false;
+        ClearUnlessCovered(list, &canvas);
+        bool settled = true;
+        for (size_t i = 0; i < upTo; ++i)
+            if (!(keep && layer->IsOver(i))) settled = DrawCommandOf(list.commands[i], &canvas) && settled;
+        canvas.End();
+        layer->Drawn(plan, settled, upTo);
     }
     SDL_RenderSetClipRect(renderer, nullptr);
+    clipOn = false;
     SDL_RenderCopy(renderer, texture, nullptr, nullptr);
-    for (size_t i : layer->Over()) DrawCommandOf(list.commands[i]);
+    if (plan != SdlFrameLayer::Plan::Direct)
+        for (size_t i : layer->Over())
+            if (i < upTo) DrawCommandOf(list.commands[i]);
+    for (size_t i = upTo; i < n; ++i) DrawCommandOf(list.commands[i]);
     return true;
 }
 

@@ -8,7 +8,8 @@
 // resized). Draw() always draws.
 //
 // On the software renderer a game frame's unchanging commands are drawn once into a layer kept
-// while they stay the same (SdlFrameLayer); each frame copies it and draws only what changed.
+// while they stay the same (SdlFrameLayer); each frame copies it and draws only what changed. A
+// frame whose field moves is drawn into the layer by our own blend (SdlCanvas), then copied.
 //
 // When the renderer has a render target set (the headless offscreen target), frames stay in it
 // and Present() only carries out SDL's queued draw calls; screenshots read the target.
@@ -18,6 +19,7 @@
 
 #include "engine/DrawList.h"
 #include "engine/RenderBackend.h"
+#include "engine/backend/sdl/SdlCanvas.h"
 #include "engine/backend/sdl/SdlCroppedStretch.h"
 #include "engine/backend/sdl/SdlFrameLayer.h"
 #include "engine/backend/sdl/SdlPanelPainter.h"
@@ -78,14 +80,19 @@ public:
 private:
     // False when the sprite was drawn in a way the next frame would not repeat (scaled, as its
     // ready copy is not made yet).
-    bool DrawSprite(const DrawCommand& c);
+    bool DrawSprite(const DrawCommand& c, SdlCanvas* canvas = nullptr);
     // Fills the output with the list's clear colour unless its leading opaque sprites write
     // every pixel anyway.
-    void ClearUnlessCovered(const DrawList& list);
+    void ClearUnlessCovered(const DrawList& list, SdlCanvas* canvas = nullptr);
     // True when the list's leading opaque sprites write every pixel, so no clear is needed.
     bool CoveredByOpaqueSprites(const DrawList& list);
     // Draws one command; false as DrawSprite (or a panel drawn before its texture is made).
-    bool DrawCommandOf(const DrawCommand& c);
+    // With a canvas it is drawn there instead of through the renderer.
+    bool DrawCommandOf(const DrawCommand& c, SdlCanvas* canvas = nullptr);
+    // True when DrawCommandOf can draw the command into a canvas (a sprite's ready copy is made
+    // now when it is due, as drawing it would).
+    bool CanDrawOnCanvas(const DrawCommand& c);
+    void SetCanvasClip(const DrawCommand& c, SdlCanvas& canvas);
     // Draws the frame through the layer; false when it must be drawn directly instead.
     bool DrawLayered(const DrawList& list);
     // The pixels each command of the list may touch (boxes).
@@ -101,6 +108,7 @@ private:
     SdlTextRenderer texts;
     SdlPanelPainter panels;
     std::unique_ptr<SdlFrameLayer> layer;  // nullptr: not prescaling
+    SdlCanvas canvas;                      // the layer's pixels while we draw them
     SdlCroppedStretch stretches;  // backgrounds stretched past the edges (software renderer)
     std::vector<SdlFrameLayer::Box> boxes;  // per frame
     DrawList frameList;  // built each frame

@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "engine/backend/sdl/SdlCanvas.h"
 #include "engine/backend/sdl/SdlTextureCache.h"
 
 namespace engine {
@@ -150,7 +151,7 @@ std::optional<SdlSpriteCache::Ready> SdlSpriteCache::Peek(const DrawCommand& c) 
     const Entry& e = it->second;
     const float cx = c.dst.x + c.dst.w / 2, cy = c.dst.y + c.dst.h / 2;
     return Ready{e.texture, static_cast<int>(std::lround(cx - e.w / 2.0f)), static_cast<int>(std::lround(cy - e.h / 2.0f)),
-                 e.w, e.h, e.opaque};
+                 e.w, e.h, e.opaque, &e.runs};
 }
 
 void SdlSpriteCache::Touch(const DrawCommand& c) {
@@ -178,10 +179,11 @@ std::optional<SdlSpriteCache::Ready> SdlSpriteCache::Find(const DrawCommand& c) 
         if (!pixels) return std::nullopt;
         SDL_Surface* surface = Resample(pixels, view->w, view->h, view->halfDegrees / 2.0f, c.flipX);
         if (surface) {
-            e.texture = SDL_CreateTextureFromSurface(renderer, surface);
+            e.texture = SdlCanvas::TextureOf(renderer, surface, true);  // the frame layer reads it
             e.w = surface->w;
             e.h = surface->h;
             e.opaque = Opaque(surface);
+            e.runs = SdlCanvas::Runs::Of(surface->pixels, surface->pitch, surface->w, surface->h);
             SDL_FreeSurface(surface);
         }
         ++builtThisFrame;
@@ -192,7 +194,7 @@ std::optional<SdlSpriteCache::Ready> SdlSpriteCache::Find(const DrawCommand& c) 
     e.lastUsed = frame;
     const float cx = c.dst.x + c.dst.w / 2, cy = c.dst.y + c.dst.h / 2;
     return Ready{e.texture, static_cast<int>(std::lround(cx - e.w / 2.0f)), static_cast<int>(std::lround(cy - e.h / 2.0f)),
-                 e.w, e.h, e.opaque};
+                 e.w, e.h, e.opaque, &e.runs};
 }
 
 void SdlSpriteCache::EndFrame() {

@@ -16,6 +16,7 @@
 #include <unordered_map>
 
 #include "engine/DrawList.h"
+#include "engine/backend/sdl/SdlCanvas.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -31,6 +32,7 @@ public:
         SDL_Texture* texture;  // owned by the cache, valid until the next EndFrame
         int x, y, w, h;        // where to copy it, 1:1, pixels from the top left
         bool opaque;           // every pixel fully opaque: at full alpha a plain copy draws it
+        const SdlCanvas::Runs* runs;  // its pixels' runs, valid as the texture
     };
 
     // renderer and pictures are not owned and must outlive this; pictures must keep pixels.
@@ -93,6 +95,7 @@ private:
         SDL_Texture* texture = nullptr;  // nullptr: seen, not built yet
         int w = 0, h = 0;                // the texture's size
         bool opaque = false;             // no pixel below full alpha
+        SdlCanvas::Runs runs;
         int64_t lastUsed = 0;
     };
 

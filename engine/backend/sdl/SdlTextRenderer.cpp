@@ -10,6 +10,7 @@
 
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "engine/backend/sdl/SdlCanvas.h"
 
 namespace engine {
 namespace {
@@ -38,7 +39,8 @@ int PixelSize(float fontSize) { return std::clamp(static_cast<int>(std::lround(f
 
 }  // namespace
 
-SdlTextRenderer::SdlTextRenderer(SDL_Renderer* r, const Resources& res) : renderer(r), resources(res) {}
+SdlTextRenderer::SdlTextRenderer(SDL_Renderer* r, const Resources& res, bool readable)
+    : renderer(r), resources(res), readable(readable) {}
 
 bool SdlTextRenderer::Started() {
     // At the first font, not at construction: SDL_ttf may still be opening (SdlLateLibrary).
@@ -122,7 +124,7 @@ SdlTextRenderer::Entry* SdlTextRenderer::Get(const std::string& whole, float fon
         Log::Error("SdlTextRenderer: cannot render text '" + text.substr(0, 40) + "': " + TTF_GetError());
         return &e;
     }
-    e.texture = SDL_CreateTextureFromSurface(renderer, surface);
+    e.texture = SdlCanvas::TextureOf(renderer, surface, readable);
     e.width = surface->w;
     e.height = surface->h;
     SDL_FreeSurface(surface);
@@ -163,7 +165,13 @@ Rect SdlTextRenderer::Placed(const DrawCommand& c) {
     return at;
 }
 
-void SdlTextRenderer::Draw(const DrawCommand& c) {
+bool SdlTextRenderer::CanDrawOn(const DrawCommand& c) {
+    Rect at;
+    const Entry* e = Place(c, at);
+    return !e || SdlCanvas::CanCopy(e->texture, {static_cast<int>(at.x), static_cast<int>(at.y), e->width, e->height});
+}
+
+void SdlTextRenderer::Draw(const DrawCommand& c, SdlCanvas* canvas) {
     Rect at;
     const Entry* e = Place(c, at);
     if (!e) return;
@@ -171,7 +179,10 @@ void SdlTextRenderer::Draw(const DrawCommand& c) {
     auto byte = [](float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255)); };
     SDL_SetTextureColorMod(e->texture, byte(c.color.r), byte(c.color.g), byte(c.color.b));
     SDL_SetTextureAlphaMod(e->texture, byte(c.color.a));
-    SDL_RenderCopy(renderer, e->texture, nullptr, &dst);
+    if (canvas)
+        canvas->Copy(e->texture, dst);
+    else
+        SDL_RenderCopy(renderer, e->texture, nullptr, &dst);
 }
 
 void SdlTextRenderer::Forget(std::map<Key, Entry>::iterator it) {

@@ -23,18 +23,22 @@ typedef struct _TTF_Font TTF_Font;
 namespace engine {
 
 class Resources;
+class SdlCanvas;
 
 class SdlTextRenderer {
 public:
     // renderer and resources are not owned and must outlive this.
-    SdlTextRenderer(SDL_Renderer* renderer, const Resources& resources);
+    // readable: textures the frame layer can read (SdlCanvas).
+    SdlTextRenderer(SDL_Renderer* renderer, const Resources& resources, bool readable = false);
     ~SdlTextRenderer();
     SdlTextRenderer(const SdlTextRenderer&) = delete;
     SdlTextRenderer& operator=(const SdlTextRenderer&) = delete;
 
     // Draws a Text command: the text in its size and weight, wrapped to dst's width when `wrap`
     // (explicit newlines always break), aligned inside dst, tinted by its colour.
-    void Draw(const DrawCommand& text);
+    void Draw(const DrawCommand& text, SdlCanvas* canvas = nullptr);
+    // True when Draw can draw the text into a canvas.
+    bool CanDrawOn(const DrawCommand& text);
     // Where Draw puts the text's pixels, in whole pixels (empty when it draws nothing). Marks the
     // text used this frame, as drawing it would.
     Rect Placed(const DrawCommand& text);
@@ -75,6 +79,7 @@ private:
 
     SDL_Renderer* renderer;
     const Resources& resources;
+    bool readable;
     bool ttfTried = false;
     bool ttfStarted = false;
     std::map<bool, OpenFont> fonts;  // by weight (bold)

@@ -440,7 +440,7 @@ TEST_F(SdlRendererTest, AFieldThatChangesIsDrawnDirectlyAndItsLayerRemadeOnceItS
     EXPECT_FALSE(layer->Held());
 }
 
-TEST_F(SdlRendererTest, ALayerDrawnWhileSomeSpritesHadNoReadyCopyIsDrawnAgain) {
+TEST_F(SdlRendererTest, ALayerIsDrawnOnlyOnceEveryObjectOfTheFieldHasItsReadyCopy) {
     // Sixty sizes of one picture: more new copies than one frame makes.
     DrawList many;
     many.clearColor = Color(0, 0, 1);
@@ -450,11 +450,11 @@ TEST_F(SdlRendererTest, ALayerDrawnWhileSomeSpritesHadNoReadyCopyIsDrawnAgain) {
     const SdlFrameLayer* layer = renderer->Layer();
     ASSERT_NE(layer, nullptr);
     renderer->Draw(many);
-    renderer->Draw(many);  // into the layer, some sprites still scaled at draw time
-    EXPECT_EQ(layer->Draws(), 1);
+    renderer->Draw(many);  // some sprites still scaled at draw time: drawn directly
+    EXPECT_EQ(layer->Draws(), 0);
     EXPECT_LT(renderer->Sprites()->Built(), 60);
-    renderer->Draw(many);  // drawn again, now from ready copies only
-    EXPECT_EQ(layer->Draws(), 2);
+    renderer->Draw(many);  // into the layer, from ready copies only
+    EXPECT_EQ(layer->Draws(), 1);
     EXPECT_EQ(renderer->Sprites()->Built(), 60);
     const Png copied = Shoot(many);
     EXPECT_EQ(layer->Copies(), 1);
@@ -505,6 +505,50 @@ TEST_F(SdlRendererTest, AChangingHudTextIsDrawnOverTheLayerUnlessALaterCommandCo
             const std::string text = shown.commands[c.at].text;
             EXPECT_EQ(MaxDifference(Png((dir / ("second" + text.substr(4) + ".png")).string()), Shoot(Unlayered(shown))), 0) << text;
         }
+    }
+}
+
+TEST_F(SdlRendererTest, APanningFieldIsDrawnThroughTheLayerLookingAsDrawnDirectly) {
+    // The field moves as a finger pans it, by whole pixels and by fractions, an object is found
+    // on the way, then the field zooms; over it a HUD with a text, an opaque rounded button, a
+    // tinted and faded icon and a clipped picture.
+    const SdlFrameLayer* layer = renderer->Layer();
+    ASSERT_NE(layer, nullptr);
+    DrawList frame = Field();
+    frame.commands.push_back(TextAt({6, 40, 30, 12}, "12"));
+    frame.commands.push_back(PanelAt({40, 46, 20, 14}, Color(0.2f, 0.6f, 0.3f), 5));
+    frame.commands.push_back(SpriteAt({2, 48, 12, 12}, "Images/soft", Color(1, 0.5f, 0.2f, 0.45f)));
+    DrawCommand clipped = SpriteAt({50, 2, 16, 16}, "Images/halves");
+    clipped.clipped = true;
+    clipped.clip = {52, 4, 8, 8};
+    frame.commands.push_back(clipped);
+    struct Step {
+        const char* name;
+        float dx, dy;
+        bool find = false;
+        float zoom = 1;
+    };
+    for (const Step& step : {Step{"first sight", 0, 0}, Step{"seen twice", 0, 0}, Step{"whole pixels", 3, -2},
+                             Step{"a fraction", 0.4f, 0.3f}, Step{"another fraction", 0.35f, -0.6f},
+                             Step{"a find", 1, 1, true}, Step{"back", -2.5f, 0}, Step{"zoom", 0, 0, false, 1.1f},
+                             Step{"more zoom", 0, 0, false, 1.1f}}) {
+        SCOPED_TRACE(step.name);
+        if (step.find) {
+            frame.commands.erase(frame.commands.begin() + 20);
+            --frame.worldSprites;
+        }
+        for (int i = 0; i < frame.worldSprites; ++i) {
+            Rect& r = frame.commands[static_cast<size_t>(i)].dst;
+            r = {(r.x + step.dx - 32) * step.zoom + 32, (r.y + step.dy - 32) * step.zoom + 32, r.w * step.zoom, r.h * step.zoom};
+        }
+        const int composed = layer->Composed();
+        const Png layered = Shoot(frame, "layered");
+        const bool throughLayer = layer->Composed() > composed;
+        // Moved or thinned, the objects keep their ready copies; sizes that change are drawn
+        // directly (and made ready by the next frame, so that one would differ).
+        if (step.dx != 0 || step.find) EXPECT_TRUE(throughLayer);
+        if (step.zoom != 1) EXPECT_FALSE(throughLayer);
+        if (throughLayer) EXPECT_EQ(MaxDifference(layered, Shoot(Unlayered(frame), "direct")), 0);
     }
 }
 
