@@ -21,7 +21,8 @@ packages=(cmake g++ ninja-build pkg-config libsdl2-dev libsdl2-image-dev libsdl2
   libsdl2-ttf-dev libbox2d-dev libpugixml-dev libsqlite3-dev libgtest-dev libgmock-dev
   libbenchmark-dev libpng-dev fonts-dejavu-core xvfb xauth vorbis-tools)
 if [ "$web" = 1 ]; then
-  packages+=(emscripten chromium dpkg-dev tcl)
+  # Mesa's EGL and llvmpipe: the software GL the browser test draws with (tests/web/browser.mjs).
+  packages+=(emscripten chromium dpkg-dev tcl libegl-mesa0 libgl1-mesa-dri)
   # npm comes with some node installs; Debian's own is a package of its own.
   command -v npm >/dev/null || packages+=(npm)
 fi

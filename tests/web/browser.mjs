@@ -49,10 +49,22 @@ export async function serve(dir) {
   return { origin: `http://127.0.0.1:${server.address().port}`, close: () => new Promise((ok) => server.close(ok)) };
 }
 
+// How the browser draws. A machine without a GPU has two software GLs: Chromium's SwiftShader
+// (what --disable-gpu gives: the page is composited in software, so every WebGL frame is read back
+// from the GL, about 20 ms a frame at a phone's 1170 x 2532, and the frame takes 50-100 ms) and
+// Mesa's llvmpipe through ANGLE's EGL backend, which also composites on the GL, with no read-back
+// (level 25 in 16.7 ms at that size). Chromium blocklists llvmpipe for WebGL, hence the blocklist
+// flag. VARROW_CHROMIUM_GL=swiftshader goes back to the first.
+export function glArgs(gl = process.env.VARROW_CHROMIUM_GL || 'llvmpipe') {
+  if (gl === 'swiftshader') return ['--disable-gpu'];
+  if (gl === 'llvmpipe') return ['--use-gl=angle', '--use-angle=gl-egl', '--ignore-gpu-blocklist'];
+  throw new Error(`VARROW_CHROMIUM_GL=${gl}: known are llvmpipe and swiftshader`);
+}
+
 // A headless Chromium with a fresh profile (deleted by close()).
-export async function launch(puppeteer, extraArgs = []) {
+export async function launch(puppeteer, extraArgs = [], gl = undefined) {
   const profile = mkdtempSync(join(tmpdir(), 'varrow-chromium-'));
-  const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
+  const args = ['--headless', ...glArgs(gl), '--disable-quic', '--no-first-run',
     '--disable-background-networking', '--disable-component-update', '--disable-sync',
     `--user-data-dir=${profile}`, ...extraArgs];
   // Chromium refuses to start its sandbox as root; anyone else keeps it.
