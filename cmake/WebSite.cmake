@@ -1,5 +1,5 @@
 # The web page: build/<preset>/site/ holds everything a static file server needs to serve: the
-# page (index.html, page.css, boot.js), the generated loader (varrow.js), the program
+# page (index.html, page.css, boot.js, render-scale.js), the generated loader (varrow.js), the program
 # (varrow.wasm) and the packed resources (varrow.data: assets/ and the generated sounds).
 set(VARROW_SITE_DIR "${CMAKE_BINARY_DIR}/site")
 set(page_dir "${CMAKE_SOURCE_DIR}/engine/backend/web/site")
@@ -49,5 +49,5 @@ file(READ "${page_dir}/index.html" bare_index)
 string(REPLACE "src=\"boot.js\"" "src=\"boot.js\" data-loader=\"bare.js\"" bare_index "${bare_index}")
 file(GENERATE OUTPUT "${bare_site}/index.html" CONTENT "${bare_index}")
 add_custom_command(TARGET bare_sdl_page POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different "${page_dir}/boot.js" "${page_dir}/page.css" "${bare_site}"
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different "${page_dir}/boot.js" "${page_dir}/render-scale.js" "${page_dir}/page.css" "${bare_site}"
   VERBATIM)

@@ -45,9 +45,12 @@ async function check(name, body) {
 }
 
 // Opens url (relative to the site) in a new tab; returns the page and where its lines begin.
-async function visit(query, viewport = phone, where = chromium.browser) {
+// manualScale: the page's render scale is fed only by the check (its canvas stays at the device
+// ratio until the check says otherwise).
+async function visit(query, viewport = phone, where = chromium.browser, manualScale = false) {
   const from = log.lines.length;
   const page = await openPage(where, viewport, log);
+  if (manualScale) await page.evaluateOnNewDocument(() => { window.varrowRenderScaleManual = true; });
   await page.goto(`${server.origin}/${query}`, { waitUntil: 'load' });
   return { page, from };
 }
@@ -149,16 +152,21 @@ await check('a page killed right after its win was reported keeps the win', asyn
     `no stars for level 2 stored: ${changed.map((k) => `${k}=${after[k]}`).join(' ')}`);
 });
 
+// The menu's settings button and a point on the settings popup's card, in CSS pixels: canvas
+// units (1080 x 1920, fitted inside the canvas) from the bottom centre.
+async function settingsSpots(page) {
+  const box = await page.evaluate(() => { const r = document.getElementById('canvas').getBoundingClientRect(); return [r.x, r.y, r.width, r.height]; });
+  const scale = Math.min(box[2] / 1080, box[3] / 1920);
+  return { button: [box[0] + box[2] / 2 - 320 * scale, box[1] + box[3] - 255 * scale],
+    middle: [box[0] + box[2] / 2, box[1] + box[3] / 2 - 200 * scale] };
+}
+const popupCard = (rgb) => near(rgb, 0xfffaf2) || near(rgb, 0xfff8ec);
+
 await check('a synthesised touch on the menu\'s settings button opens the settings popup', async () => {
   const { page } = await visit('');
   await page.waitForFunction(() => window.varrowFirstFrameAt !== undefined, { timeout: 60000 });
   await waitFrames(page, 30);
-  // The menu's settings button: canvas units (1080 x 1920, fitted inside the canvas) from the
-  // bottom centre; the popup's card covers the middle of the screen.
-  const box = await page.evaluate(() => { const r = document.getElementById('canvas').getBoundingClientRect(); return [r.x, r.y, r.width, r.height]; });
-  const scale = Math.min(box[2] / 1080, box[3] / 1920);
-  const button = [box[0] + box[2] / 2 - 320 * scale, box[1] + box[3] - 255 * scale];
-  const middle = [box[0] + box[2] / 2, box[1] + box[3] / 2 - 200 * scale];
+  const { button, middle } = await settingsSpots(page);
   const [menuMiddle] = await pixels(page, [middle]);
   if (shots) await page.screenshot({ path: join(shots, 'phone-menu.png') });
   const cdp = await page.createCDPSession();
@@ -169,9 +177,44 @@ await check('a synthesised touch on the menu\'s settings button opens the settin
   await waitFrames(page, 60);
   const [popupMiddle] = await pixels(page, [middle]);
   if (shots) await page.screenshot({ path: join(shots, 'phone-settings-popup.png') });
-  assert.ok(!near(menuMiddle, 0xfffaf2) && !near(menuMiddle, 0xfff8ec), `menu already pale at the middle: ${menuMiddle}`);
-  assert.ok(near(popupMiddle, 0xfffaf2) || near(popupMiddle, 0xfff8ec), `no popup card at the middle: ${popupMiddle}`);
+  assert.ok(!popupCard(menuMiddle), `menu already pale at the middle: ${menuMiddle}`);
+  assert.ok(popupCard(popupMiddle), `no popup card at the middle: ${popupMiddle}`);
   await page.close();
+});
+
+await check('frames that keep missing lower the canvas\'s resolution, taps still land, and frames in time restore it', async () => {
+  const context = await chromium.browser.createBrowserContext();
+  const { page } = await visit('', phone, context, true);
+  await page.waitForFunction(() => window.varrowFirstFrameAt !== undefined, { timeout: 60000 });
+  await waitFrames(page, 30);
+  const canvas = () => page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    return { w: c.width, h: c.height, depth: Module.ctx.getContextAttributes().depth };
+  });
+  const feed = (ms, n) => page.evaluate((ms, n) => {
+    for (let i = 0; i < n; ++i) window.varrowRenderScale.frame(ms);
+    return window.varrowRenderScale.ratio();
+  }, ms, n);
+  const at = async (ratio) => {
+    await waitFrames(page, 10);
+    const c = await canvas();
+    assert.ok(Math.abs(c.w - 390 * ratio) <= 1 && Math.abs(c.h - 844 * ratio) <= 1, `canvas not at ratio ${ratio}: ${JSON.stringify(c)}`);
+    return c;
+  };
+  assert.equal((await at(3)).depth, false, 'the context has a depth buffer the game never uses');
+  // A window of frames that each took three display frames.
+  assert.equal(await feed(50, 30), 2.375);
+  await at(2.375);
+  const { button, middle } = await settingsSpots(page);
+  await tap(page, ...button);
+  await waitFrames(page, 60);
+  const [popupMiddle] = await pixels(page, [middle]);
+  if (shots) await page.screenshot({ path: join(shots, 'phone-settings-popup-lowered.png') });
+  assert.ok(popupCard(popupMiddle), `no popup card at the middle after the tap at the lowered resolution: ${popupMiddle}`);
+  // The window after the change, then four windows in time: back to every device pixel.
+  assert.equal(await feed(1000 / 60, 5 * 30), 3);
+  await at(3);
+  await context.close();
 });
 
 // Taps (touchStart, a few frames, touchEnd) at x, y CSS pixels.
@@ -260,7 +303,7 @@ await check('a landscape desktop window shows the portrait game centred, sharp a
   // A store of its own: the shared one holds the game the back gesture left, which the menu
   // would offer to continue.
   const context = await chromium.browser.createBrowserContext();
-  const { page } = await visit('', desktop, context);
+  const { page } = await visit('', desktop, context, true);
   await page.waitForFunction(() => window.varrowFirstFrameAt !== undefined, { timeout: 60000 });
   await waitFrames(page, 30);
   const c = await page.evaluate(() => {

@@ -24,3 +24,9 @@ else()
     "web.browser: skipped: no web toolchain or its libraries here (emcc, node, chromium, puppeteer-core, build/web-deps); run: bash tools/setup.sh --web, then configure again")
   set_tests_properties(web.browser PROPERTIES SKIP_REGULAR_EXPRESSION "skipped" LABELS web)
 endif()
+
+# The page's render scale is plain JavaScript: node alone runs its test.
+if(VARROW_NODE)
+  add_test(NAME web.render_scale COMMAND "${VARROW_NODE}" --test "${CMAKE_SOURCE_DIR}/tests/web/render_scale_test.mjs")
+  set_tests_properties(web.render_scale PROPERTIES LABELS web)
+endif()

@@ -75,6 +75,53 @@
   document.addEventListener('dblclick', function (e) { e.preventDefault(); });
   canvas.addEventListener('contextmenu', function (e) { e.preventDefault(); });
 
+  // The game draws flat sprites in order: its WebGL context needs no depth or stencil buffer,
+  // which the browser would otherwise clear on every frame.
+  var getContext = canvas.getContext;
+  canvas.getContext = function (type, attributes) {
+    if (/webgl/.test(type)) attributes = Object.assign({}, attributes, { depth: false, stencil: false });
+    return getContext.call(this, type, attributes);
+  };
+
+  // The canvas's pixels per CSS pixel follow RenderScale (render-scale.js), fed each animation
+  // frame's interval once the game is on screen. SDL sizes the canvas from devicePixelRatio
+  // whenever the window resizes: the page answers with the scale's ratio and tells SDL by a
+  // resize event when it changes. window.varrowRenderScale is the scale; a page loaded with
+  // window.varrowRenderScaleManual set feeds it nothing of its own (tests feed it).
+  var renderScale = null;
+  (function () {
+    var device = Object.getOwnPropertyDescriptor(window, 'devicePixelRatio');
+    if (!window.RenderScale || !device || !device.get || !device.configurable) return;
+    function real() { return device.get.call(window); }
+    var scale = new window.RenderScale(real());
+    Object.defineProperty(window, 'devicePixelRatio', {
+      configurable: true,
+      enumerable: true,
+      get: function () { var r = real(); return r === scale.deviceRatio ? scale.ratio() : r; }
+    });
+    // The device's own ratio changed (a zoom, another screen): start again from it.
+    window.addEventListener('resize', function () { if (real() !== scale.deviceRatio) scale = new window.RenderScale(real()); }, true);
+    var feed = {
+      frame: function (ms) {
+        if (scale.frame(ms)) window.dispatchEvent(new Event('resize'));
+        return scale.ratio();
+      },
+      ratio: function () { return scale.ratio(); }
+    };
+    window.varrowRenderScale = feed;
+    var last = 0;
+    function tick(now) {
+      if (last && !document.hidden) feed.frame(now - last);
+      last = now;
+      requestAnimationFrame(tick);
+    }
+    document.addEventListener('visibilitychange', function () {
+      last = 0;
+      scale.pause();
+    });
+    renderScale = function () { if (!window.varrowRenderScaleManual) requestAnimationFrame(tick); };
+  })();
+
   window.Module = {
     canvas: canvas,
     print: function (text) { console.log(text); },
@@ -91,6 +138,8 @@
     varrowFirstFrame: function () {
       status.hidden = true;
       window.varrowFirstFrameAt = performance.now();
+      if (renderScale) renderScale();
+      renderScale = null;
     },
     onAbort: function (what) {
       explain('Varrow stopped', 'Something went wrong (' + what + '). Reloading the page starts it again.');
