@@ -58,27 +58,36 @@ function stats(values) {
   return { n: v.length, median: at(0.5), p95: at(0.95), max: v[v.length - 1], within };
 }
 
-// The animation-frame interval of a page at a viewport over 600 frames, after 3 s of running.
-async function level25(viewport = phone, dir = join(build, 'site'), query = '?autoplay&seed=7&level=25', gl = undefined) {
+// The animation-frame interval of a page at a viewport over 600 frames, after a few seconds of
+// running. level: undefined lets the page's render scale follow the frames as it does for a
+// player; a number pins it that many levels below the device ratio (0: every device pixel).
+async function level25({ viewport = phone, dir = join(build, 'site'), query = '?autoplay&seed=7&level=25', gl, level } = {}) {
   const server = await serve(dir);
   const chromium = await launch(puppeteer, [], gl);
   try {
     const log = { lines: [], requests: [] };
     const page = await openPage(chromium.browser, viewport, log);
+    if (level !== undefined) await page.evaluateOnNewDocument(() => { window.varrowRenderScaleManual = true; });
     await page.goto(server.origin + '/' + query, { waitUntil: 'load' });
     await page.waitForFunction(() => window.varrowFirstFrameAt !== undefined, { timeout: 60000 });
-    // The game is on: measure 10 s of play (frames with a game running draw the whole field).
-    await page.evaluate(() => new Promise((ok) => setTimeout(ok, 3000)));
+    // Each level down takes a window of missed frames and the window after the change.
+    if (level) await page.evaluate((k) => { for (let i = 0; i < 60 * k && window.varrowRenderScale; ++i) window.varrowRenderScale.frame(50); }, level);
+    // The game is on (frames with a game running draw the whole field); the automatic scale
+    // gets longer to settle.
+    await page.evaluate((ms) => new Promise((ok) => setTimeout(ok, ms)), level === undefined ? 10000 : 4000);
     const intervals = await page.evaluate(() => new Promise((ok) => {
       const out = [];
       let last = performance.now();
       const frames = Module.varrowFrames || [];
       const start = frames.length;
+      const ratios = {};
       function tick(now) {
         out.push(now - last);
         last = now;
+        const r = window.devicePixelRatio;
+        ratios[r] = (ratios[r] || 0) + 1;
         if (out.length < 600) requestAnimationFrame(tick);
-        else ok({ intervals: out.slice(1), work: frames.slice(start) });
+        else ok({ intervals: out.slice(1), work: frames.slice(start), ratios });
       }
       requestAnimationFrame(tick);
     }));
@@ -90,7 +99,10 @@ async function level25(viewport = phone, dir = join(build, 'site'), query = '?au
     });
     peakMemory = Math.max(peakMemory, await page.evaluate(() => Module.HEAP8.length));
     const canvas = await page.evaluate(() => { const c = document.getElementById('canvas'); return `${c.width} x ${c.height}`; });
-    return { renderer, gl, canvas, work: stats(intervals.work), interval: stats(intervals.intervals) };
+    // The share of the measured frames spent at each ratio.
+    const ratios = Object.entries(intervals.ratios).sort((x, y) => y[0] - x[0])
+      .map(([r, n]) => `${r}: ${(100 * n / 600).toFixed(0)} %`).join(', ');
+    return { renderer, gl, canvas, ratios, work: stats(intervals.work), interval: stats(intervals.intervals) };
   } finally {
     await chromium.close();
     await server.close();
@@ -104,16 +116,20 @@ for (let i = 0; i < runs; ++i) {
   game.push(await firstFrame(join(build, 'site')));
 }
 const g = stats(game), b = stats(bare);
+const full = await level25({ level: 0 });
 const frame = await level25();
+// Every level of the render scale below the device's, pinned.
+const pinned = [];
+for (let level = 1; level <= 5; ++level) pinned.push(await level25({ level }));
 // The same canvas (DPR 3) presented by the bare SDL page (a clear a frame), and both at DPR 1:
 // what the browser's WebGL and compositing cost before the game draws anything.
-const bareFrame = await level25(phone, join(build, 'bare-site'), '');
+const bareFrame = await level25({ dir: join(build, 'bare-site'), query: '', level: 0 });
 const phone1 = { ...phone, deviceScaleFactor: 1 };
-const frame1 = await level25(phone1);
-const bareFrame1 = await level25(phone1, join(build, 'bare-site'), '');
-// The other software GL, for comparison.
+const frame1 = await level25({ viewport: phone1 });
+const bareFrame1 = await level25({ viewport: phone1, dir: join(build, 'bare-site'), query: '', level: 0 });
+// The other software GL, for comparison, at every device pixel.
 const otherGl = (process.env.VARROW_CHROMIUM_GL || 'llvmpipe') === 'llvmpipe' ? 'swiftshader' : 'llvmpipe';
-const frameOther = await level25(phone, join(build, 'site'), undefined, otherGl);
+const frameOther = await level25({ gl: otherGl, level: 0 });
 const mb = (n) => (n / 1048576).toFixed(2);
 const interval = (f) => `median ${f.interval.median.toFixed(1)} ms, p95 ${f.interval.p95.toFixed(1)} ms, ` +
   `${(100 * f.interval.within).toFixed(0)} % in one display frame`;
@@ -121,10 +137,12 @@ console.log(`transfer: ${mb(size.gzip)} MB gzip (${mb(size.raw)} MB raw): ` +
   Object.entries(size.files).map(([k, v]) => `${k} ${mb(v.gzip)}`).join(', '));
 console.log(`first menu frame: ${g.median.toFixed(0)} ms (runs: ${game.map((x) => x.toFixed(0)).join(' ')}); ` +
   `bare SDL page: ${b.median.toFixed(0)} ms (${bare.map((x) => x.toFixed(0)).join(' ')}); ratio ${(g.median / b.median).toFixed(2)}`);
-console.log(`level 25 at DPR 3, canvas ${frame.canvas}, renderer ${frame.renderer} on ${frame.gl}`);
-console.log(`  frame work: median ${frame.work.median.toFixed(2)} ms, p95 ${frame.work.p95.toFixed(2)} ms, max ${frame.work.max.toFixed(2)} ms over ${frame.work.n} frames`);
-console.log(`  animation-frame interval: ${interval(frame)}`);
-console.log(`  at DPR 1 (canvas ${frame1.canvas}): ${interval(frame1)}`);
-console.log(`  with ${otherGl} (${frameOther.gl}), canvas ${frameOther.canvas}: ${interval(frameOther)}; frame work median ${frameOther.work.median.toFixed(2)} ms`);
+console.log(`level 25 at DPR 3, renderer ${full.renderer} on ${full.gl}`);
+const line = (f) => `canvas ${f.canvas}: ${interval(f)}; frame work median ${f.work.median.toFixed(2)} ms, p95 ${f.work.p95.toFixed(2)} ms`;
+console.log(`  every device pixel, ${line(full)}`);
+console.log(`  render scale following the frames (ratio over the measured frames: ${frame.ratios}), ending at ${line(frame)}`);
+for (const f of pinned) console.log(`  pinned, ${line(f)}`);
+console.log(`  at DPR 1, ${line(frame1)}`);
+console.log(`  with ${otherGl} (${frameOther.gl}), every device pixel, ${line(frameOther)}`);
 console.log(`the bare SDL page's interval at DPR 3 / DPR 1: ${interval(bareFrame)} / ${interval(bareFrame1)}`);
 console.log(`peak wasm memory: ${mb(peakMemory)} MB`);

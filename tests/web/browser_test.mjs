@@ -510,7 +510,8 @@ await check('the music and sound switches are honoured, also after a reload', as
     await quietUntil(cdp2, 'window.varrowFirstFrameAt !== undefined');
     await quietFrames(cdp2, 30);
     await touchTap(cdp2, box[0] + box[2] / 2, box[1] + box[3] * 0.03);
-    await quietUntil(cdp2, "Module.SDL2.audioContext.state === 'running'", 10000);
+    // With nothing to play the game may not open its sound device at all; if it did, it runs.
+    await quietUntil(cdp2, "!(Module.SDL2 && Module.SDL2.audioContext) || Module.SDL2.audioContext.state === 'running'", 10000);
     await sleep(1500);
     assert.equal(await quiet(cdp2, 'varrowHeard.peak'), 0, `sound after a reload with both off (stored: ${JSON.stringify(prefs)})`);
     await again.close();
