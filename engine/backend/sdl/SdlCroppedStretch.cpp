@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/backend/sdl/SdlTextureCache.h"
 
 namespace engine {
@@ -53,6 +57,9 @@ SdlCroppedStretch::~SdlCroppedStretch() {
 }
 
 void SdlCroppedStretch::Stretch(const SDL_Surface* picture, int w, int h, const SDL_Rect& window, Uint32* out, int outPitch) {
+    // SDL weighs the four neighbours at once: (p00 gx gy + p01 fx gy + p10 gx fy + p11 fx fy) >> 14.
+    // The same integer is gy (p00 gx + p01 fx) + fy (p10 gx + p11 fx): each source row is blended
+    // across once into 16-bit sums (at most 255 * 128), which target rows then mix two at a time.
     const Axis cols(picture->w, w), rows(picture->h, h);
     struct Tap {
         int index, frac;
@@ -64,30 +71,48 @@ void SdlCroppedStretch::Stretch(const SDL_Surface* picture, int w, int h, const 
                                        : cols.InRightPad(x) ? Tap{picture->w - 2, FRAC_ONE}
                                                             : Tap{cols.Index(x), cols.Frac(x)};
     }
+    const size_t lanes = static_cast<size_t>(window.w) * 4;
+    std::vector<Uint16> sums[2] = {std::vector<Uint16>(lanes), std::vector<Uint16>(lanes)};
+    int sumsRow[2] = {-1, -1};
     const auto* base = static_cast<const Uint8*>(picture->pixels);
+    // The blended-across sums of source row r, in one of the two buffers.
+    auto across = [&](int r) -> const Uint16* {
+        for (int b = 0; b < 2; ++b)
+            if (sumsRow[b] == r) return sums[b].data();
+        // Never the buffer of the row above: a target row asks for r - 1 and then r.
+        const int b = sumsRow[0] == r - 1 ? 1 : 0;
+        const Uint8* src = base + static_cast<ptrdiff_t>(r) * picture->pitch;
+        Uint16* to = sums[b].data();
+        for (size_t i = 0; i < taps.size(); ++i) {
+            const Uint8* p = src + 4 * taps[i].index;
+            const unsigned fx = static_cast<unsigned>(taps[i].frac), gx = FRAC_ONE - fx;
+            for (int c = 0; c < 4; ++c) to[4 * i + c] = static_cast<Uint16>(p[c] * gx + p[4 + c] * fx);
+        }
+        sumsRow[b] = r;
+        return to;
+    };
     for (int j = 0; j < window.h; ++j) {
         const int y = window.y + j;
         // In a pad both rows are the edge row, at no weight for the second.
         const bool pad = rows.InLeftPad(y) || rows.InRightPad(y);
         const int index = pad ? (rows.InLeftPad(y) ? 0 : picture->h - 1) : rows.Index(y);
-        const Uint32 fy = pad ? 0 : static_cast<Uint32>(rows.Frac(y)), gy = FRAC_ONE - fy;
-        const auto* row0 = reinterpret_cast<const Uint32*>(base + static_cast<ptrdiff_t>(index) * picture->pitch);
-        const auto* row1 = pad ? row0 : reinterpret_cast<const Uint32*>(reinterpret_cast<const Uint8*>(row0) + picture->pitch);
-        auto* dst = reinterpret_cast<Uint32*>(reinterpret_cast<Uint8*>(out) + static_cast<ptrdiff_t>(j) * outPitch);
-        for (int i = 0; i < window.w; ++i) {
-            const Tap t = taps[static_cast<size_t>(i)];
-            const Uint32 fx = static_cast<Uint32>(t.frac), gx = FRAC_ONE - fx;
-            const Uint32 w00 = gx * gy, w01 = fx * gy, w10 = gx * fy, w11 = fx * fy;
-            const Uint32 p00 = row0[t.index], p01 = row0[t.index + 1], p10 = row1[t.index], p11 = row1[t.index + 1];
-            Uint32 pixel = 0;
-            for (int shift = 0; shift < 32; shift += 8) {
-                const Uint32 v = (((p00 >> shift) & 0xFF) * w00 + ((p01 >> shift) & 0xFF) * w01 +
-                                  ((p10 >> shift) & 0xFF) * w10 + ((p11 >> shift) & 0xFF) * w11) >>
-                                 (2 * PRECISION);
-                pixel |= (v & 0xFF) << shift;
-            }
-            dst[i] = pixel;
+        const unsigned fy = pad ? 0 : static_cast<unsigned>(rows.Frac(y)), gy = FRAC_ONE - fy;
+        const Uint16* top = across(index);
+        const Uint16* bottom = pad ? top : across(index + 1);
+        auto* dst = reinterpret_cast<Uint8*>(out) + static_cast<ptrdiff_t>(j) * outPitch;
+        size_t k = 0;
+#if defined(__SSE2__)
+        const __m128i weights = _mm_set1_epi32(static_cast<int>(gy | (fy << 16)));
+        for (; k + 8 <= lanes; k += 8) {
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top + k));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bottom + k));
+            const __m128i lo = _mm_srli_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(a, b), weights), 2 * PRECISION);
+            const __m128i hi = _mm_srli_epi32(_mm_madd_epi16(_mm_unpackhi_epi16(a, b), weights), 2 * PRECISION);
+            const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(lo, hi), _mm_setzero_si128());
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(dst + k), bytes);
         }
+#endif
+        for (; k < lanes; ++k) dst[k] = static_cast<Uint8>((top[k] * gy + bottom[k] * fy) >> (2 * PRECISION));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "engine/backend/sdl/SdlLateLibrary.h"
 
 #include <array>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <future>
@@ -15,7 +16,7 @@ namespace engine {
 namespace {
 
 // SDL 2's add-on libraries keep these names for every 2.x release.
-constexpr std::array<const char*, 3> FILE_NAMES = {"libSDL2_ttf-2.0.so.0", "libSDL2_image-2.0.so.0",
+constexpr std::array<const char*, 3> FILE_NAMES = {"libSDL2_image-2.0.so.0", "libSDL2_ttf-2.0.so.0",
                                                    "libSDL2_mixer-2.0.so.0"};
 
 #if defined(VARROW_LATE_LIBRARIES)
@@ -25,15 +26,25 @@ struct Opened {
     std::string error;
 };
 
+// Opens the libraries one after another, each once it is asked for (and every one before it).
 struct Opener {
     std::array<std::promise<Opened>, FILE_NAMES.size()> promises;
     std::array<std::shared_future<Opened>, FILE_NAMES.size()> opened;
+    std::mutex lock;
+    std::condition_variable asked;
+    size_t wanted = 0;  // the libraries before this one are asked for
+    bool ending = false;
     std::thread worker;
 
     Opener() {
         for (size_t i = 0; i < promises.size(); ++i) opened[i] = promises[i].get_future().share();
         worker = std::thread([this] {
             for (size_t i = 0; i < FILE_NAMES.size(); ++i) {
+                {
+                    std::unique_lock<std::mutex> hold(lock);
+                    asked.wait(hold, [&] { return ending || wanted > i; });
+                    if (wanted <= i) return;  // the program ends without needing the rest
+                }
                 Opened o;
                 // Lazy binding, as the loader would have done: each function is bound at its
                 // first call, not all of the libraries' tens of thousands up front.
@@ -46,7 +57,20 @@ struct Opener {
     // A program ending while the worker still opens a library waits for it (the handles stay
     // open to the end, as linked libraries do).
     ~Opener() {
+        {
+            std::lock_guard<std::mutex> hold(lock);
+            ending = true;
+        }
+        asked.notify_one();
         if (worker.joinable()) worker.join();
+    }
+    void Ask(size_t upTo) {
+        {
+            std::lock_guard<std::mutex> hold(lock);
+            if (wanted >= upTo) return;
+            wanted = upTo;
+        }
+        asked.notify_one();
     }
 };
 
@@ -56,8 +80,10 @@ Opener& TheOpener() {
 }
 
 const Opened& Get(SdlLateLibrary::Library library) {
+    const size_t i = static_cast<size_t>(library);
+    TheOpener().Ask(i + 1);
     // A copy of the future per call: several threads (picture decoders) may wait at once.
-    const std::shared_future<Opened> opened = TheOpener().opened[static_cast<size_t>(library)];
+    const std::shared_future<Opened> opened = TheOpener().opened[i];
     return opened.get();  // the result lives in the state the opener's own future shares
 }
 
@@ -69,9 +95,10 @@ const char* SdlLateLibrary::FileName(Library library) { return FILE_NAMES[static
 
 void SdlLateLibrary::StartOpening() {
 #if defined(VARROW_LATE_LIBRARIES)
-    TheOpener();
+    TheOpener().Ask(static_cast<size_t>(Library::Ttf) + 1);
 #endif
 }
+
 
 bool SdlLateLibrary::Open(Library library, std::string* error) {
 #if defined(VARROW_LATE_LIBRARIES)
