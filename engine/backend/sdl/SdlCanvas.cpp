@@ -9,6 +9,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define VARROW_CANVAS_AVX2 1
+#endif
 
 namespace engine {
 namespace {
@@ -70,6 +74,47 @@ inline __m128i ModulateHalf(__m128i s, __m128i d, __m128i mod) {
 }
 #endif
 
+#if VARROW_CANVAS_AVX2
+__attribute__((target("avx2"))) inline __m256i BlendHalfAvx2(__m256i s, __m256i d, __m256i a) {
+    const __m256i na = _mm256_sub_epi16(_mm256_set1_epi16(255), a);
+    return _mm256_add_epi16(_mm256_srli_epi16(_mm256_mullo_epi16(s, a), 8), _mm256_srli_epi16(_mm256_mullo_epi16(d, na), 8));
+}
+
+// BlendRow eight pixels at a time, for processors that have AVX2 (the same arithmetic).
+__attribute__((target("avx2"))) int BlendRowAvx2(const uint32_t* src, uint32_t* dst, int n) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i alphaByte = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+        const __m256i a32 = _mm256_srli_epi32(s, 24);
+        const __m256i clear = _mm256_cmpeq_epi32(a32, zero);
+        const __m256i solid = _mm256_cmpeq_epi32(a32, _mm256_set1_epi32(255));
+        if (_mm256_movemask_epi8(clear) == -1) continue;
+        __m256i* out = reinterpret_cast<__m256i*>(dst + i);
+        if (_mm256_movemask_epi8(solid) == -1) {
+            _mm256_storeu_si256(out, s);
+            continue;
+        }
+        const __m256i d = _mm256_loadu_si256(out);
+        const __m256i s1 = _mm256_or_si256(s, alphaByte);
+        // Unpacking works within each 128-bit half: pixels 0, 1, 4, 5 low and 2, 3, 6, 7 high.
+        const __m256i a16 = _mm256_or_si256(a32, _mm256_slli_epi32(a32, 16));
+        const __m256i aLo = _mm256_shuffle_epi32(a16, _MM_SHUFFLE(1, 1, 0, 0));
+        const __m256i aHi = _mm256_shuffle_epi32(a16, _MM_SHUFFLE(3, 3, 2, 2));
+        const __m256i lo = BlendHalfAvx2(_mm256_unpacklo_epi8(s1, zero), _mm256_unpacklo_epi8(d, zero), aLo);
+        const __m256i hi = BlendHalfAvx2(_mm256_unpackhi_epi8(s1, zero), _mm256_unpackhi_epi8(d, zero), aHi);
+        __m256i mixed = _mm256_packus_epi16(lo, hi);
+        mixed = _mm256_blendv_epi8(mixed, s, solid);
+        mixed = _mm256_blendv_epi8(mixed, d, clear);
+        _mm256_storeu_si256(out, mixed);
+    }
+    return i;
+}
+
+const bool HAS_AVX2 = __builtin_cpu_supports("avx2");
+#endif
+
 // The target's pixel format when it has one we can write with our blend.
 bool Argb(const SDL_Surface* s) { return s && s->format->format == SDL_PIXELFORMAT_ARGB8888; }
 
@@ -77,6 +122,9 @@ bool Argb(const SDL_Surface* s) { return s && s->format->format == SDL_PIXELFORM
 
 void SdlCanvas::BlendRow(const uint32_t* src, uint32_t* dst, int n) {
     int i = 0;
+#if VARROW_CANVAS_AVX2
+    if (HAS_AVX2 && n >= 8) i = BlendRowAvx2(src, dst, n);
+#endif
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     const __m128i alphaByte = _mm_set1_epi32(static_cast<int>(0xFF000000u));
@@ -209,7 +257,21 @@ void SdlCanvas::Clear(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
 }
 
 void SdlCanvas::Fill(const SDL_Rect& rect, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
-    if (surface && rect.w > 0 && rect.h > 0) SDL_FillRect(surface, &rect, SDL_MapRGBA(surface->format, r, g, b, a));
+    if (!surface || rect.w <= 0 || rect.h <= 0) return;
+    const Uint32 value = SDL_MapRGBA(surface->format, r, g, b, a);
+    if (!own) {
+        SDL_FillRect(surface, &rect, value);
+        return;
+    }
+    // As SDL_FillRect writes it (inside the clip), with plain stores: SDL's streaming stores
+    // leave a small fill out of the cache just before its corners and texts are blended over it.
+    SDL_Rect clip, part;
+    SDL_GetClipRect(surface, &clip);
+    if (!SDL_IntersectRect(&rect, &clip, &part)) return;
+    for (int y = 0; y < part.h; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + (part.y + y) * surface->pitch) + part.x;
+        std::fill(row, row + part.w, value);
+    }
 }
 
 bool SdlCanvas::CanCopy(SDL_Texture* texture, const SDL_Rect& dst) {

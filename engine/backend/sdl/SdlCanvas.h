@@ -48,7 +48,7 @@ public:
     void SetClip(const SDL_Rect* clip);
     // As SDL_RenderClear: the whole target, whatever the clip.
     void Clear(uint8_t r, uint8_t g, uint8_t b, uint8_t a);
-    // As SDL_RenderFillRect with SDL_BLENDMODE_NONE.
+    // As SDL_RenderFillRect with SDL_BLENDMODE_NONE (written by us into an ARGB8888 target).
     void Fill(const SDL_Rect& rect, uint8_t r, uint8_t g, uint8_t b, uint8_t a);
     // As SDL_RenderCopy(renderer, texture, nullptr, &dst) at the texture's size, with its blend
     // mode and colour and alpha modulation. False when nothing was drawn because the texture's

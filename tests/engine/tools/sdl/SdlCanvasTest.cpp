@@ -44,7 +44,7 @@ SDL_Texture* Streaming(SDL_Renderer* r, int w, int h, const std::vector<uint32_t
 
 TEST(SdlCanvasTest, OurBlendsAgreeWithSdlsBlitter) { EXPECT_TRUE(SdlCanvas::BlendMatchesSdl()); }
 
-TEST(SdlCanvasTest, ACopyComesOutAsTheSoftwareRendererDrawsIt) {
+TEST(SdlCanvasTest, ACopyOrAFillComesOutAsTheSoftwareRendererDrawsIt) {
     SdlPlatform platform{SdlPlatformOptions{true, 32, 32, "test"}};
     ASSERT_TRUE(platform.Ok()) << platform.Error();
     SDL_Renderer* r = platform.Renderer();
@@ -116,6 +116,41 @@ TEST(SdlCanvasTest, ACopyComesOutAsTheSoftwareRendererDrawsIt) {
         EXPECT_EQ(differ, 0);
         EXPECT_NE(drawn, under);  // it drew something
         SDL_DestroyTexture(tex);
+    }
+    // An opaque fill, clipped and cut by the edges, and the clear, which no clip holds back.
+    for (const bool clear : {false, true}) {
+        SCOPED_TRACE(clear ? "clear" : "fill");
+        const SDL_Rect clip{3, 2, 15, 13}, rect{-4, 5, 40, 30};
+        SDL_UpdateTexture(direct, nullptr, under.data(), W * 4);
+        SDL_SetRenderTarget(r, direct);
+        SDL_RenderSetClipRect(r, &clip);
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(r, 30, 140, 250, 255);
+        if (clear)
+            SDL_RenderClear(r);
+        else
+            SDL_RenderFillRect(r, &rect);
+        const std::vector<uint32_t> expected = Read(r);
+        SDL_RenderSetClipRect(r, nullptr);
+        SDL_SetRenderTarget(r, output);
+        SDL_UpdateTexture(layer, nullptr, under.data(), W * 4);
+        SdlCanvas canvas;
+        ASSERT_TRUE(canvas.Begin(layer));
+        canvas.SetClip(&clip);
+        if (clear)
+            canvas.Clear(30, 140, 250, 255);
+        else
+            canvas.Fill(rect, 30, 140, 250, 255);
+        canvas.End();
+        void* pixels = nullptr;
+        int pitch = 0;
+        ASSERT_EQ(SDL_LockTexture(layer, nullptr, &pixels, &pitch), 0);
+        int differ = 0;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x)
+                differ += reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + y * pitch)[x] != expected[static_cast<size_t>(y * W + x)];
+        SDL_UnlockTexture(layer);
+        EXPECT_EQ(differ, 0);
     }
     // A picture that cannot be read (not streaming) is left to the renderer.
     SDL_Texture* fixed = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 4, 4);
