@@ -8,7 +8,7 @@
 // - a level-25 game played by the built-in player: the milliseconds of each frame's work
 //   (events, game, drawing) and the animation-frame interval, with the renderer's name;
 // - peak WebAssembly memory over every run.
-import { readdirSync, readFileSync } from 'node:fs';
+import { existsSync, readdirSync, readFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import { gzipSync } from 'node:zlib';
 import { launch, loadPuppeteer, openPage, serve } from '../../tests/web/browser.mjs';
@@ -49,13 +49,39 @@ async function firstFrame(dir) {
   }
 }
 
+// CPU time (ms) used so far by a browser and all its processes (renderer, GPU, its software GL's
+// threads), from /proc; 0 where there is no /proc. Steadier than the frame interval on a shared
+// machine: it counts the work, not the wait for a core.
+function browserCpuMs(browser) {
+  const root = browser.process() && browser.process().pid;
+  if (!root || !existsSync('/proc/self/stat')) return 0;
+  const parent = {}, cpu = {};
+  for (const d of readdirSync('/proc')) {
+    if (!/^\d+$/.test(d)) continue;
+    try {
+      const t = readFileSync(`/proc/${d}/stat`, 'utf8');
+      const f = t.slice(t.lastIndexOf(')') + 2).split(' ');
+      parent[d] = Number(f[1]);
+      cpu[d] = Number(f[11]) + Number(f[12]);  // utime + stime, in clock ticks (100 a second)
+    } catch { /* gone meanwhile */ }
+  }
+  let ticks = 0;
+  for (const pid of Object.keys(cpu)) {
+    for (let p = Number(pid), depth = 0; p && depth < 10; p = parent[p], ++depth) {
+      if (p === root) { ticks += cpu[pid]; break; }
+    }
+  }
+  return ticks * 10;
+}
+
 function stats(values) {
   const v = values.slice().sort((a, b) => a - b);
   const at = (q) => v[Math.min(v.length - 1, Math.floor(q * v.length))];
   // Intervals come in whole display frames (16.7 ms at 60 Hz): "within" is the share of them
   // that took one, allowing for the timer's jitter.
   const within = v.filter((x) => x < 16.7 * 1.25).length / v.length;
-  return { n: v.length, median: at(0.5), p95: at(0.95), max: v[v.length - 1], within };
+  const mean = v.reduce((a, b) => a + b, 0) / v.length;
+  return { n: v.length, median: at(0.5), p95: at(0.95), max: v[v.length - 1], within, mean };
 }
 
 // The animation-frame interval of a page at a viewport over 600 frames, after a few seconds of
@@ -75,6 +101,7 @@ async function level25({ viewport = phone, dir = join(build, 'site'), query = '?
     // The game is on (frames with a game running draw the whole field); the automatic scale
     // gets longer to settle.
     await page.evaluate((ms) => new Promise((ok) => setTimeout(ok, ms)), level === undefined ? 10000 : 4000);
+    const cpuBefore = browserCpuMs(chromium.browser);
     const intervals = await page.evaluate(() => new Promise((ok) => {
       const out = [];
       let last = performance.now();
@@ -91,6 +118,7 @@ async function level25({ viewport = phone, dir = join(build, 'site'), query = '?
       }
       requestAnimationFrame(tick);
     }));
+    const cpuPerFrame = (browserCpuMs(chromium.browser) - cpuBefore) / 599;
     const renderer = await page.evaluate(() => Module.varrowRenderer);
     const gl = await page.evaluate(() => {
       const c = document.createElement('canvas').getContext('webgl');
@@ -102,7 +130,7 @@ async function level25({ viewport = phone, dir = join(build, 'site'), query = '?
     // The share of the measured frames spent at each ratio.
     const ratios = Object.entries(intervals.ratios).sort((x, y) => y[0] - x[0])
       .map(([r, n]) => `${r}: ${(100 * n / 600).toFixed(0)} %`).join(', ');
-    return { renderer, gl, canvas, ratios, work: stats(intervals.work), interval: stats(intervals.intervals) };
+    return { renderer, gl, canvas, ratios, cpuPerFrame, work: stats(intervals.work), interval: stats(intervals.intervals) };
   } finally {
     await chromium.close();
     await server.close();
@@ -131,8 +159,8 @@ const bareFrame1 = await level25({ viewport: phone1, dir: join(build, 'bare-site
 const otherGl = (process.env.VARROW_CHROMIUM_GL || 'llvmpipe') === 'llvmpipe' ? 'swiftshader' : 'llvmpipe';
 const frameOther = await level25({ gl: otherGl, level: 0 });
 const mb = (n) => (n / 1048576).toFixed(2);
-const interval = (f) => `median ${f.interval.median.toFixed(1)} ms, p95 ${f.interval.p95.toFixed(1)} ms, ` +
-  `${(100 * f.interval.within).toFixed(0)} % in one display frame`;
+const interval = (f) => `median ${f.interval.median.toFixed(1)} ms, mean ${f.interval.mean.toFixed(1)} ms, p95 ${f.interval.p95.toFixed(1)} ms, ` +
+  `${(100 * f.interval.within).toFixed(0)} % in one display frame, browser CPU ${f.cpuPerFrame.toFixed(0)} ms a frame`;
 console.log(`transfer: ${mb(size.gzip)} MB gzip (${mb(size.raw)} MB raw): ` +
   Object.entries(size.files).map(([k, v]) => `${k} ${mb(v.gzip)}`).join(', '));
 console.log(`first menu frame: ${g.median.toFixed(0)} ms (runs: ${game.map((x) => x.toFixed(0)).join(' ')}); ` +
