@@ -1,12 +1,20 @@
 #include "engine/Resources.h"
 
+#include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <mutex>
+#include <set>
 #include <sstream>
+
+#include <dirent.h>
+#include <sys/stat.h>
 
 #include "engine/Background.h"
 #include "engine/ClipFile.h"
@@ -18,6 +26,31 @@ namespace fs = std::filesystem;
 
 namespace {
 const std::array<const char*, 8> EXTENSIONS = {"", ".xml", ".json", ".txt", ".png", ".ogg", ".wav", ".ttf"};
+
+bool IsRegularFile(const std::string& file) {
+    struct stat st {};
+    return ::stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::atomic<bool> foldersFixed{false};
+
+// The regular files in folder (empty when it is not one), listed once for the run.
+const std::set<std::string>& Listing(const std::string& folder) {
+    static std::mutex mutex;
+    static std::map<std::string, std::set<std::string>> listings;
+    const std::lock_guard lock(mutex);
+    auto [it, added] = listings.try_emplace(folder);
+    if (!added) return it->second;
+    if (DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str())) {
+        while (const dirent* entry = ::readdir(dir)) {
+            const std::string name = entry->d_name;
+            const bool maybe = entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN;  // stat() says
+            if (entry->d_type == DT_REG || (maybe && IsRegularFile(folder + name))) it->second.insert(name);
+        }
+        ::closedir(dir);
+    }
+    return it->second;
+}
 
 std::optional<std::string> ReadFile(const std::string& file) {
     std::ifstream in(file, std::ios::binary);
@@ -50,18 +83,33 @@ Resources::Resources(std::vector<std::string> r) : roots(std::move(r)) {}
 
 void Resources::AddRoot(std::string root) { roots.push_back(std::move(root)); }
 
+void Resources::SetFoldersFixed(bool fixed) { foldersFixed.store(fixed, std::memory_order_relaxed); }
+
 std::optional<std::string> Resources::Resolve(const std::string& path) const {
-    if (path.empty()) return std::nullopt;
+    if (path.empty() || path.front() == '/') return std::nullopt;
     // Resource paths never climb out of their root.
-    const fs::path rel(path);
-    if (rel.is_absolute()) return std::nullopt;
-    for (const auto& part : rel)
-        if (part == "..") return std::nullopt;
+    for (size_t at = 0; at <= path.size();) {
+        const size_t end = std::min(path.find('/', at), path.size());
+        if (path.compare(at, end - at, "..") == 0) return std::nullopt;
+        at = end + 1;
+    }
+    // A start resolves a few hundred names, up to 16 candidates each: plain strings and one stat()
+    // a candidate (std::filesystem's paths cost several times the look-up itself), or none at all
+    // where the folders are fixed.
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+    const std::string name = path.substr(slash == std::string::npos ? 0 : slash + 1);
     for (const auto& root : roots) {
+        const std::string prefix = root.empty() || root.back() == '/' ? root : root + '/';
+        if (foldersFixed.load(std::memory_order_relaxed)) {
+            const std::set<std::string>& files = Listing(prefix + folder);
+            for (const char* ext : EXTENSIONS)
+                if (files.contains(name + ext)) return prefix + path + ext;
+            continue;
+        }
         for (const char* ext : EXTENSIONS) {
-            fs::path candidate = fs::path(root) / (path + ext);
-            std::error_code ec;
-            if (fs::is_regular_file(candidate, ec)) return candidate.string();
+            std::string candidate = prefix + path + ext;
+            if (IsRegularFile(candidate)) return candidate;
         }
     }
     return std::nullopt;

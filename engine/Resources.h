@@ -60,6 +60,11 @@ public:
 
     // The file a resource path names, or nullopt.
     std::optional<std::string> Resolve(const std::string& path) const;
+
+    // Called once by a backend whose resource folders cannot change while it runs (a browser
+    // page's packed data): each folder is then listed once and names are looked up in the
+    // listing, not on disk, where every miss costs a failed stat() (in a page a thrown error).
+    static void SetFoldersFixed(bool fixed);
     bool Exists(const std::string& path) const { return Resolve(path).has_value(); }
 
     // The text of a resource, or nullopt when it is missing.

@@ -101,11 +101,26 @@ TEST(ResourcesTest, ResolvesWithOptionalExtensionInRootOrderAndRefusesEscapes) {
     std::ofstream(base / "a" / "Config" / "S.xml") << "first";
     std::ofstream(base / "b" / "Config" / "S.xml") << "second";
     std::ofstream(base / "b" / "Only.txt") << "only";
-    Resources res({(base / "a").string(), (base / "b").string()});
-    EXPECT_EQ(res.TryLoadText("Config/S"), "first");
-    EXPECT_EQ(res.TryLoadText("Only"), "only");
-    EXPECT_FALSE(res.TryLoadText("Missing"));
-    EXPECT_FALSE(res.TryLoadText("../a/Config/S"));
-    EXPECT_THROW(res.LoadText("Missing"), ResourceError);
+    std::ofstream(base / "b" / "Real.png") << "real";
+    fs::create_symlink(base / "b" / "Real.png", base / "b" / "Linked.png");
+    fs::create_symlink(base / "b" / "Config", base / "b" / "Folder.png");
+    // The same answers whether the folders are looked up on disk or listed once.
+    for (const bool fixed : {false, true}) {
+        SCOPED_TRACE(fixed);
+        Resources::SetFoldersFixed(fixed);
+        Resources res({(base / "a").string(), (base / "b").string() + "/"});
+        EXPECT_EQ(res.TryLoadText("Config/S"), "first");
+        EXPECT_EQ(res.TryLoadText("Only"), "only");
+        EXPECT_EQ(res.TryLoadText("Linked"), "real");
+        EXPECT_EQ(res.Resolve("Config/S.xml"), (base / "a" / "Config" / "S.xml").string());
+        EXPECT_FALSE(res.TryLoadText("Missing"));
+        EXPECT_FALSE(res.TryLoadText("../a/Config/S"));
+        EXPECT_FALSE(res.TryLoadText("Config/../Config/S"));
+        EXPECT_FALSE(res.TryLoadText((base / "a" / "Config" / "S").string()));
+        EXPECT_FALSE(res.TryLoadText("Config"));  // a folder is not a resource
+        EXPECT_FALSE(res.TryLoadText("Folder"));  // nor a link to one
+        EXPECT_THROW(res.LoadText("Missing"), ResourceError);
+    }
+    Resources::SetFoldersFixed(false);
     fs::remove_all(base);
 }

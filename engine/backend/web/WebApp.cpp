@@ -10,6 +10,7 @@
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
+#include "engine/Resources.h"
 
 namespace {
 
@@ -28,6 +29,8 @@ namespace engine {
 WebApp::WebApp(SdlAppOptions options) : SdlApp([&] {
     // Decided before anything starts background work: a page without shared memory has no threads.
     Background::SetThreaded(false);
+    // The resources are the page's packed data, which nothing writes to.
+    Resources::SetFoldersFixed(true);
     options.soundAfterFirstFrame = true;
     return std::move(options);
 }()) {}
