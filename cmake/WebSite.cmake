@@ -47,6 +47,9 @@ target_link_options(bare_sdl_page PRIVATE -sENVIRONMENT=web -sALLOW_MEMORY_GROWT
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${page_dir}/index.html")
 file(READ "${page_dir}/index.html" bare_index)
 string(REPLACE "src=\"boot.js\"" "src=\"boot.js\" data-loader=\"bare.js\"" bare_index "${bare_index}")
+# Its own files fetched ahead as the game's are (it has no data package).
+string(REGEX REPLACE "<link rel=\"preload\" href=\"varrow.data\"[^>]*>\n" "" bare_index "${bare_index}")
+string(REPLACE "href=\"varrow." "href=\"bare." bare_index "${bare_index}")
 file(GENERATE OUTPUT "${bare_site}/index.html" CONTENT "${bare_index}")
 add_custom_command(TARGET bare_sdl_page POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy_if_different "${page_dir}/boot.js" "${page_dir}/render-scale.js" "${page_dir}/page.css" "${bare_site}"

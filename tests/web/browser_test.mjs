@@ -673,6 +673,25 @@ await check('a second tab of the game writes nothing, so the first tab\'s win is
   }
 });
 
+await check('the page fetches its loader, program and data once each, from its head', async () => {
+  const context = await privateContext();
+  try {
+    const mine = { lines: [], requests: [] };
+    const page = await openPage(context, phone, mine);
+    await page.goto(`${server.origin}/`, { waitUntil: 'load' });
+    await page.waitForFunction(() => window.varrowFirstFrameAt !== undefined, { timeout: 60000 });
+    await sleep(3500);  // the browser says when a preloaded file went unused
+    const files = ['varrow.js', 'varrow.wasm', 'varrow.data'];
+    const counts = files.map((f) => mine.requests.filter((u) => new URL(u).pathname === '/' + f).length);
+    assert.deepEqual(counts, [1, 1, 1], `requests: ${JSON.stringify(mine.requests)}`);
+    const unused = mine.lines.filter((l) => /preload/i.test(l.text));
+    assert.deepEqual(unused, [], 'a preloaded file was not used');
+    await page.close();
+  } finally {
+    await context.close();
+  }
+});
+
 await check('every request stayed on 127.0.0.1', async () => {
   assert.ok(log.requests.length > 0, 'no request recorded');
   const away = log.requests.filter((u) => !/^(data:|blob:)/.test(u) && new URL(u).hostname !== '127.0.0.1');

@@ -102,7 +102,9 @@ Module.printErr = Module.varrowStore.hold(Module.printErr || console.warn.bind(c
 // back, so a second tab would overwrite the first one's progress with its own older copy. A tab
 // that cannot have the lock within a second (another tab holds it; a reload's old page lets go
 // at once) reads the store, plays on without writing, and says so once.
-Module.preRun = (Module.preRun || []).concat(function () {
+// Both the lock and the read start as soon as the loader has run (preInit), so they overlap the
+// program's download and compile instead of following them.
+Module.preInit = [].concat(Module.preInit || []).concat(function () {
   var store = Module.varrowStore;
   if (typeof navigator === 'undefined' || !navigator.locks || typeof AbortController === 'undefined') return;
   addRunDependency('varrow-store-lock');
@@ -122,7 +124,7 @@ Module.preRun = (Module.preRun || []).concat(function () {
   });
 });
 
-Module.preRun = Module.preRun.concat(function () {
+Module.preInit = Module.preInit.concat(function () {
   var store = Module.varrowStore;
   ENV.VARROW_STORE_DIR = store.dir;
   FS.mkdir(store.dir);
