@@ -80,36 +80,47 @@ __attribute__((target("avx2"))) inline __m256i BlendHalfAvx2(__m256i s, __m256i 
     return _mm256_add_epi16(_mm256_srli_epi16(_mm256_mullo_epi16(s, a), 8), _mm256_srli_epi16(_mm256_mullo_epi16(d, na), 8));
 }
 
-// BlendRow eight pixels at a time, for processors that have AVX2 (the same arithmetic).
-__attribute__((target("avx2"))) int BlendRowAvx2(const uint32_t* src, uint32_t* dst, int n) {
+// Eight pixels blended (src and dst as loaded), the same arithmetic as BlendPixel.
+__attribute__((target("avx2"))) inline __m256i BlendEightAvx2(__m256i s, __m256i d) {
     const __m256i zero = _mm256_setzero_si256();
-    const __m256i alphaByte = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m256i a32 = _mm256_srli_epi32(s, 24);
+    const __m256i clear = _mm256_cmpeq_epi32(a32, zero);
+    const __m256i solid = _mm256_cmpeq_epi32(a32, _mm256_set1_epi32(255));
+    const __m256i s1 = _mm256_or_si256(s, _mm256_set1_epi32(static_cast<int>(0xFF000000u)));
+    // Unpacking works within each 128-bit half: pixels 0, 1, 4, 5 low and 2, 3, 6, 7 high.
+    const __m256i a16 = _mm256_or_si256(a32, _mm256_slli_epi32(a32, 16));
+    const __m256i aLo = _mm256_shuffle_epi32(a16, _MM_SHUFFLE(1, 1, 0, 0));
+    const __m256i aHi = _mm256_shuffle_epi32(a16, _MM_SHUFFLE(3, 3, 2, 2));
+    const __m256i lo = BlendHalfAvx2(_mm256_unpacklo_epi8(s1, zero), _mm256_unpacklo_epi8(d, zero), aLo);
+    const __m256i hi = BlendHalfAvx2(_mm256_unpackhi_epi8(s1, zero), _mm256_unpackhi_epi8(d, zero), aHi);
+    __m256i mixed = _mm256_packus_epi16(lo, hi);
+    mixed = _mm256_blendv_epi8(mixed, s, solid);
+    return _mm256_blendv_epi8(mixed, d, clear);
+}
+
+// BlendRow eight pixels at a time, for processors that have AVX2; the last few pixels through
+// masked loads and stores, which touch no pixel past n.
+__attribute__((target("avx2"))) void BlendRowAvx2(const uint32_t* src, uint32_t* dst, int n) {
+    const __m256i zero = _mm256_setzero_si256();
     int i = 0;
     for (; i + 8 <= n; i += 8) {
         const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
         const __m256i a32 = _mm256_srli_epi32(s, 24);
-        const __m256i clear = _mm256_cmpeq_epi32(a32, zero);
-        const __m256i solid = _mm256_cmpeq_epi32(a32, _mm256_set1_epi32(255));
-        if (_mm256_movemask_epi8(clear) == -1) continue;
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(a32, zero)) == -1) continue;
         __m256i* out = reinterpret_cast<__m256i*>(dst + i);
-        if (_mm256_movemask_epi8(solid) == -1) {
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(a32, _mm256_set1_epi32(255))) == -1) {
             _mm256_storeu_si256(out, s);
             continue;
         }
-        const __m256i d = _mm256_loadu_si256(out);
-        const __m256i s1 = _mm256_or_si256(s, alphaByte);
-        // Unpacking works within each 128-bit half: pixels 0, 1, 4, 5 low and 2, 3, 6, 7 high.
-        const __m256i a16 = _mm256_or_si256(a32, _mm256_slli_epi32(a32, 16));
-        const __m256i aLo = _mm256_shuffle_epi32(a16, _MM_SHUFFLE(1, 1, 0, 0));
-        const __m256i aHi = _mm256_shuffle_epi32(a16, _MM_SHUFFLE(3, 3, 2, 2));
-        const __m256i lo = BlendHalfAvx2(_mm256_unpacklo_epi8(s1, zero), _mm256_unpacklo_epi8(d, zero), aLo);
-        const __m256i hi = BlendHalfAvx2(_mm256_unpackhi_epi8(s1, zero), _mm256_unpackhi_epi8(d, zero), aHi);
-        __m256i mixed = _mm256_packus_epi16(lo, hi);
-        mixed = _mm256_blendv_epi8(mixed, s, solid);
-        mixed = _mm256_blendv_epi8(mixed, d, clear);
-        _mm256_storeu_si256(out, mixed);
+        _mm256_storeu_si256(out, BlendEightAvx2(s, _mm256_loadu_si256(out)));
     }
-    return i;
+    if (i < n) {
+        const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+        const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(n - i), lanes);
+        const __m256i s = _mm256_maskload_epi32(reinterpret_cast<const int*>(src + i), mask);
+        const __m256i d = _mm256_maskload_epi32(reinterpret_cast<const int*>(dst + i), mask);
+        _mm256_maskstore_epi32(reinterpret_cast<int*>(dst + i), mask, BlendEightAvx2(s, d));
+    }
 }
 
 const bool HAS_AVX2 = __builtin_cpu_supports("avx2");
@@ -123,7 +134,10 @@ bool Argb(const SDL_Surface* s) { return s && s->format->format == SDL_PIXELFORM
 void SdlCanvas::BlendRow(const uint32_t* src, uint32_t* dst, int n) {
     int i = 0;
 #if VARROW_CANVAS_AVX2
-    if (HAS_AVX2 && n >= 8) i = BlendRowAvx2(src, dst, n);
+    if (HAS_AVX2) {
+        BlendRowAvx2(src, dst, n);
+        return;
+    }
 #endif
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
@@ -196,10 +210,14 @@ bool SdlCanvas::BlendMatchesSdl() {
                     d[x] = next();
                     ours[static_cast<size_t>(y * W + x)] = d[x];
                 }
-                if (mod)
-                    ModulateRow(s, &ours[static_cast<size_t>(y * W)], W, mod);
-                else
-                    BlendRow(s, &ours[static_cast<size_t>(y * W)], W);
+                // In pieces of 1 to 13 pixels, as runs come, so every way a row ends is checked.
+                for (int x = 0, len = 1 + y % 13; x < W; x += len, len = len % 13 + 1) {
+                    const int piece = std::min(len, W - x);
+                    if (mod)
+                        ModulateRow(s + x, &ours[static_cast<size_t>(y * W + x)], piece, mod);
+                    else
+                        BlendRow(s + x, &ours[static_cast<size_t>(y * W + x)], piece);
+                }
             }
             const uint32_t m = mod ? mod : 0xFFFFFFFFu;
             SDL_SetSurfaceColorMod(src, (m >> 16) & 0xFF, (m >> 8) & 0xFF, m & 0xFF);
@@ -297,7 +315,7 @@ SDL_Texture* SdlCanvas::TextureOf(SDL_Renderer* renderer, SDL_Surface* pixels, b
 SdlCanvas::Runs SdlCanvas::Runs::Of(const void* pixels, int pitch, int w, int h) {
     // Runs shorter than this between others are blended: the blend gives the same pixels, and
     // fewer, longer runs go faster.
-    constexpr uint32_t SHORTEST = 8;
+    constexpr uint32_t SHORTEST = 32;
     Runs runs;
     runs.rowStart.reserve(static_cast<size_t>(h) + 1);
     std::vector<uint32_t> row;
