@@ -123,7 +123,9 @@ __attribute__((target("avx2"))) void BlendRowAvx2(const uint32_t* src, uint32_t*
     }
 }
 
-const bool HAS_AVX2 = __builtin_cpu_supports("avx2");
+// Asked once, at load; the processor model is read first, as a static's initializer may run
+// before the compiler's own start-up code has read it.
+const bool HAS_AVX2 = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
 #endif
 
 // The target's pixel format when it has one we can write with our blend.
