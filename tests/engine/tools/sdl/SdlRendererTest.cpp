@@ -412,7 +412,7 @@ TEST_F(SdlRendererTest, AFieldThatChangesIsDrawnDirectlyAndItsLayerRemadeOnceItS
     --found.worldSprites;
     const Png gone = Shoot(found);
     EXPECT_EQ(gone.At(20, 62), RED);
-    EXPECT_EQ(layer->Draws(), 1);  // drawn directly: it has not settled yet
+    EXPECT_EQ(layer->Draws(), 1);  // drawn afresh, not kept: it has not settled yet
     EXPECT_EQ(layer->Copies(), 1);
     renderer->Draw(found);  // settled: the layer is drawn again
     EXPECT_EQ(layer->Draws(), 2);
@@ -421,7 +421,7 @@ TEST_F(SdlRendererTest, AFieldThatChangesIsDrawnDirectlyAndItsLayerRemadeOnceItS
     EXPECT_EQ(MaxDifference(gone, again), 0);
 
     // The topmost object turns a little, then a pan moves everything a pixel: each drawn
-    // directly, never from the stale layer.
+    // afresh, never from the stale layer.
     DrawList turned = found;
     turned.commands[static_cast<size_t>(turned.worldSprites - 1)].rotation = 45;
     DrawList panned = turned;
