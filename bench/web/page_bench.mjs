@@ -1,5 +1,5 @@
 // Figures for the web page in headless Chromium (bench/results/):
-//   node bench/web/page_bench.mjs [build/web] [runs]
+//   node bench/web/page_bench.mjs [build/web] [runs]     (runs 0: only the level-25 frame)
 // Chromium draws with the GL tests/web/browser.mjs picks (llvmpipe unless VARROW_CHROMIUM_GL says
 // otherwise); the level-25 frame is also measured with the other one, for comparison.
 // - transfer size: every file the page loads, gzip-compressed (level 6, as servers send it);
@@ -96,8 +96,13 @@ async function level25({ viewport = phone, dir = join(build, 'site'), query = '?
     if (level !== undefined) await page.evaluateOnNewDocument(() => { window.varrowRenderScaleManual = true; });
     await page.goto(server.origin + '/' + query, { waitUntil: 'load' });
     await page.waitForFunction(() => window.varrowFirstFrameAt !== undefined, { timeout: 60000 });
-    // Each level down takes a window of missed frames and the window after the change.
-    if (level) await page.evaluate((k) => { for (let i = 0; i < 60 * k && window.varrowRenderScale; ++i) window.varrowRenderScale.frame(50); }, level);
+    // Each level down takes a window of missed frames and the window after the change; each
+    // window shorter than the last, as fewer pixels would make it, so no step is taken back.
+    if (level) {
+      await page.evaluate((k) => {
+        for (let i = 0; i < 60 * k && window.varrowRenderScale; ++i) window.varrowRenderScale.frame(100 * 0.8 ** Math.floor(i / 60));
+      }, level);
+    }
     // The game is on (frames with a game running draw the whole field); the automatic scale
     // gets longer to settle.
     await page.evaluate((ms) => new Promise((ok) => setTimeout(ok, ms)), level === undefined ? 10000 : 4000);
@@ -163,7 +168,7 @@ const interval = (f) => `median ${f.interval.median.toFixed(1)} ms, mean ${f.int
   `${(100 * f.interval.within).toFixed(0)} % in one display frame, browser CPU ${f.cpuPerFrame.toFixed(0)} ms a frame`;
 console.log(`transfer: ${mb(size.gzip)} MB gzip (${mb(size.raw)} MB raw): ` +
   Object.entries(size.files).map(([k, v]) => `${k} ${mb(v.gzip)}`).join(', '));
-console.log(`first menu frame: ${g.median.toFixed(0)} ms (runs: ${game.map((x) => x.toFixed(0)).join(' ')}); ` +
+if (runs > 0) console.log(`first menu frame: ${g.median.toFixed(0)} ms (runs: ${game.map((x) => x.toFixed(0)).join(' ')}); ` +
   `bare SDL page: ${b.median.toFixed(0)} ms (${bare.map((x) => x.toFixed(0)).join(' ')}); ratio ${(g.median / b.median).toFixed(2)}`);
 console.log(`level 25 at DPR 3, renderer ${full.renderer} on ${full.gl}`);
 const line = (f) => `canvas ${f.canvas}: ${interval(f)}; frame work median ${f.work.median.toFixed(2)} ms, p95 ${f.work.p95.toFixed(2)} ms`;

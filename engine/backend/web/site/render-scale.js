@@ -14,7 +14,9 @@
   var STEP = 0.8;                  // of the ratio, per level
   var FIRST_WAIT = 4;              // good windows before the next level up is tried
   var LONGEST_WAIT = 64;           // a try that failed waits twice as long next time, up to this
-  var HELPED = 0.95;               // a step down helped if the mean interval fell below this share
+  var HELPED = 0.9;                // a step down helped if the mean interval fell below this share
+                                   // (a step is about a third fewer pixels; a loaded machine's
+                                   // frames vary by some 5 % whatever the pixels)
 
   function RenderScale(deviceRatio) {
     this.deviceRatio = deviceRatio > 0 ? deviceRatio : 1;
