@@ -292,8 +292,11 @@ bool SdlRenderer::DrawLayered(const DrawList& list) {
         const bool keep = plan == SdlFrameLayer::Plan::Draw;
         for (size_t i = 0; i < n && upTo == n; ++i)
             if (!(keep && layer->IsOver(i)) && !CanDrawOnCanvas(list.commands[i])) upTo = i;
-        // Not worth the layer's copy unless it holds the whole field (sprites are being made).
-        if (upTo < static_cast<size_t>(list.worldSprites) || !canvas.Begin(texture)) return false;
+        // A layer to keep holds the whole field. A moving one is worth its copy once it holds at
+        // least half the field: a found object's flight or an object just come into view has no
+        // ready copy yet, and the renderer draws it and what follows it over the copy.
+        const size_t field = static_cast<size_t>(list.worldSprites);
+        if ((keep ? upTo < field : upTo * 2 < field) || !canvas.Begin(texture)) return false;
         ClearUnlessCovered(list, &canvas);
         bool settled = true;
         for (size_t i = 0; i < upTo; ++i)

@@ -527,15 +527,23 @@ TEST_F(SdlRendererTest, APanningFieldIsDrawnThroughTheLayerLookingAsDrawnDirectl
         float dx, dy;
         bool find = false;
         float zoom = 1;
+        bool flight = false;  // an object on top of the field drawn scaled every frame, as a found one flies
     };
     for (const Step& step : {Step{"first sight", 0, 0}, Step{"seen twice", 0, 0}, Step{"whole pixels", 3, -2},
                              Step{"a fraction", 0.4f, 0.3f}, Step{"another fraction", 0.35f, -0.6f},
-                             Step{"a find", 1, 1, true}, Step{"back", -2.5f, 0}, Step{"zoom", 0, 0, false, 1.1f},
+                             Step{"a find", 1, 1, true}, Step{"back", -2.5f, 0},
+                             Step{"a flight over the pan", 1, 0, false, 1, true}, Step{"zoom", 0, 0, false, 1.1f},
                              Step{"more zoom", 0, 0, false, 1.1f}}) {
         SCOPED_TRACE(step.name);
         if (step.find) {
             frame.commands.erase(frame.commands.begin() + 20);
             --frame.worldSprites;
+        }
+        if (step.flight) {
+            DrawCommand flying = SpriteAt({30, 20, 12, 12}, "Images/halves");
+            flying.uv = {0.25f, 0, 0.5f, 1};  // a part of a picture never has a ready copy
+            frame.commands.insert(frame.commands.begin() + frame.worldSprites, flying);
+            ++frame.worldSprites;
         }
         for (int i = 0; i < frame.worldSprites; ++i) {
             Rect& r = frame.commands[static_cast<size_t>(i)].dst;
@@ -546,7 +554,7 @@ TEST_F(SdlRendererTest, APanningFieldIsDrawnThroughTheLayerLookingAsDrawnDirectl
         const bool throughLayer = layer->Composed() > composed;
         // Moved or thinned, the objects keep their ready copies; sizes that change are drawn
         // directly (and made ready by the next frame, so that one would differ).
-        if (step.dx != 0 || step.find) EXPECT_TRUE(throughLayer);
+        if (step.dx != 0 || step.find || step.flight) EXPECT_TRUE(throughLayer);
         if (step.zoom != 1) EXPECT_FALSE(throughLayer);
         if (throughLayer) EXPECT_EQ(MaxDifference(layered, Shoot(Unlayered(frame), "direct")), 0);
     }
