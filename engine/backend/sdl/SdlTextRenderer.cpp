@@ -60,6 +60,12 @@ SdlTextRenderer::~SdlTextRenderer() {
     if (ttfStarted) TTF_Quit();
 }
 
+void SdlTextRenderer::SetHinted(bool on) {
+    hinted = on;
+    for (auto& [bold, open] : fonts)
+        if (open.font) TTF_SetFontHinting(open.font, on ? TTF_HINTING_NORMAL : TTF_HINTING_NONE);
+}
+
 TTF_Font* SdlTextRenderer::Font(int pixelSize, bool bold) {
     // One open font per weight, set to each size as it is needed: opening parses the font file
     // anew, and a popup's tween asks for a new size every frame.
@@ -88,6 +94,7 @@ TTF_Font* SdlTextRenderer::Font(int pixelSize, bool bold) {
         return slot = nullptr;
     }
     slot = TTF_OpenFont(file->c_str(), pixelSize);
+    if (slot && !hinted) TTF_SetFontHinting(slot, TTF_HINTING_NONE);
     if (!slot && !fontErrorLogged[bold]) {
         Log::Error("SdlTextRenderer: font '" + *file + "' cannot be opened: " + TTF_GetError());
         fontErrorLogged[bold] = true;

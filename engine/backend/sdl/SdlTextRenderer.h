@@ -34,6 +34,11 @@ public:
     SdlTextRenderer(const SdlTextRenderer&) = delete;
     SdlTextRenderer& operator=(const SdlTextRenderer&) = delete;
 
+    // Glyph outlines fitted to the pixel grid by the fonts' hinting programs (on unless told).
+    // A browser page turns it off: at its pixel densities the difference does not show, and the
+    // programs took a good part of the page's first frame.
+    void SetHinted(bool on);
+
     // Draws a Text command: the text in its size and weight, wrapped to dst's width when `wrap`
     // (explicit newlines always break), aligned inside dst, tinted by its colour.
     void Draw(const DrawCommand& text, SdlCanvas* canvas = nullptr);
@@ -88,6 +93,7 @@ private:
     int64_t pixelsHeld = 0;
     int rendered = 0;
     bool fontErrorLogged[2] = {false, false};
+    bool hinted = true;
 };
 
 }  // namespace engine

@@ -13,6 +13,7 @@ VARROW_LATE_CALL(TTF, void, TTF_Quit, (void), ())
 VARROW_LATE_CALL(TTF, TTF_Font*, TTF_OpenFont, (const char* file, int ptsize), (file, ptsize))
 VARROW_LATE_CALL(TTF, void, TTF_CloseFont, (TTF_Font * font), (font))
 VARROW_LATE_CALL(TTF, int, TTF_SetFontSize, (TTF_Font * font, int ptsize), (font, ptsize))
+VARROW_LATE_CALL(TTF, void, TTF_SetFontHinting, (TTF_Font * font, int hinting), (font, hinting))
 VARROW_LATE_CALL(TTF, void, TTF_SetFontWrappedAlign, (TTF_Font * font, int align), (font, align))
 VARROW_LATE_CALL(TTF, SDL_Surface*, TTF_RenderUTF8_Blended, (TTF_Font * font, const char* text, SDL_Color fg),
                  (font, text, fg))

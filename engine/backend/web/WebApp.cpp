@@ -55,6 +55,7 @@ int WebApp::Run(Engine& engine, const std::function<int(int)>& done) {
     }
     running = &engine;
     finish = done;
+    if (SdlRenderer* renderer = Renderer()) renderer->Texts().SetHinted(false);
     EM_ASM({ Module.varrowRenderer = UTF8ToString($0); }, Platform().RendererName().c_str());
     // 0 frames a second: the browser's animation frames pace the loop. The last argument throws
     // the caller's stack out of the way without unwinding it, so what the caller owns stays alive.

@@ -269,6 +269,21 @@ TEST_F(SdlRendererTest, TextIsDrawnInsideItsRectangleWithItsAlignment) {
     EXPECT_GT(wrapped.y, one.y * 2);
 }
 
+// A page draws its texts unhinted: they lay out as the hinted ones do, to within a few pixels.
+TEST_F(SdlRendererTest, UnhintedTextsMeasureAsHintedOnes) {
+    SdlTextRenderer plain(platform.Renderer(), *resources);
+    plain.SetHinted(false);
+    for (const bool bold : {false, true}) {
+        const Vec2 hinted = renderer->MeasureText("Against the Clock", 20, bold);
+        const Vec2 unhinted = plain.Measure("Against the Clock", 20, bold);
+        EXPECT_GT(unhinted.x, 100);
+        EXPECT_NEAR(unhinted.x, hinted.x, hinted.x * 0.06f);
+        EXPECT_EQ(unhinted.y, hinted.y);
+    }
+    plain.SetHinted(true);  // an open font changes too
+    EXPECT_NEAR(plain.Measure("Levels", 30, false).x, renderer->MeasureText("Levels", 30, false).x, 1);
+}
+
 // Texts from outside (a language file) can be any length; the renderer lays out no more than a
 // screen could show, so a wrapped text of megabytes neither overflows the stack nor stalls.
 TEST_F(SdlRendererTest, AnOutsizedWrappedTextIsLaidOutOnlyAsFarAsItsBound) {
