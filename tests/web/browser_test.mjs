@@ -514,6 +514,19 @@ await check('the music and sound switches are honoured, also after a reload', as
     await quietUntil(cdp2, "!(Module.SDL2 && Module.SDL2.audioContext) || Module.SDL2.audioContext.state === 'running'", 10000);
     await sleep(1500);
     assert.equal(await quiet(cdp2, 'varrowHeard.peak'), 0, `sound after a reload with both off (stored: ${JSON.stringify(prefs)})`);
+    // The tap that turns the music back on is heard at once: the sound device it makes is not
+    // left waiting for another touch.
+    await touchTap(cdp2, box[0] + box[2] / 2 - 320 * scale, box[1] + box[3] - 255 * scale);  // settings
+    for (const end = Date.now() + 10000; !near((await pixels(again, [at(0, -200)]))[0], 0xfffaf2);) {
+      assert.ok(Date.now() < end, 'the settings popup did not open after the reload');
+      await quietFrames(cdp2, 5);
+    }
+    await quietFrames(cdp2, 30);
+    await touchTap(cdp2, ...at(305, -260));  // music on
+    await quietUntil(cdp2, 'varrowHeard.peak > 0.01', 10000).catch(async () => {
+      const state = await quiet(cdp2, "Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'");
+      assert.fail(`no music after the tap that turned it on (sound device: ${state})`);
+    });
     await again.close();
   } finally {
     await context.close();
