@@ -50,6 +50,26 @@ std::vector<PrintedGame> Games(const std::string& out) {
     return games;
 }
 
+// Sends the signal to a running game and waits for it to end by it: exit status 128 + signal and
+// exactly one "stopped by NAME" line, which it returns ("" once an expectation failed).
+std::string StopBySignal(ChildProcess& child, int signal, const std::string& name) {
+    child.Signal(signal);
+    const ChildProcess::End end = child.Wait(Clock::now() + std::chrono::seconds(60));
+    EXPECT_TRUE(end.exited) << Describe(end);
+    if (!end.exited) return "";
+    EXPECT_EQ(end.exitCode, 128 + signal);
+    const auto lines = LinesWith(child.Stderr(), "stopped by " + name);
+    EXPECT_EQ(lines.size(), 1u) << child.Stderr();
+    return lines.size() == 1 ? lines[0] : "";
+}
+
+// A level-25 game the built-in player plays slowly (half its taps miss) on the store, tracing
+// each tap, so a test can stop it in the middle.
+std::vector<std::string> LevelGameInPlay(const std::string& store) {
+    return {"--headless", "--autoplay", "--trace", "--level", "25", "--miss-rate", "0.5", "--seed", "3",
+            "--frames", "1000000", "--prefs", store};
+}
+
 // A tmpfs of 1 MB mounted on a folder, unmounted with the object.
 class SmallDisk {
 public:
@@ -179,13 +199,9 @@ TEST_F(HonestExitTest, StopSignalEndsTheRunWithItsStatusAndOneLine) {
         const std::string store = dir / (name + ".db");
         ChildProcess child(VarrowProgram(), {"--headless", "--tour", "--shots", dir / "shots", "--prefs", store});
         ASSERT_TRUE(child.WaitForLine("game: mode=level level=1 result=won", Clock::now() + std::chrono::seconds(600))) << child.Stderr();
-        child.Signal(signal);
-        const ChildProcess::End end = child.Wait(Clock::now() + std::chrono::seconds(60));
-        ASSERT_TRUE(end.exited) << Describe(end);
-        EXPECT_EQ(end.exitCode, 128 + signal);
-        const auto lines = LinesWith(child.Stderr(), "stopped by " + name);
-        ASSERT_EQ(lines.size(), 1u) << child.Stderr();
-        EXPECT_NE(lines[0].find(store), std::string::npos) << lines[0];
+        const std::string line = StopBySignal(child, signal, name);
+        ASSERT_FALSE(line.empty());
+        EXPECT_NE(line.find(store), std::string::npos) << line;
         const StoreSnapshot after = SnapshotStore(store, dir / (name + "-copy.db"));
         EXPECT_EQ(after.Get("Status_1").value_or(""), "true");
     }
@@ -195,17 +211,12 @@ TEST_F(HonestExitTest, StopSignalEndsTheRunWithItsStatusAndOneLine) {
 // it is kept (not that it is lost), and the next start continues it.
 TEST_F(HonestExitTest, AGameStoppedBySignalIsKeptAndTheLineSaysSo) {
     const std::string store = dir / "in-play.db";
-    ChildProcess child(VarrowProgram(), {"--headless", "--autoplay", "--trace", "--level", "25", "--miss-rate", "0.5", "--seed", "3",
-                                         "--frames", "1000000", "--prefs", store});
+    ChildProcess child(VarrowProgram(), LevelGameInPlay(store));
     ASSERT_TRUE(child.WaitForLine("play: finds=3 ", Clock::now() + std::chrono::seconds(300))) << child.Stderr();
-    child.Signal(SIGTERM);
-    const ChildProcess::End end = child.Wait(Clock::now() + std::chrono::seconds(60));
-    ASSERT_TRUE(end.exited) << Describe(end);
-    EXPECT_EQ(end.exitCode, 128 + SIGTERM);
-    const auto lines = LinesWith(child.Stderr(), "stopped by SIGTERM");
-    ASSERT_EQ(lines.size(), 1u) << child.Stderr();
-    EXPECT_NE(lines[0].find("the game in play is kept"), std::string::npos) << lines[0];
-    EXPECT_EQ(lines[0].find("not recorded"), std::string::npos) << lines[0];
+    const std::string line = StopBySignal(child, SIGTERM, "SIGTERM");
+    ASSERT_FALSE(line.empty());
+    EXPECT_NE(line.find("the game in play is kept"), std::string::npos) << line;
+    EXPECT_EQ(line.find("not recorded"), std::string::npos) << line;
 
     const Finished resumed = RunVarrow({"--headless", "--resume", "--frames", "2", "--prefs", store});
     ASSERT_TRUE(resumed.end.exited) << Describe(resumed.end);
@@ -219,19 +230,14 @@ TEST_F(HonestExitTest, AGameWhoseSavesFailedIsNotClaimedKeptAsItStands) {
     prefs_test::SmallFilesystem small(dir.Path() / "small", "size=2m");
     if (!small.Mounted()) GTEST_SKIP() << small.WhyNot();
     const std::string store = (dir.Path() / "small" / "store.db").string();
-    ChildProcess child(VarrowProgram(), {"--headless", "--autoplay", "--trace", "--level", "25", "--miss-rate", "0.5", "--seed", "3",
-                                         "--frames", "1000000", "--prefs", store});
+    ChildProcess child(VarrowProgram(), LevelGameInPlay(store));
     ASSERT_TRUE(child.WaitForLine("play: finds=2 ", Clock::now() + std::chrono::seconds(300))) << child.Stderr();
     small.Fill();
     ASSERT_TRUE(child.WaitForLine("play: finds=4 ", Clock::now() + std::chrono::seconds(300))) << child.Stderr();
-    child.Signal(SIGTERM);
-    const ChildProcess::End end = child.Wait(Clock::now() + std::chrono::seconds(60));
-    ASSERT_TRUE(end.exited) << Describe(end);
-    EXPECT_EQ(end.exitCode, 128 + SIGTERM);
-    const auto lines = LinesWith(child.Stderr(), "stopped by SIGTERM");
-    ASSERT_EQ(lines.size(), 1u) << child.Stderr();
-    EXPECT_NE(lines[0].find("kept as of its last save that succeeded"), std::string::npos) << lines[0];
-    EXPECT_NE(lines[0].find("failed"), std::string::npos) << lines[0];
+    const std::string line = StopBySignal(child, SIGTERM, "SIGTERM");
+    ASSERT_FALSE(line.empty());
+    EXPECT_NE(line.find("kept as of its last save that succeeded"), std::string::npos) << line;
+    EXPECT_NE(line.find("failed"), std::string::npos) << line;
 }
 
 // A level the data does not have: one line that says so, nothing in internal terms before it.
