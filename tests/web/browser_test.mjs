@@ -480,13 +480,17 @@ await check('the music and sound switches are honoured, also after a reload', as
     const box = await canvasBox(cdp);
     const scale = Math.min(box[2] / 1080, box[3] / 1920);
     const at = (dx, dy) => [box[0] + box[2] / 2 + dx * scale, box[1] + box[3] / 2 + dy * scale];
-    await touchTap(cdp, box[0] + box[2] / 2 - 320 * scale, box[1] + box[3] - 255 * scale);  // settings
+    // Taps the menu's settings button and waits until the popup's card shows and has settled.
+    const openSettings = async (pg, c, when) => {
+      await touchTap(c, box[0] + box[2] / 2 - 320 * scale, box[1] + box[3] - 255 * scale);
+      for (const end = Date.now() + 10000; !near((await pixels(pg, [at(0, -200)]))[0], 0xfffaf2);) {
+        assert.ok(Date.now() < end, `the settings popup did not open${when}`);
+        await quietFrames(c, 5);
+      }
+      await quietFrames(c, 30);
+    };
+    await openSettings(page, cdp, '');
     await quietUntil(cdp, 'varrowHeard.peak > 0.01', 10000);  // the menu's music (and the button's click)
-    for (const end = Date.now() + 10000; !near((await pixels(page, [at(0, -200)]))[0], 0xfffaf2);) {
-      assert.ok(Date.now() < end, 'the settings popup did not open');
-      await quietFrames(cdp, 5);
-    }
-    await quietFrames(cdp, 30);
     await touchTap(cdp, ...at(305, -260));  // music off
     await quietFrames(cdp, 30);
     await touchTap(cdp, ...at(305, -53));   // sound effects off
@@ -514,14 +518,8 @@ await check('the music and sound switches are honoured, also after a reload', as
     await quietUntil(cdp2, "!(Module.SDL2 && Module.SDL2.audioContext) || Module.SDL2.audioContext.state === 'running'", 10000);
     await sleep(1500);
     assert.equal(await quiet(cdp2, 'varrowHeard.peak'), 0, `sound after a reload with both off (stored: ${JSON.stringify(prefs)})`);
-    // The tap that turns the music back on is heard at once: the sound device it makes is not
-    // left waiting for another touch.
-    await touchTap(cdp2, box[0] + box[2] / 2 - 320 * scale, box[1] + box[3] - 255 * scale);  // settings
-    for (const end = Date.now() + 10000; !near((await pixels(again, [at(0, -200)]))[0], 0xfffaf2);) {
-      assert.ok(Date.now() < end, 'the settings popup did not open after the reload');
-      await quietFrames(cdp2, 5);
-    }
-    await quietFrames(cdp2, 30);
+    // The tap that turns the music back on is heard without another touch.
+    await openSettings(again, cdp2, ' after the reload');
     await touchTap(cdp2, ...at(305, -260));  // music on
     await quietUntil(cdp2, 'varrowHeard.peak > 0.01', 10000).catch(async () => {
       const state = await quiet(cdp2, "Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'");
