@@ -703,6 +703,39 @@ await check('the page fetches its loader, program and data once each, from its h
   }
 });
 
+await check('a level-25 field of a hundred and more pictures is drawn in a few WebGL draw calls', async () => {
+  // SDL merges consecutive copies from one texture; with a texture for each picture every object
+  // was a draw call of its own (about 160 a frame), which a phone's browser pays for dearly.
+  const context = await chromium.browser.createBrowserContext();
+  const page = await openPage(context, phone, log);
+  await page.evaluateOnNewDocument(() => {
+    window.varrowDrawCalls = 0;
+    const proto = WebGLRenderingContext.prototype;
+    for (const name of ['drawArrays', 'drawElements']) {
+      const call = proto[name];
+      proto[name] = function (...args) { ++window.varrowDrawCalls; return call.apply(this, args); };
+    }
+  });
+  await page.goto(`${server.origin}/?autoplay&seed=7&level=25`, { waitUntil: 'load' });
+  await page.waitForFunction(() => window.varrowFirstFrameAt !== undefined, { timeout: 60000 });
+  await waitFrames(page, 120);  // the field is on and the player moving it
+  const calls = await page.evaluate(() => new Promise((ok) => {
+    const perFrame = [];
+    let last = window.varrowDrawCalls;
+    const tick = () => {
+      perFrame.push(window.varrowDrawCalls - last);
+      last = window.varrowDrawCalls;
+      if (perFrame.length < 60) requestAnimationFrame(tick); else ok(perFrame);
+    };
+    requestAnimationFrame(tick);
+  }));
+  const most = Math.max(...calls);
+  if (shots) await page.screenshot({ path: join(shots, 'phone-level-25.png') });
+  assert.ok(most >= 5, `nothing drawn in 60 frames: ${calls}`);
+  assert.ok(most <= 60, `${most} draw calls in a frame of the level-25 field`);
+  await context.close();
+});
+
 await check('every request stayed on 127.0.0.1', async () => {
   assert.ok(log.requests.length > 0, 'no request recorded');
   const away = log.requests.filter((u) => !/^(data:|blob:)/.test(u) && new URL(u).hostname !== '127.0.0.1');

@@ -63,7 +63,7 @@ bool IsSoftware(SDL_Renderer* r) {
 SdlRenderer::SdlRenderer(SDL_Renderer* r, const Resources& resources, Prescale prescale)
     : renderer(r),
       prescaled(prescale == Prescale::Always || (prescale == Prescale::Auto && IsSoftware(r))),
-      textures(r, resources, prescaled),
+      textures(r, resources, prescaled, !prescaled),
       sprites(prescaled ? std::make_unique<SdlSpriteCache>(r, textures) : nullptr),
       texts(r, resources, prescaled),
       panels(r, prescaled),
@@ -114,7 +114,8 @@ bool SdlRenderer::DrawSprite(const DrawCommand& c, SdlCanvas* canvas) {
             return true;
         }
     const bool settled = !sprites || !sprites->CanBeReady(c);
-    SDL_Texture* tex = textures.Get(c.picture);
+    const SdlTextureCache::Picture picture = textures.Get(c.picture);
+    SDL_Texture* tex = picture.texture;
     if (!tex) {
         // Missing pictures show as magenta so they are noticed (the cache logged the name once).
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
@@ -124,12 +125,12 @@ bool SdlRenderer::DrawSprite(const DrawCommand& c, SdlCanvas* canvas) {
     }
     SDL_SetTextureColorMod(tex, Byte(c.color.r), Byte(c.color.g), Byte(c.color.b));
     SDL_SetTextureAlphaMod(tex, Byte(c.color.a));
-    SDL_Rect src;
-    const SDL_Rect* part = nullptr;
+    // The part of the picture drawn; a picture in an atlas page is always a part of it.
+    SDL_Rect src = picture.area;
+    const SDL_Rect* part = picture.shared ? &src : nullptr;
     if (!(c.uv == Rect{0, 0, 1, 1})) {
-        int w = 0, h = 0;
-        SDL_QueryTexture(tex, nullptr, nullptr, &w, &h);
-        src = {static_cast<int>(std::lround(c.uv.x * w)), static_cast<int>(std::lround(c.uv.y * h)),
+        const int w = picture.area.w, h = picture.area.h;
+        src = {picture.area.x + static_cast<int>(std::lround(c.uv.x * w)), picture.area.y + static_cast<int>(std::lround(c.uv.y * h)),
                static_cast<int>(std::lround(c.uv.w * w)), static_cast<int>(std::lround(c.uv.h * h))};
         if (src.w <= 0 || src.h <= 0) return settled;
         part = &src;

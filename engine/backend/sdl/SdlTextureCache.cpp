@@ -16,14 +16,15 @@
 
 namespace engine {
 
-SdlTextureCache::SdlTextureCache(SDL_Renderer* r, const Resources& res, bool keep)
-    : renderer(r), resources(res), keepPixels(keep) {}
+SdlTextureCache::SdlTextureCache(SDL_Renderer* r, const Resources& res, bool keep, bool share)
+    : renderer(r), resources(res), keepPixels(keep), atlas(share && !keep ? std::make_unique<SdlAtlas>(r) : nullptr) {}
 
 SdlTextureCache::~SdlTextureCache() { Clear(); }
 
 void SdlTextureCache::Free(Entry& e) {
     if (e.view) SDL_FreeSurface(e.view);
-    if (e.texture) SDL_DestroyTexture(e.texture);
+    if (e.shared) atlas->Remove({e.texture, e.area});
+    else if (e.texture) SDL_DestroyTexture(e.texture);
     if (e.pixels) SDL_FreeSurface(e.pixels);
     e = {};
 }
@@ -62,13 +63,21 @@ void SdlTextureCache::EndFrame() {
     }
 }
 
-SDL_Texture* SdlTextureCache::Get(const std::string& picture) {
+SdlTextureCache::Picture SdlTextureCache::Get(const std::string& picture) {
     Entry& e = Load(picture);
     e.lastUsed = frame;
-    return e.texture;
+    return {e.texture, e.area, e.shared};
 }
 
 void SdlTextureCache::MakeTexture(const std::string& picture, Entry& e, SDL_Surface* surface) {
+    e.area = {0, 0, surface->w, surface->h};
+    if (atlas && SdlAtlas::Fits(surface->w, surface->h))
+        if (const auto place = atlas->Add(surface)) {
+            e.texture = place->texture;
+            e.area = place->area;
+            e.shared = true;
+            return;
+        }
     e.texture = SDL_CreateTextureFromSurface(renderer, surface);
     if (!e.texture) {
         Log::Error("SdlRenderer: picture '" + picture + "': no texture: " + SDL_GetError());
@@ -102,21 +111,22 @@ bool SdlTextureCache::MakeLendingTexture(Entry& e, SDL_Surface* surface) {
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     e.texture = t;
+    e.area = {0, 0, surface->w, surface->h};
     e.lends = true;
     return true;
 }
 
 size_t SdlTextureCache::Textures() const {
-    size_t n = 0;
-    for (const auto& [path, e] : entries) n += e.texture != nullptr;
+    size_t n = atlas ? atlas->Pages() : 0;
+    for (const auto& [path, e] : entries) n += e.texture != nullptr && !e.shared;
     return n;
 }
 
 size_t SdlTextureCache::PixelBytes() const {
-    size_t bytes = 0;
+    size_t bytes = atlas ? atlas->PixelBytes() : 0;
     for (const auto& [path, e] : entries) {
         int w = 0, h = 0;
-        if (e.texture && SDL_QueryTexture(e.texture, nullptr, nullptr, &w, &h) == 0)
+        if (e.texture && !e.shared && SDL_QueryTexture(e.texture, nullptr, nullptr, &w, &h) == 0)
             bytes += static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
         if (e.pixels) bytes += static_cast<size_t>(e.pixels->h) * static_cast<size_t>(e.pixels->pitch);
     }

@@ -13,27 +13,14 @@
 #include "engine/backend/sdl/SdlCroppedStretch.h"
 #include "engine/backend/sdl/SdlPlatform.h"
 #include "engine/backend/sdl/SdlRenderer.h"
+#include "tests/engine/tools/SdlPixels.h"
 
 using namespace engine;
+using engine::test::Noise;
+using engine::test::Pixels;
 namespace fs = std::filesystem;
 
 namespace {
-
-// A w x h ARGB8888 picture of seeded noise, every channel alpha included.
-SDL_Surface* Noise(int w, int h, uint32_t seed) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    std::mt19937 random(seed);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch)[x] = static_cast<uint32_t>(random());
-    return s;
-}
-
-std::vector<uint32_t> Pixels(SDL_Renderer* r, int w, int h) {
-    std::vector<uint32_t> out(static_cast<size_t>(w * h));
-    EXPECT_EQ(SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, out.data(), w * 4), 0) << SDL_GetError();
-    return out;
-}
 
 TEST(SdlCroppedStretchTest, AnyWindowOfTheStretchHasSdlsOwnPixels) {
     struct Case {
@@ -97,7 +84,7 @@ TEST(SdlCroppedStretchTest, APicturePastTheEdgesLooksAsSdlDrawsItAndIsStretchedO
         EXPECT_EQ(renderer.Stretches().Size(), 1u);
 
         // The same texture with the same tint through SDL's own stretch.
-        SDL_Texture* texture = renderer.Textures().Get("Images/noise");
+        SDL_Texture* texture = renderer.Textures().Get("Images/noise").texture;
         ASSERT_NE(texture, nullptr);
         SDL_SetRenderDrawColor(raw, 26, 51, 77, 255);
         SDL_RenderClear(raw);
