@@ -319,6 +319,7 @@ void SdlRenderer::Draw(const DrawList& list) {
     // The pictures this frame meets for the first time, decoded together (a new scene's first
     // frame shows dozens).
     missing.clear();
+    textures.ShareNewPictures(list.worldSprites > 0);
     for (const DrawCommand& c : list.commands)
         if (c.kind == DrawCommand::Kind::Sprite && !textures.Want(c.picture)) missing.push_back(c.picture);
     if (!missing.empty()) textures.Prefetch(missing);

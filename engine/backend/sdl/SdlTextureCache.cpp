@@ -71,7 +71,7 @@ SdlTextureCache::Picture SdlTextureCache::Get(const std::string& picture) {
 
 void SdlTextureCache::MakeTexture(const std::string& picture, Entry& e, SDL_Surface* surface) {
     e.area = {0, 0, surface->w, surface->h};
-    if (atlas && SdlAtlas::Fits(surface->w, surface->h))
+    if (atlas && sharing && SdlAtlas::Fits(surface->w, surface->h))
         if (const auto place = atlas->Add(surface)) {
             e.texture = place->texture;
             e.area = place->area;
@@ -209,10 +209,12 @@ void SdlTextureCache::Prefetch(const std::vector<std::string>& pictures) {
         if (entries.count(p) || std::any_of(jobs.begin(), jobs.end(), [&](const Job& j) { return j.picture == p; })) continue;
         jobs.push_back({p, resources.Resolve(p).value_or(""), "", nullptr});
     }
-    // Not worth the threads, or none to be had: Get loads them as they come.
-    if (jobs.size() < 4 || !Background::Threaded()) return;
-    IMG_Init(IMG_INIT_PNG);       // once, here, so the workers do not race to initialise it
-    const size_t workers = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
+    if (jobs.empty()) return;
+    IMG_Init(IMG_INIT_PNG);  // once, here, so the workers do not race to initialise it
+    // Not worth the threads, or none to be had: this thread decodes them all. Either way every
+    // picture is in before the frame queues a copy (SDL runs its queue first whenever a texture
+    // being copied from is written, as an atlas page would be).
+    const size_t workers = jobs.size() < 4 || !Background::Threaded() ? 0 : std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
     struct Work {
         std::vector<Job>* jobs;
         std::atomic<size_t> next{0};

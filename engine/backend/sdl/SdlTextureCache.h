@@ -8,7 +8,9 @@
 //
 // With shared textures (GPU renderers) the small pictures live in the cells of an atlas's pages
 // (SdlAtlas), so a field of them is drawn in a few draw calls; a picture is then a texture and
-// the area of it that holds the picture's pixels.
+// the area of it that holds the picture's pixels. Only pictures first loaded while sharing is
+// asked for (frames with a field) go there: a menu's dozen icons gain nothing from a page, and
+// its first frame would wait for one to be made.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -53,6 +55,8 @@ public:
     // Loads every picture of the list not loaded yet, decoding them on several threads at once
     // (the first frame of a scene needs dozens). Textures are still made on this thread.
     void Prefetch(const std::vector<std::string>& pictures);
+    // Whether small pictures loaded from now on go into the atlas (with shared textures only).
+    void ShareNewPictures(bool share) { sharing = share; }
 
     // True once the picture has been looked for (found or not).
     bool Has(const std::string& picture) const { return entries.count(picture) != 0; }
@@ -92,6 +96,7 @@ private:
     const Resources& resources;
     bool keepPixels;
     std::unique_ptr<SdlAtlas> atlas;  // nullptr: every picture has a texture of its own
+    bool sharing = true;
     std::unordered_map<std::string, Entry> entries;
     int loaded = 0;
     int64_t frame = 0;

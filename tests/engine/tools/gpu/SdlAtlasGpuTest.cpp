@@ -112,6 +112,7 @@ TEST(SdlAtlasGpuTest, PicturesInSharedTexturesDrawAsTexturesOfTheirOwnWould) {
         Sprite("Images/largest", {-20.5f, 60, 150, 150}, 12),
         Sprite("Images/large", {70, 100, 60, 36}),
     };
+    list.worldSprites = static_cast<int>(list.commands.size());  // a field: its pictures share textures
     Resources resources({dir.string()});
     int drivers = 0;
     for (const char* driver : {"opengles2", "opengl"}) {
@@ -134,6 +135,15 @@ TEST(SdlAtlasGpuTest, PicturesInSharedTexturesDrawAsTexturesOfTheirOwnWould) {
             shared = Pixels(raw, W, H);
             // One page for the three small pictures, a texture of its own for the large one.
             EXPECT_EQ(renderer.Textures().Textures(), 2u);
+        }
+        {
+            // A frame without a field (a menu's icons) gives its pictures textures of their own.
+            SdlRenderer menu(raw, resources);
+            DrawList icons = list;
+            icons.worldSprites = 0;
+            menu.Draw(icons);
+            menu.Present();
+            EXPECT_EQ(menu.Textures().Textures(), 4u);
         }
         // The same commands drawn by hand, each picture its own texture.
         SDL_SetRenderDrawColor(raw, 26, 51, 77, 255);
