@@ -101,6 +101,9 @@ await check('level 1 played by the built-in player prints its summary line', asy
   const [, mode, level, result] = line.match(SUMMARY);
   assert.deepEqual([mode, level, result], ['level', '1', 'won'], line);
   assert.doesNotMatch(line, /saved=no/);
+  // A visit that goes well says nothing alarming: a player who opens the console sees no error.
+  const alarms = log.lines.slice(from).filter((l) => l.type === 'error' || l.type === 'pageerror' || /^\[(warning|error)\]/.test(l.text));
+  assert.deepEqual(alarms.map((l) => l.text), [], 'errors or warnings on a visit that went well');
   level1 = line;
   await page.close();
 });

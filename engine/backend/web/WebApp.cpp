@@ -1,6 +1,7 @@
 #include "engine/backend/web/WebApp.h"
 
 #include <emscripten.h>
+#include <emscripten/html5.h>
 
 #include <cstdlib>
 #include <string>
@@ -32,6 +33,13 @@ WebApp::WebApp(SdlAppOptions options) : SdlApp([&] {
     // The resources are the page's packed data, which nothing writes to.
     Resources::SetFoldersFixed(true);
     options.soundAfterFirstFrame = true;
+    // The page's CSS sizes the canvas (the viewport's height, portrait): the window opens at that
+    // size, so SDL neither cuts a desktop-sized window down to the viewport nor says it did.
+    double w = 0, h = 0;
+    if (emscripten_get_element_css_size("#canvas", &w, &h) == EMSCRIPTEN_RESULT_SUCCESS && w >= 1 && h >= 1) {
+        options.platform.width = static_cast<int>(w + 0.5);
+        options.platform.height = static_cast<int>(h + 0.5);
+    }
     return std::move(options);
 }()) {}
 
