@@ -14,7 +14,7 @@ target_link_options(varrow PRIVATE
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=64MB
   -sEXIT_RUNTIME=0
-  -sEXPORTED_FUNCTIONS=_main,_varrow_web_back
+  -sEXPORTED_FUNCTIONS=_main,_varrow_web_back,_varrow_web_context_lost
   # What SDL's page code calls in the loader (emscripten's own SDL port would ask for these).
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/engine/backend/web/loader-functions.json"
   # The page's Content-Security-Policy allows no eval: nothing generated may need it.

@@ -6,7 +6,8 @@
 // a synthesised touch and sees the popup in a screenshot; listens to what reaches the speakers
 // (no sound before the first touch, none with both switches off), hides the tab (the clock
 // stops, the sound is suspended), taps with two fingers and turns the wheel, garbles the store in
-// IndexedDB, opens a second tab; and checks that no request left 127.0.0.1. Ends with "N passed, N failed".
+// IndexedDB, opens a second tab, takes the WebGL context away; and checks that no request left
+// 127.0.0.1. Ends with "N passed, N failed".
 // VARROW_WEB_ONLY=REGEX runs only the checks whose names match (some read what earlier ones left).
 import { strict as assert } from 'node:assert';
 import { existsSync, mkdirSync, writeFileSync } from 'node:fs';
@@ -592,6 +593,35 @@ await check('the mouse wheel zooms the field in a desktop window, as on the desk
     if (shots) await page.screenshot({ path: join(shots, 'desktop-zoomed-game.png') });
     assert.ok(differ(b, c) > grid.length / 3, `the wheel left the field as it was: ${differ(b, c)} of ${grid.length} points changed`);
     await page.close();
+  } finally {
+    await context.close();
+  }
+});
+
+await check('a lost WebGL context pauses the game and keeps it; the page reloads when the context is back, and the menu offers the game', async () => {
+  const context = await privateContext();
+  try {
+    const { page, cdp, box } = await playClassic(context);
+    await quietFrames(cdp, 60);
+    await quiet(cdp, "window.varrowLose = Module.ctx.getExtension('WEBGL_lose_context'); varrowLose.loseContext(); true");
+    await quietUntil(cdp, 'Module.varrowPausedForLoss === true && !Module.varrowStore.syncing', 10000);
+    assert.match(await quiet(cdp, "document.getElementById('message').hidden ? '' : document.getElementById('message').textContent"), /paused.*progress is kept/);
+    const lost = gameInPlay(await storedPrefs(context));
+    assert.ok(lost.text && lost.clock > 0, `no game in play kept at the loss: ${lost.text}`);
+    await quietFrames(cdp, 240);  // 4 s: a running clock would have been saved again
+    assert.equal(gameInPlay(await storedPrefs(context)).clock, lost.clock, 'the clock ran on after the loss');
+    const reloaded = page.waitForNavigation({ waitUntil: 'load', timeout: 30000 });
+    await quiet(cdp, 'varrowLose.restoreContext(); true');
+    await reloaded;
+    await quietUntil(cdp, 'window.varrowFirstFrameAt !== undefined');
+    await page.close();
+    const menu = await visit('', phone, context);
+    await menu.page.waitForFunction(() => window.varrowFirstFrameAt !== undefined, { timeout: 60000 });
+    await waitFrames(menu.page, 60);
+    const [card] = await pixels(menu.page, [[box[0] + box[2] * 0.15, box[1] + box[3] * 0.5]]);
+    if (shots) await menu.page.screenshot({ path: join(shots, 'phone-continue-after-loss.png') });
+    assert.ok(near(card, 0xfffaf2) || near(card, 0xfff8ec), `the menu offers no game to continue: ${card}`);
+    await menu.page.close();
   } finally {
     await context.close();
   }

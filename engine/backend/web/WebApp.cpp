@@ -3,6 +3,8 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <SDL_events.h>
+
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -17,12 +19,23 @@ namespace {
 
 // Presses of the page's back (the browser's back gesture) since the last frame.
 int queuedBacks = 0;
+// The page's WebGL context was lost and the frame that pauses the game has not yet run.
+bool lossToPause = false;
 
 }  // namespace
 
 extern "C" {
 // Called by pre.js when the browser goes back in history.
 EMSCRIPTEN_KEEPALIVE void varrow_web_back() { ++queuedBacks; }
+// Called by the page when the browser took the canvas's WebGL context away: nothing can be drawn
+// until the page is loaded again, so the game pauses as in the background (which saves a game in
+// play) and the page reloads once the store is kept.
+EMSCRIPTEN_KEEPALIVE void varrow_web_context_lost() {
+    SDL_Event event{};
+    event.type = SDL_APP_DIDENTERBACKGROUND;
+    SDL_PushEvent(&event);
+    lossToPause = true;
+}
 }
 
 namespace engine {
@@ -80,8 +93,13 @@ void WebApp::Frame(void* self) {
     engine.SetPlatformKeepsStore(StoreKept());
     app.PressQueuedBack(engine);
     const double start = emscripten_get_now();
+    const bool paused = lossToPause;
     const bool more = app.Step(engine, false);
     EM_ASM({ Module.varrowFrame($0); Module.varrowStore.syncIfChanged(); }, emscripten_get_now() - start);
+    if (paused) {
+        lossToPause = false;
+        EM_ASM({ Module.varrowPausedForLoss = true; });
+    }
     if (engine.ActiveScene() != app.scene) {
         app.scene = engine.ActiveScene();
         EM_ASM({ if (Module.varrowScene) Module.varrowScene(UTF8ToString($0)); }, app.scene.c_str());

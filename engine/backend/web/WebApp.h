@@ -14,6 +14,8 @@
 // - The page has no threads: background work runs inline (engine::Background).
 // - The browser's back gesture and the page's full-screen and sound unlocking are in pre.js;
 //   back reaches the engine as the back key.
+// - A lost WebGL context (phones' browsers take it away) pauses the game as in the background;
+//   the page (boot.js) reloads once the store is kept and the context is back or the player taps.
 // - For a quicker start: the sound device opens in the frame after the first one (the page
 //   keeps sound off until the first touch anyway), the resource folders are listed once (the
 //   packed data never changes), and texts are drawn unhinted.

@@ -10,9 +10,13 @@
 
   var stopped = false;
   function explain(title, text) {
+    canvas.hidden = true;
+    say(title, text);
+  }
+  // The message over the page, the game stopped.
+  function say(title, text) {
     stopped = true;
     status.hidden = true;
-    canvas.hidden = true;
     fullscreen.hidden = true;
     message.textContent = '';
     var h = document.createElement('h1');
@@ -74,6 +78,36 @@
   document.addEventListener('gesturestart', function (e) { e.preventDefault(); });
   document.addEventListener('dblclick', function (e) { e.preventDefault(); });
   canvas.addEventListener('contextmenu', function (e) { e.preventDefault(); });
+
+  // Phones' browsers take a page's WebGL context away (short of memory, or long in the
+  // background), and SDL cannot make its textures again. The game pauses then (a game in play is
+  // saved, and the menu offers to continue it), and the page reloads once the browser gives the
+  // context back or the player taps, but never before the store is kept.
+  var reloading = false;
+  function reloadWhenKept() {
+    if (reloading) return;
+    reloading = true;
+    var asked = performance.now();
+    (function wait() {
+      // A second tab writes nothing, so it has nothing to wait for.
+      var store = window.Module && Module.varrowStore;
+      if (store && store.shared) store = null;
+      if (store && store.dirty && !store.syncing) store.syncIfChanged();
+      // The game's pause is written in the frame after the loss; a hidden tab runs no frame, but
+      // its game paused when it was hidden.
+      var paused = Module.varrowPausedForLoss || performance.now() - asked > 1000;
+      if (!paused || (store && (store.syncing || store.dirty))) return setTimeout(wait, 50);
+      location.reload();
+    })();
+  }
+  canvas.addEventListener('webglcontextlost', function (e) {
+    e.preventDefault();  // else the browser never gives it back
+    if (window.Module && Module._varrow_web_context_lost) Module._varrow_web_context_lost();
+    console.warn('varrow: the browser took the game\'s drawing context away; paused, the page reloads when it is back');
+    say('Varrow is paused', 'The browser stopped the game\'s drawing. Your progress is kept: tap to go on.');
+    window.addEventListener('pointerup', reloadWhenKept);
+  });
+  canvas.addEventListener('webglcontextrestored', reloadWhenKept);
 
   // The game draws flat sprites in order: its WebGL context needs no depth or stencil buffer,
   // which the browser would otherwise clear on every frame.
