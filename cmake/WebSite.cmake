@@ -1,6 +1,7 @@
 # The web page: build/<preset>/site/ holds everything a static file server needs to serve: the
-# page (index.html, page.css, boot.js, render-scale.js), the generated loader (varrow.js), the program
-# (varrow.wasm) and the packed resources (varrow.data: assets/ and the generated sounds).
+# page (index.html, page.css, boot.js, render-scale.js, manifest.webmanifest and icons/), the
+# generated loader (varrow.js), the program (varrow.wasm) and the packed resources (varrow.data:
+# assets/ and the generated sounds).
 set(VARROW_SITE_DIR "${CMAKE_BINARY_DIR}/site")
 set(page_dir "${CMAKE_SOURCE_DIR}/engine/backend/web/site")
 file(GLOB page_files CONFIGURE_DEPENDS "${page_dir}/*")
@@ -26,11 +27,26 @@ if(TARGET varrow_sounds)
   add_dependencies(varrow varrow_sounds)
 endif()
 
+# The home-screen icons (manifest.webmanifest), painted as the desktop's are.
+set(site_icon_sizes 192 512)
+set(site_icons "")
+foreach(size IN LISTS site_icon_sizes)
+  list(APPEND site_icons "${VARROW_SITE_DIR}/icons/${size}/varrow.png")
+endforeach()
+set(icon_picture "${VARROW_ASSETS_DIR}/Images/objects/key.png")
+add_custom_command(
+  OUTPUT ${site_icons}
+  COMMAND ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+          "${VARROW_ICON_GEN}" "${icon_picture}" "${VARROW_SITE_DIR}/icons" ${site_icon_sizes}
+  DEPENDS icon_gen "${VARROW_ICON_GEN}" "${icon_picture}"
+  COMMENT "Painting the page's home-screen icons"
+  VERBATIM)
+
 add_custom_target(varrow_site ALL
   COMMAND ${CMAKE_COMMAND} -E make_directory "${VARROW_SITE_DIR}"
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${page_files} "${VARROW_SITE_DIR}"
   COMMAND ${CMAKE_COMMAND} -E copy_if_different "${CMAKE_SOURCE_DIR}/assets/LICENSES.md" "${VARROW_SITE_DIR}"
-  DEPENDS ${page_files}
+  DEPENDS ${page_files} ${site_icons}
   COMMENT "Copying the page into ${VARROW_SITE_DIR}"
   VERBATIM)
 add_dependencies(varrow_site varrow)
@@ -50,6 +66,9 @@ string(REPLACE "src=\"boot.js\"" "src=\"boot.js\" data-loader=\"bare.js\"" bare_
 # Its own files fetched ahead as the game's are (it has no data package).
 string(REGEX REPLACE "<link rel=\"preload\" href=\"varrow.data\"[^>]*>\n" "" bare_index "${bare_index}")
 string(REPLACE "href=\"varrow." "href=\"bare." bare_index "${bare_index}")
+# Nor the game's icons and manifest: the baseline is SDL's start alone.
+string(REGEX REPLACE "<!-- Added to a phone's home screen[^>]*>\n<link rel=\"manifest\"[^>]*>\n<link rel=\"apple-touch-icon\"[^>]*>\n" "" bare_index "${bare_index}")
+string(REPLACE "<link rel=\"icon\" href=\"icons/192/varrow.png\">" "<link rel=\"icon\" href=\"data:,\">" bare_index "${bare_index}")
 file(GENERATE OUTPUT "${bare_site}/index.html" CONTENT "${bare_index}")
 add_custom_command(TARGET bare_sdl_page POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy_if_different "${page_dir}/boot.js" "${page_dir}/render-scale.js" "${page_dir}/page.css" "${bare_site}"

@@ -31,7 +31,8 @@ export function findChromium() {
 }
 
 const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css',
-  '.wasm': 'application/wasm', '.data': 'application/octet-stream', '.md': 'text/plain; charset=utf-8' };
+  '.wasm': 'application/wasm', '.data': 'application/octet-stream', '.md': 'text/plain; charset=utf-8',
+  '.png': 'image/png', '.webmanifest': 'application/manifest+json' };
 
 // Serves dir on 127.0.0.1 at a free port. Returns { origin, close() }.
 export async function serve(dir) {

@@ -736,6 +736,30 @@ await check('the page fetches its loader, program and data once each, from its h
   }
 });
 
+await check('the page can be installed on a phone\'s home screen, with its icons', async () => {
+  const { page } = await visit('');
+  try {
+    await page.waitForFunction(() => window.varrowFirstFrameAt !== undefined, { timeout: 60000 });
+    const cdp = await page.createCDPSession();
+    const manifest = await cdp.send('Page.getAppManifest');
+    assert.deepEqual(manifest.errors, [], `manifest errors: ${JSON.stringify(manifest.errors)}`);
+    assert.deepEqual((await cdp.send('Page.getInstallabilityErrors')).installabilityErrors, []);
+    const data = JSON.parse(manifest.data);
+    assert.equal(data.display, 'fullscreen');
+    assert.equal(data.orientation, 'portrait');
+    const sizes = await page.evaluate(async (base, icons) => Promise.all(icons.map(async ({ src }) => {
+      const img = new Image();
+      img.src = new URL(src, base).href;
+      await img.decode();
+      return `${img.naturalWidth}x${img.naturalHeight}`;
+    })), manifest.url, data.icons);
+    assert.deepEqual(sizes, data.icons.map((i) => i.sizes));
+    assert.ok(sizes.includes('192x192') && sizes.includes('512x512'), `icons: ${sizes}`);
+  } finally {
+    await page.close();
+  }
+});
+
 await check('a level-25 field of a hundred and more pictures is drawn in a few WebGL draw calls', async () => {
   // SDL merges consecutive copies from one texture; with a texture for each picture every object
   // was a draw call of its own (about 160 a frame), which a phone's browser pays for dearly.

@@ -70,9 +70,14 @@ bool Paint(SDL_Surface* picture, int size, const std::string& file) {
                 std::max(1, static_cast<int>(std::lround(picture->h * scale)))};
     at.x = (size - at.w) / 2;
     at.y = (size - at.h) / 2;
-    SDL_SetSurfaceBlendMode(picture, SDL_BLENDMODE_BLEND);
+    // Scaled smoothly first (a plain scaled blit picks pixels, and the large icons are the
+    // picture enlarged), then blended.
+    SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, at.w, at.h, 32, SDL_PIXELFORMAT_RGBA32);
+    bool drawn = scaled && SDL_SoftStretchLinear(picture, nullptr, scaled, nullptr) == 0;
+    SDL_SetSurfaceBlendMode(scaled, SDL_BLENDMODE_BLEND);
     SDL_SetSurfaceBlendMode(out, SDL_BLENDMODE_BLEND);
-    const bool drawn = SDL_BlitScaled(picture, nullptr, out, &at) == 0;
+    drawn = drawn && SDL_BlitSurface(scaled, nullptr, out, &at) == 0;
+    if (scaled) SDL_FreeSurface(scaled);
     const bool saved = drawn && IMG_SavePNG(out, file.c_str()) == 0;
     if (!saved) std::fprintf(stderr, "icon_gen: cannot write '%s': %s\n", file.c_str(), SDL_GetError());
     SDL_FreeSurface(out);
