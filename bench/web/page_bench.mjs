@@ -8,7 +8,7 @@
 // - a level-25 game played by the built-in player: the milliseconds of each frame's work
 //   (events, game, drawing) and the animation-frame interval, with the renderer's name;
 // - peak WebAssembly memory over every run.
-import { existsSync, readdirSync, readFileSync } from 'node:fs';
+import { existsSync, readdirSync, readFileSync, statSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import { gzipSync } from 'node:zlib';
 import { launch, loadPuppeteer, openPage, serve } from '../../tests/web/browser.mjs';
@@ -21,8 +21,9 @@ const puppeteer = loadPuppeteer();
 function transfer(dir) {
   let raw = 0, gz = 0;
   const files = {};
-  for (const name of readdirSync(dir)) {
+  for (const name of readdirSync(dir, { recursive: true })) {
     if (name.endsWith('.md')) continue;  // the licences are linked, not loaded
+    if (!statSync(join(dir, name)).isFile()) continue;
     const data = readFileSync(join(dir, name));
     const z = gzipSync(data, { level: 6 }).length;
     files[name] = { raw: data.length, gzip: z };
