@@ -6,7 +6,8 @@
 // a synthesised touch and sees the popup in a screenshot; listens to what reaches the speakers
 // (no sound before the first touch, none with both switches off), hides the tab (the clock
 // stops, the sound is suspended), taps with two fingers and turns the wheel, garbles the store in
-// IndexedDB, opens a second tab, takes the WebGL context away; and checks that no request left
+// IndexedDB, opens a second tab, takes the WebGL context away, ends runs before their first frame;
+// and checks that no request left
 // 127.0.0.1. Ends with "N passed, N failed".
 // VARROW_WEB_ONLY=REGEX runs only the checks whose names match (some read what earlier ones left).
 import { strict as assert } from 'node:assert';
@@ -300,6 +301,27 @@ await check('a browser without WebAssembly gets a readable message instead of a 
   assert.match(text, /can't run in this browser.*WebAssembly/s);
   assert.equal(await page.$eval('#canvas', (c) => c.hidden), true);
   await page.close();
+});
+
+await check('a run that ends before its first frame says so in the page instead of loading for ever', async () => {
+  for (const [query, status, shown] of [
+    ['?autoplay&level=99999', /[1-9]\d*/, /Varrow stopped.*no level 99999 \(it has \d+ levels\)/s],
+    ['?mode=nonsense', /[1-9]\d*/, /Varrow stopped.*--mode: 'nonsense' is not level, classic or timed/s],
+    ['?print-prefs', /0/, /Varrow has finished.*console/s],
+  ]) {
+    const { page, from } = await visit(query);
+    await page.waitForFunction(() => window.varrowStarted === true, { timeout: 60000, polling: 50 });
+    const ended = log.lines.slice(from).map((l) => l.text).filter((t) => /^varrow: run ended with status/.test(t));
+    assert.equal(ended.length, 1, `${query}: ${JSON.stringify(ended)}`);
+    assert.match(ended[0], new RegExp(`status ${status.source}$`), query);
+    const seen = await page.evaluate(() => ({
+      loading: !document.getElementById('status').hidden,
+      message: document.getElementById('message').hidden ? '' : document.getElementById('message').innerText,
+    }));
+    assert.equal(seen.loading, false, `${query}: the page still says it is loading`);
+    assert.match(seen.message, shown, query);
+    await page.close();
+  }
 });
 
 await check('a landscape desktop window shows the portrait game centred, sharp at the device scale', async () => {

@@ -69,11 +69,8 @@ void WebApp::PressQueuedBack(Engine& engine) {
 }
 
 int WebApp::Run(Engine& engine, const std::function<int(int)>& done) {
-    if (!Begin(engine)) {
-        const int status = done ? done(1) : 1;
-        EM_ASM({ Module.varrowExited($0); }, status);
-        return status;
-    }
+    // main returns this, and the page is told of it then (pre.js).
+    if (!Begin(engine)) return done ? done(1) : 1;
     running = &engine;
     finish = done;
     if (SdlRenderer* renderer = Renderer()) renderer->Texts().SetHinted(false);
@@ -108,7 +105,7 @@ void WebApp::Frame(void* self) {
     emscripten_cancel_main_loop();
     int status = app.End(engine);
     if (app.finish) status = app.finish(status);
-    EM_ASM({ Module.varrowStore.syncIfChanged(); Module.varrowExited($0); }, status);
+    EM_ASM({ Module.varrowExited($0); }, status);
 }
 
 }  // namespace engine

@@ -5,7 +5,8 @@
 //
 // - Run hands the loop to the browser and never returns to its caller: the caller's stack stays
 //   as it is, so the engine it owns lives on. When the run ends (the engine quits), finish is
-//   called with the status and the page is told (Module.varrowExited).
+//   called with the status and the page is told (Module.varrowExited). A run that never starts
+//   the loop returns its status to main, and the page is told when main returns (pre.js).
 // - The store: the page's script (store.js) mounts the store's folder from IndexedDB before main
 //   runs. After every frame in which a file there changed, the folder is written back to
 //   IndexedDB and no further frame runs until that has finished, so nothing the game does next

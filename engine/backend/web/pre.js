@@ -158,8 +158,18 @@ Module.varrowFrame = function (ms) {
   if (Module.varrowFrames.length > 2000) Module.varrowFrames.splice(0, 1000);
 };
 
-Module.varrowExited = Module.varrowExited || function (status) {
+// The run has ended with this exit status, whichever way: the frame loop finished (WebApp), or
+// main returned without starting it (a one-shot run such as ?print-prefs, or options refused),
+// which reaches emscripten's quit. Whatever the store still holds is written first; the page
+// (boot.js) is then told.
+Module.varrowExited = function (status) {
+  Module.varrowStore.syncIfChanged();
   console.log('varrow: run ended with status ' + status);
+  if (Module.varrowEnded) Module.varrowEnded(status);
+};
+Module.quit = function (status, toThrow) {
+  Module.varrowExited(status);
+  throw toThrow;
 };
 
 (function () {

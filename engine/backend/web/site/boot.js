@@ -9,12 +9,12 @@
   var fullscreen = document.getElementById('fullscreen');
 
   var stopped = false;
-  function explain(title, text) {
+  function explain(title, text, more) {
     canvas.hidden = true;
-    say(title, text);
+    say(title, text, more);
   }
-  // The message over the page, the game stopped.
-  function say(title, text) {
+  // The message over the page, the game stopped: a title and a paragraph or two.
+  function say(title, text, more) {
     stopped = true;
     status.hidden = true;
     fullscreen.hidden = true;
@@ -25,6 +25,11 @@
     p.textContent = text;
     message.appendChild(h);
     message.appendChild(p);
+    if (more) {
+      var q = document.createElement('p');
+      q.textContent = more;
+      message.appendChild(q);
+    }
     message.hidden = false;
   }
 
@@ -156,10 +161,14 @@
     renderScale = function () { if (!window.varrowRenderScaleManual) requestAnimationFrame(tick); };
   })();
 
+  var lastComplaint = '';  // the game's last "varrow: ..." error line
   window.Module = {
     canvas: canvas,
     print: function (text) { console.log(text); },
-    printErr: function (text) { console.error(text); },
+    printErr: function (text) {
+      if (/^varrow: /.test(text)) lastComplaint = text;
+      console.error(text);
+    },
     setStatus: function () {},
     // main has returned (a one-shot run such as ?print-prefs) or handed over to the frame loop.
     postRun: [function () { window.varrowStarted = true; }],
@@ -174,6 +183,14 @@
       window.varrowFirstFrameAt = performance.now();
       if (renderScale) renderScale();
       renderScale = null;
+    },
+    // The run ended. Before its first frame that is a one-shot run (?print-prefs) or options it
+    // refused (?level=99999): the page says which instead of loading for ever. After it, the
+    // last frame stays (the built-in player's and the tour's runs end so).
+    varrowEnded: function (status) {
+      if (window.varrowFirstFrameAt !== undefined) return;
+      if (status === 0) explain('Varrow has finished', 'What it printed is in the browser\'s console.');
+      else explain('Varrow stopped', lastComplaint || 'It ended with status ' + status + '.', 'More is in the browser\'s console.');
     },
     onAbort: function (what) {
       explain('Varrow stopped', 'Something went wrong (' + what + '). Reloading the page starts it again.');
