@@ -6,9 +6,8 @@
 // a synthesised touch and sees the popup in a screenshot; listens to what reaches the speakers
 // (no sound before the first touch, none with both switches off), hides the tab (the clock
 // stops, the sound is suspended), taps with two fingers and turns the wheel, garbles the store in
-// IndexedDB, opens a second tab, takes the WebGL context away, ends runs before their first frame;
-// and checks that no request left
-// 127.0.0.1. Ends with "N passed, N failed".
+// IndexedDB, opens a second tab, takes the WebGL context away, ends runs before their first
+// frame; and checks that no request left 127.0.0.1. Ends with "N passed, N failed".
 // VARROW_WEB_ONLY=REGEX runs only the checks whose names match (some read what earlier ones left).
 import { strict as assert } from 'node:assert';
 import { existsSync, mkdirSync, writeFileSync } from 'node:fs';
