@@ -122,7 +122,7 @@ const std::vector<Option>& Options() {
              o.missRate = r;
              return std::string();
          }},
-        {"--tour", nullptr, "the player visits every screen and popup, plays level 1, 2, classic and timed (default headless run)",
+        {"--tour", nullptr, "the player visits every screen and popup, plays level 1, 2, classic and timed (default headless run), on a store of its own unless --prefs or VARROW_PREFS names one",
          [](CommandLine& o, const std::string&) { o.tour = true; return std::string(); }},
         {"--print-prefs", nullptr, "print the preference store's keys, types and values, sorted, and exit",
          [](CommandLine& o, const std::string&) { o.printPrefs = true; return std::string(); }},

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "app/CommandLine.h"
 #include "app/GameStart.h"
 #include "app/Tour.h"
+#include "app/TourStore.h"
 #include "app/ObjectTemplateCheck.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -169,12 +171,34 @@ int main(int argc, char** argv) {
     engine::App sdl(options);
     if (!sdl.Ok()) return 1;
 
+    // Where there is no display and nothing else was asked for, the player shows the game.
+    app::GamePlan plan = app::PlanFromCommandLine(cl, sdl.Headless());
+    plan.screenshot = [&sdl](const std::string& file) { sdl.RequestScreenshot(file); };
+    plan.screenshotsFailed = [&sdl] { return sdl.ScreenshotsFailed(); };
+    plan.resize = [&sdl](int width, int height) { sdl.RequestResize(width, height); };
+
     engine::EngineConfig config;
     config.assetRoots = AssetRoots(cl);
     sdl.Configure(config);
     bool storeNamed = false;
     config.prefsPath = PrefsPath(cl, config, storeNamed);
     if (cl.printPrefs) return PrintPrefs(config);
+    // The tour with no store named plays on one of its own: the player's progress is not its to
+    // change. It outlives the engine, which closes the store first.
+    std::optional<app::TourStore> tourStore;
+    if (plan.tour && !storeNamed) {
+        storeNamed = true;  // by the tour: a store in memory, if it comes to that, is meant
+        tourStore.emplace();
+        if (tourStore->Ok()) {
+            config.prefsPath = tourStore->Path();
+            engine::Log::Info("varrow: the tour plays on a store of its own, removed at exit: '" + config.prefsPath + "'");
+        } else {
+            engine::Log::Warning("varrow: the tour's own store cannot be made " + tourStore->Problem() +
+                                 "; it plays on a store in memory");
+            tourStore.reset();
+            config.prefsPath = ":memory:";
+        }
+    }
     // Only a store named ":memory:" on purpose is meant to keep nothing.
     const bool throwawayStore = storeNamed && (config.prefsPath == ":memory:" || config.prefsPath.empty());
     if (!storeNamed && config.prefsPath == ":memory:")
@@ -186,11 +210,6 @@ int main(int argc, char** argv) {
         engine::Engine engine(config);
         sdl.Attach(engine);
         RegisterScenes(engine);
-        // Where there is no display and nothing else was asked for, the player shows the game.
-        app::GamePlan plan = app::PlanFromCommandLine(cl, sdl.Headless());
-        plan.screenshot = [&sdl](const std::string& file) { sdl.RequestScreenshot(file); };
-        plan.screenshotsFailed = [&sdl] { return sdl.ScreenshotsFailed(); };
-        plan.resize = [&sdl](int width, int height) { sdl.RequestResize(width, height); };
         if (!plan.scene.empty() && !engine.HasScene(plan.scene)) return BadCommandLine("--scene: unknown scene '" + plan.scene + "'");
         if (std::string err = app::StartGame(engine, plan); !err.empty()) {
             std::fprintf(stderr, "varrow: %s\n", err.c_str());
@@ -208,8 +227,9 @@ int main(int argc, char** argv) {
                 // As when the window loses focus: the game in play is saved as it stands now, not
                 // as of its last tap or periodic save.
                 engine.SetPaused(true);
-                std::fprintf(stderr, "varrow: stopped by %s; %s\n", engine::StopSignal::Name(signal).c_str(),
-                             WhatWasSaved(engine.prefs()).c_str());
+                const std::string saved = tourStore ? "the tour played on a store of its own, now removed: the player's store was not touched"
+                                                    : WhatWasSaved(engine.prefs());
+                std::fprintf(stderr, "varrow: stopped by %s; %s\n", engine::StopSignal::Name(signal).c_str(), saved.c_str());
                 return 128 + signal;
             }
             // Every failed screenshot has logged its line; the other failures say theirs here.
