@@ -2,6 +2,7 @@
 // engine destroyed, a new engine started on the same store, Continue answered in the menu and
 // the level finished, it ends as the same game played without a break ends.
 #include <algorithm>
+#include <chrono>
 #include <limits>
 #include <string>
 
@@ -235,6 +236,42 @@ TEST_F(ResumeE2e, NewGameGivesTheSavedGameUpAndLeavingFromTheReturnPopupLeavesNo
     ASSERT_TRUE(RunUntil([&] { return Eng().ActiveScene() == "MenuScene"; }, 5));
     Tick(60);
     EXPECT_EQ(OpenPopup(), "");
+}
+
+// A game is offered for less than 24 hours either way: a clock set back a day no more revives an
+// old record than a day's wait does.
+TEST_F(ResumeE2e, TheOfferEndsAt24HoursFromTheSaveEitherWay) {
+    StartGame("level", 1);
+    ASSERT_TRUE(WaitForPopup("StartGamePopup", 2));
+    TapButton("StartGamePopup", "Play");
+    ASSERT_TRUE(RunUntil([&] { return Game()->clickScript->isClickable; }, 2));
+    std::string why;
+    const SavedGame saved = *SavedGame::Decode(prefs().GetString(SavedGame::GAME_IN_PLAY_PREFS), why);
+    Restart();
+
+    const Config::TimePoint now = std::chrono::sys_days{std::chrono::year{2026} / 6 / 1} + std::chrono::hours{9};
+    const int64_t nowSeconds = std::chrono::duration_cast<std::chrono::seconds>(now.time_since_epoch()).count();
+    struct Case {
+        int64_t age;  // seconds from the save to now
+        bool offered;
+    };
+    for (const Case c : {Case{86399, true}, Case{86400, false}, Case{-86399, true}, Case{-86400, false}}) {
+        SCOPED_TRACE("saved " + std::to_string(c.age) + " s ago");
+        Eng();
+        Config::SetClock([now] { return now; });
+        SavedGame g = saved;
+        g.savedAt = nowSeconds - c.age;
+        prefs().SetString(SavedGame::GAME_IN_PLAY_PREFS, g.Encode());
+        engine::Log::Capture capture;
+        app::GamePlan plan;
+        plan.scene = "MenuScene";
+        ASSERT_EQ(app::StartGame(Eng(), plan), "");
+        Tick(60);
+        EXPECT_EQ(OpenPopup(), c.offered ? "ContinuePopup" : "");
+        EXPECT_EQ(prefs().HasKey(SavedGame::GAME_IN_PLAY_PREFS), c.offered);
+        EXPECT_EQ(capture.Count(engine::LogLevel::Warning), c.offered ? 0u : 1u);
+        Restart();
+    }
 }
 
 TEST_F(ResumeE2e, AStaleOrForeignRecordIsDiscardedWithOneLineAndTheMenuOpensAsUsual) {

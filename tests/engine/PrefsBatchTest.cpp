@@ -171,6 +171,34 @@ TEST_F(PrefsBatchTest, AnExceptionLeavingTheBatchRollsItBack) {
     EXPECT_EQ(other.GetInt("coins"), 30);
 }
 
+// One write of a batch refused by the file (a trigger that refuses one key): the writes before and
+// after it are not stored either, the batch reads as failed, and one line names the key.
+TEST_F(PrefsBatchTest, AWriteThatFailsInsideABatchLeavesNothingOfItStored) {
+    Prefs prefs(file);
+    prefs.SetInt("coins", 5);
+    prefs_test::RunSql(file, "CREATE TRIGGER refuse_one BEFORE INSERT ON prefs WHEN NEW.key = 'Stars_1' "
+                 "BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+    Log::Capture capture;
+    {
+        Prefs::Transaction batch(prefs, Prefs::Durability::PowerLoss);
+        prefs.SetInt("coins", 6);
+        prefs.SetInt("Stars_1", 3);
+        prefs.SetString("Status_1", "true");
+    }
+    EXPECT_TRUE(prefs.LastWriteFailed());
+    EXPECT_EQ(prefs.FailedWrites(), 1);
+    EXPECT_EQ(capture.Count(LogLevel::Error), 1u);
+    EXPECT_TRUE(capture.Contains("Stars_1", LogLevel::Error));
+    EXPECT_EQ(prefs.GetInt("coins"), 5);
+    EXPECT_FALSE(prefs.HasKey("Status_1"));
+    prefs_test::RunSql(file, "DROP TRIGGER refuse_one");  // a foreign trigger reads as damage at an open
+    Prefs other(file);
+    ASSERT_FALSE(other.MovedAside());
+    EXPECT_EQ(other.GetInt("coins"), 5);
+    EXPECT_FALSE(other.HasKey("Stars_1"));
+    EXPECT_FALSE(other.HasKey("Status_1"));
+}
+
 // Processes adding to one counter at once, each add a read-modify-write in a batch: no add is
 // lost. Without the batch two processes read the same value and one add is overwritten.
 TEST_F(PrefsBatchTest, ReadModifyWriteInABatchLosesNothingToAnotherProcess) {
