@@ -10,7 +10,7 @@
 
 #include "engine/Log.h"
 #include "engine/Resources.h"
-#include "engine/backend/sdl/SdlCanvas.h"
+#include "engine/backend/sdl/software/SdlCanvas.h"
 
 namespace engine {
 namespace {
