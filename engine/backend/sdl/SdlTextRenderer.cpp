@@ -43,7 +43,7 @@ SdlTextRenderer::SdlTextRenderer(SDL_Renderer* r, const Resources& res, bool rea
     : renderer(r), resources(res), readable(readable) {}
 
 bool SdlTextRenderer::Started() {
-    // At the first font, not at construction: SDL_ttf may still be opening (SdlLateLibrary).
+    // At the first font, not at construction: a renderer that draws no text needs no TTF_Init.
     // TTF_Init counts its callers, so several renderers (tests, benches) can share the library.
     if (ttfTried) return ttfStarted;
     ttfTried = true;
