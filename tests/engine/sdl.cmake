@@ -1,5 +1,6 @@
 # The SDL backend's tests (and the command line's): real SDL on the dummy video and audio drivers.
-file(GLOB sdl_test_srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_LIST_DIR}/tools/sdl/*.cpp")
+file(GLOB sdl_test_srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_LIST_DIR}/tools/sdl/*.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/tools/sdl/software/*.cpp")
 # The command line is compiled in directly, so these tests need none of the game's layers.
 if(sdl_test_srcs AND TARGET varrow_backend_sdl)
   add_executable(sdl_tests ${sdl_test_srcs} "${CMAKE_SOURCE_DIR}/app/CommandLine.cpp")
