@@ -10,6 +10,7 @@
 #include "engine/Log.h"
 #include "engine/ui/Text.h"
 #include "game/config/SavedGame.h"
+#include "game/gameplay/DragCamera.h"
 #include "game/gameplay/TimerScript.h"
 
 namespace varrow_e2e {
@@ -200,6 +201,60 @@ TEST_F(ResumeE2e, PowerUpsBoughtBeforeTheBreakAreInEffectAfterIt) {
     // A second rotate for the same target still charges nothing.
     Game()->rotateClick();
     EXPECT_EQ(Coins(), 1000.0f);
+}
+
+// A timed game broken after its first batch of targets and continued goes on as the unbroken game
+// does: the random draws go on from where they stood, so the batch after the one in play is the
+// same, and the view keeps its zoom. The field built again replays the field's draws only; the
+// removal power-up's draws in the first batch are what a continued game must skip (a batch's own
+// draws would not tell: drawn again, its kinds are all taken and are drawn past).
+TEST_F(ResumeE2e, ATimedGameContinuesWithTheUnbrokenGamesNextBatchAndZoom) {
+    constexpr float ZOOM = 1.8f;
+    // Plays until the batch of targets changes; the new batch.
+    auto nextBatch = [&]() -> std::vector<std::string> {
+        const std::vector<std::string> batch = *Game()->gameInfo->correctObjects;
+        for (int moves = 0; moves < 200 && *Game()->gameInfo->correctObjects == batch && OpenPopup().empty(); ++moves) {
+            Act();
+            if (HasFatalFailure()) return {};
+        }
+        EXPECT_NE(*Game()->gameInfo->correctObjects, batch) << "the batch was not completed";
+        return *Game()->gameInfo->correctObjects;
+    };
+    // One game from the fixture's seed: its first batch played with a removal bought, zoomed in,
+    // broken there when asked, then its second batch played; the third batch.
+    auto play = [&](bool broken) -> std::vector<std::string> {
+        prefs().SetFloat("coins", 2000.0f);
+        StartGame("timed");
+        EXPECT_TRUE(WaitForPopup("StartGamePopup", 2));
+        TapButton("StartGamePopup", "Play");
+        EXPECT_TRUE(RunUntil([&] { return Game()->clickScript->isClickable; }, 2));
+        Game()->deleteClick();
+        EXPECT_EQ(Coins(), 1500.0f);
+        nextBatch();
+        if (HasFailure()) return {};
+        Game()->camera->SetZoom(ZOOM, {Eng().ScreenWidth() * 0.5f, Eng().ScreenHeight() * 0.5f});
+        Tick();
+        if (broken) {
+            Eng().SetPaused(true);  // saves the game in play
+            Restart();
+            engine::Random::Seed(999);  // another process, another stream
+            app::GamePlan plan;
+            plan.resume = true;
+            EXPECT_EQ(app::StartGame(Eng(), plan), "");
+            EXPECT_TRUE(WaitForPopup("ReturnPopup", 2));
+            EXPECT_FLOAT_EQ(Game()->camera->Zoom(), ZOOM);
+            TapButton("ReturnPopup", "Resume");
+            Tick(20);
+        }
+        return nextBatch();
+    };
+    const std::vector<std::string> unbroken = play(false);
+    ASSERT_FALSE(HasFailure());
+    Restart();
+    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(prefsPath + suffix);
+    engine::Random::Seed(7);
+    const std::vector<std::string> continued = play(true);
+    EXPECT_EQ(continued, unbroken);
 }
 
 TEST_F(ResumeE2e, NewGameGivesTheSavedGameUpAndLeavingFromTheReturnPopupLeavesNoneBehind) {
