@@ -204,8 +204,9 @@ engine::Task Tour::Run() {
     Tap("Levels");
     TOUR_AWAIT(Settle(0.8f));
     Shot("levels-tr");
-    // A first game in Turkish: its start popup and the first-play hint; left with the back key
-    // before touching the field, so the hint waits for the next game.
+    // A first game in Turkish: its start popup and the first-play hint, under which the clock
+    // waits; the first miss answers the hint and starts the clock, and misses run it out with a
+    // new player's 100 coins, which cannot buy the continue.
     player->hold = true;
     Tap("Level1");
     TOUR_AWAIT(WaitForScene("GameplayScene"));
@@ -214,8 +215,10 @@ engine::Task Tour::Run() {
     Tap("Play");
     TOUR_AWAIT(Settle(1.2f));
     Shot("first-play-hint-tr");
-    // Nobody touches the field, so the hint waits for the next game; the clock runs out with a
-    // new player's 100 coins, which cannot buy the continue.
+    for (int miss = 0; miss < 20 && !com::tarnwick::plinth::popup::PopupController::Instance()->IsPopupActive(); ++miss) {
+        TapMiss();
+        TOUR_AWAIT(Settle(0.3f));
+    }
     TOUR_AWAIT(WaitForPopup("LostPopup"));
     TOUR_AWAIT(Settle(1.0f));
     Shot("lost-100-coins-tr");
@@ -254,11 +257,10 @@ engine::Task Tour::Run() {
     TOUR_AWAIT(WaitForScene("GameplayScene"));
     TOUR_AWAIT(Settle(0.8f));
     Shot("level1-start");
-    // The first-play hint, then a deliberate miss (its mark and the clock's change), then the
-    // field zoomed to its limit with the + key, and back.
+    // A deliberate miss (its mark and the clock's change), then the field zoomed to its limit
+    // with the + key, and back.
     Tap("Play");
     TOUR_AWAIT(Settle(1.2f));
-    Shot("first-play-hint");
     TapMiss();
     TOUR_AWAIT(Settle(0.25f));
     Shot("miss-mark");

@@ -47,6 +47,9 @@ public:
     Popup* GetPopup(const std::string& type);
     bool IsOpen(const std::string& type) const { return activePopup && *activePopup == type; }
     bool IsPopupActive() const { return activePopup.has_value(); }
+    // True while some popup of this scene is on screen but does not take input: it is opening, or
+    // closing after it left the open list (Popup::TakesInput).
+    bool Animating() const;
     void ProcessInterrnalMessage(const std::string& type, const std::string& action, const std::vector<std::any>& parameters);
     void ProcessMessage(const std::string& action, const std::vector<std::any>& parameters);
     // Only when no popup layer is known yet: finds it and closes everything open.

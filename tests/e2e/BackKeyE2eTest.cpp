@@ -10,6 +10,7 @@ namespace {
 class BackKeyWhileClosing : public E2eTest {
 protected:
     void Begin() {
+        prefs().SetInt("firstPlayHintSeen", 1);  // the first game's hint would hold the clock
         StartGame("level", 1);
         ASSERT_TRUE(WaitForPopup("StartGamePopup", 2));
     }
