@@ -397,6 +397,87 @@ engine::Task Tour::Run() {
         Tap("Close");
         TOUR_AWAIT(Settle(0.6f));
     }
+    // The back key on every screen, each picture taken after the press: the map, settings and
+    // achievements closed, the menu's notice (a desktop quits at a second press), a level's start
+    // popup closed into play, play paused, the pause popup resumed, the lost and won popups left
+    // for the menu, and the continue popup put off.
+    const auto back = [this] { engine().input().PressBack(); };
+    TOUR_AWAIT(WaitForNoAdvert());
+    Tap("Levels");
+    TOUR_AWAIT(Settle(0.8f));
+    back();
+    TOUR_AWAIT(Settle(0.8f));
+    Shot("back-levels");
+    Tap("Settings");
+    TOUR_AWAIT(Settle(0.8f));
+    back();
+    TOUR_AWAIT(Settle(0.8f));
+    Shot("back-settings");
+    Tap("Achievements");
+    TOUR_AWAIT(Settle(0.8f));
+    back();
+    TOUR_AWAIT(Settle(0.8f));
+    Shot("back-achievements");
+    back();
+    TOUR_AWAIT(Settle(0.4f));
+    Shot("back-menu-notice");
+    TOUR_AWAIT(Settle(2.5f));  // the notice goes; the next press would only show it again
+    player->hold = true;
+    Tap("Levels");
+    TOUR_AWAIT(Settle(0.8f));
+    Tap("Level1");
+    TOUR_AWAIT(WaitForScene("GameplayScene"));
+    TOUR_AWAIT(Settle(0.8f));
+    back();
+    TOUR_AWAIT(Settle(1.0f));
+    Shot("back-start");
+    back();
+    TOUR_AWAIT(Settle(0.8f));
+    Shot("back-play");
+    back();
+    TOUR_AWAIT(Settle(0.8f));
+    Shot("back-pause");
+    for (int miss = 0; miss < 20 && !com::tarnwick::plinth::popup::PopupController::Instance()->IsPopupActive(); ++miss) {
+        TapMiss();
+        TOUR_AWAIT(Settle(0.3f));
+    }
+    TOUR_AWAIT(WaitForPopup("LostPopup"));
+    TOUR_AWAIT(Settle(1.0f));
+    back();
+    TOUR_AWAIT(WaitForScene("MenuScene"));
+    TOUR_AWAIT(WaitForNoAdvert());
+    Shot("back-lost");
+    Tap("Levels");
+    TOUR_AWAIT(Settle(0.8f));
+    Tap("Level1");
+    TOUR_AWAIT(WaitForScene("GameplayScene"));
+    player->afterWin = "stay";
+    player->hold = false;
+    TOUR_AWAIT(WaitForPopup("WonPopup"));
+    TOUR_AWAIT(Settle(1.0f));
+    back();
+    TOUR_AWAIT(WaitForScene("MenuScene"));
+    TOUR_AWAIT(WaitForNoAdvert());
+    Shot("back-won");
+    Tap("Classic");
+    TOUR_AWAIT(WaitForScene("GameplayScene"));
+    TOUR_AWAIT(Settle(2.0f));
+    {
+        engine::Until idle{[this] { return player->Idle(); }};
+        co_await idle;
+    }
+    player->hold = true;
+    engine().SetPaused(true);  // gone in the background: the menu offers the game next time
+    engine().SetPaused(false);
+    engine().LoadScene("MenuScene");
+    TOUR_AWAIT(WaitForScene("MenuScene"));
+    TOUR_AWAIT(WaitForPopup("ContinuePopup"));
+    TOUR_AWAIT(Settle(0.8f));
+    back();
+    TOUR_AWAIT(Settle(0.8f));
+    Shot("back-continue");
+    player->hold = false;
+
     Shot("menu-end");
     // The last picture is written once its frame has been drawn: wait for it before telling.
     engine::NextFrame drawn;

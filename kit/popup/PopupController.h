@@ -14,6 +14,7 @@
 #include "engine/Engine.h"
 #include "engine/SceneObject.h"
 #include "kit/popup/Popup.h"
+#include "kit/ui/BackKeyRouter.h"
 #include "kit/util/DoNotDestroyOnLoad.h"
 #include "kit/util/Singleton.h"
 
@@ -27,7 +28,7 @@ public:
 
 class PopupController : public util::Singleton<PopupController> {
 public:
-    using Requires = engine::Requires<util::DoNotDestroyOnLoad>;
+    using Requires = engine::Requires<util::DoNotDestroyOnLoad, ui::BackKeyRouter>;
     static constexpr const char* TEMPLATE_PREFIX = "Popups/";
     static constexpr const char* LAYER_TAG = "PopupLayer";
 
