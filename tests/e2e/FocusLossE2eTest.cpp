@@ -1,6 +1,7 @@
 // The window losing its focus, as the desktop backend reports it: a game in play is paused under
 // the return popup (the player comes back to a paused game, not to one that only stopped its
-// clock), and a touch held across the loss is cancelled, never finished as a tap.
+// clock), and a touch held across the loss is cancelled, never finished as a tap. So is a touch
+// the system takes over, which SDL reports as a lift and the host as a cancel.
 #include "E2eFixture.h"
 #include "SdlInput.h"
 
@@ -25,6 +26,19 @@ protected:
         sdl->FocusLost();
         Tick(frames);
         sdl->FocusGained();
+    }
+    // Where a copy of the current target shows on screen clear of the HUD.
+    std::optional<engine::Vec2> VisibleTarget() {
+        engine::Camera* cam = Eng().MainCamera();
+        for (const auto& o : *Game()->objectGenerator->ActiveObjects().Find(Game()->CurrentTarget())) {
+            if (!o || o->sceneObject().DestroyPending()) continue;
+            const engine::Vec3 p = cam->WorldToScreenPoint(o->transform().Position());
+            const engine::Vec2 at{p.x, p.y};
+            if (at.x > 40 && at.y > 40 && at.x < Eng().ScreenWidth() - 40 && at.y < Eng().ScreenHeight() - 40 &&
+                Eng().ui().RaycastAll(at).empty())
+                return at;
+        }
+        return std::nullopt;
     }
     std::unique_ptr<SdlInput> sdl;
 };
@@ -69,6 +83,49 @@ TEST_F(FocusLoss, UnderAPopupNothingChangesAndAGameResumedAsItClosesIsPausedAfte
     EXPECT_EQ(OpenPopup(), "");
     EXPECT_TRUE(Clock().timerRunning);
     EXPECT_FALSE(PopupController::Existing()->GetPopup("ReturnPopup")->sceneObject().ActiveSelf());
+}
+
+TEST_F(FocusLoss, APressOnACopyHeldAcrossTheLossIsNoFind) {
+    Begin();
+    Play();
+    const auto at = VisibleTarget();
+    ASSERT_TRUE(at) << "no copy of the target on screen";
+    for (bool mouse : {true, false}) {
+        if (mouse) sdl->MouseDown(*at);
+        else sdl->FingerDown(7, *at);
+        Tick(2);
+        Away(10);
+        if (mouse) sdl->MouseUp(*at);
+        else sdl->FingerUp(7, *at);
+        Tick(4);
+        EXPECT_EQ(Game()->clickedCorrectObjectCount, 0) << (mouse ? "mouse" : "finger");
+        ASSERT_TRUE(WaitForPopup("ReturnPopup", 2));
+        TapButton("ReturnPopup", "Resume");
+        Tick(40);
+    }
+    // The same press, not interrupted, finds.
+    sdl->FingerDown(8, *at);
+    Tick(2);
+    sdl->FingerUp(8, *at);
+    Tick(4);
+    EXPECT_EQ(Game()->clickedCorrectObjectCount, 1);
+}
+
+TEST_F(FocusLoss, ATouchOnACopyTheSystemTookOverIsNoFind) {
+    Begin();
+    Play();
+    const auto at = VisibleTarget();
+    ASSERT_TRUE(at) << "no copy of the target on screen";
+    for (bool cancelFirst : {false, true}) {
+        sdl->FingerDown(9, *at);
+        Tick(2);
+        if (cancelFirst) sdl->FingerCancelled(9);
+        sdl->FingerUp(9, *at);  // SDL's report of the takeover
+        if (!cancelFirst) sdl->FingerCancelled(9);
+        Tick(4);
+        EXPECT_EQ(Game()->clickedCorrectObjectCount, 0) << (cancelFirst ? "cancel, then lift" : "lift, then cancel");
+    }
+    EXPECT_TRUE(Game()->InPlay());
 }
 
 }  // namespace

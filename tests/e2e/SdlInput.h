@@ -36,6 +36,17 @@ public:
         e.key.state = SDL_PRESSED;
         Send(e);
     }
+    // A touchscreen finger (SDL finger id), at engine pixels; the pump takes SDL's normalised
+    // coordinates from the top left.
+    void FingerDown(SDL_FingerID id, engine::Vec2 at) { Send(Finger(SDL_FINGERDOWN, id, at)); }
+    void FingerUp(SDL_FingerID id, engine::Vec2 at) { Send(Finger(SDL_FINGERUP, id, at)); }
+    // The host's word that the system took the finger over (a page's touchcancel).
+    void FingerCancelled(SDL_FingerID id) {
+        SDL_Event e{};
+        e.type = engine::SdlEventPump::TouchCancelEvent();
+        e.user.code = static_cast<Sint32>(id);
+        Send(e);
+    }
     void FocusLost() { Window(SDL_WINDOWEVENT_FOCUS_LOST); }
     void FocusGained() { Window(SDL_WINDOWEVENT_FOCUS_GAINED); }
     void Window(Uint8 what) {
@@ -56,6 +67,15 @@ public:
 private:
     int X(engine::Vec2 at) const { return static_cast<int>(at.x + 0.5f); }
     int Y(engine::Vec2 at) const { return static_cast<int>(static_cast<float>(engine.ScreenHeight()) - at.y + 0.5f); }
+    SDL_Event Finger(Uint32 type, SDL_FingerID id, engine::Vec2 at) const {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.touchId = 1;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = at.x / static_cast<float>(engine.ScreenWidth());
+        e.tfinger.y = 1.0f - at.y / static_cast<float>(engine.ScreenHeight());
+        return e;
+    }
     SDL_Event Button(Uint32 type, engine::Vec2 at) const {
         SDL_Event e{};
         e.type = type;
