@@ -157,13 +157,15 @@ void EventSystem::BeginDragIfFar(Pointer& p) {
     if (p.dragging) return;
     ScrollRect* s = p.drag.Get();
     if (!s || !s->IsActiveAndEnabled() || s->Dragging()) return;  // one finger drags a list at a time
-    if ((p.position - p.pressPosition).Length() < dragThreshold * engine.input().PixelsPerPoint()) return;
+    const Vec2 travel = p.position - p.pressPosition;
+    const float threshold = dragThreshold * engine.input().PixelsPerPoint();
+    if (travel.Length() < threshold) return;
     p.dragging = true;
     // The finger scrolls now: it no longer clicks, and the control it landed on was not chosen.
     if (Button* b = p.press.Get()) Deselect(&b->sceneObject());
     p.press = nullptr;
     p.inside = false;
-    s->BeginDrag(p.pressPosition);
+    s->BeginDrag(p.pressPosition + travel.Normalized() * threshold);
 }
 
 void EventSystem::PointerMove(Pointer& p) {

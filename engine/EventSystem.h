@@ -5,8 +5,10 @@
 //
 // Pointer rules: a finger that goes down presses the button found from the topmost element under
 // it upwards (its own object or an ancestor), and may drag the nearest ScrollRect found the same
-// way. Moving further than dragThreshold points (pixels at the input's PixelsPerPoint) starts the drag and cancels the press; coming up
-// over the same button clicks it. Every finger is handled on its own.
+// way. Moving as far as dragThreshold points (pixels at the input's PixelsPerPoint) starts the
+// drag and cancels the press; the list then follows from the point where the finger crossed the
+// threshold, so it starts without a jump. Coming up over the same button clicks it. Every finger
+// is handled on its own.
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -51,7 +53,8 @@ public:
     // True when some element is under the point (RaycastAll would not be empty).
     bool IsPointerOverUI(Vec2 screenPoint) const;
 
-    // Pixels a finger must travel before it starts dragging a ScrollRect.
+    // How far a finger must travel before it starts dragging a ScrollRect (the game sets its
+    // tap threshold here).
     float dragThreshold = 10;  // points
 
     // The selected control (the last interactable button pressed); none after a press elsewhere.

@@ -313,6 +313,7 @@ void RegisterGameplayScene(engine::Engine& e) {
         // The first game's hint over the field: a hand that drags and taps, and one line.
         auto* firstHint = managerObject->AddComponent<gp::FirstPlayHint>();
         firstHint->clickScript = click;
+        firstHint->timer = timer;
         firstHint->hint = Node(hud, "FirstPlayHint", {0.5f, 0.5f}, {0, 40}, {900, 560});
         Panel(firstHint->hint, engine::Color::Hex(0x1d1530, 0.8f), 60, false);
         SceneObject* ring = Node(firstHint->hint, "TapRing", {0.5f, 0.5f}, {-22, 214}, {110, 110});

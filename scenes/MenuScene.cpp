@@ -14,6 +14,7 @@
 #include "game/popup/LevelPopup.h"
 #include "game/popup/SettingsPopup.h"
 #include "game/scripts/MenuUIScript.h"
+#include "kit/ui/BackKeyQuit.h"
 #include "kit/ui/LanguageController.h"
 #include "kit/ui/SwitchButton.h"
 #include "scenes/UiBuild.h"
@@ -261,6 +262,13 @@ void RegisterMenuScene(engine::Engine& e) {
         auto* gift = TextButton(canvas, "Gift", {0.5f, 0}, {230, 170}, {440, 170}, palette::gold, "menuCoinGift",
                                 [menu] { menu->MoneyRewardAdButton(); }, "Images/ui/gift", 50);
         menu->moneyRewardAdObject = &gift->sceneObject();
+
+        // The back key on the menu: on a desktop, a second press within two seconds of this
+        // notice quits.
+        auto* quit = canvas->AddComponent<com::tarnwick::plinth::ui::BackKeyQuit>();
+        quit->notice = Node(canvas, "BackNotice", {0.5f, 0}, {0, 380}, {900, 110});
+        Panel(quit->notice, engine::Color(0, 0, 0, 0.6f), 55, false);
+        Label(Fill(quit->notice, "Text", 12), "backAgainToQuit", 46, palette::cream, true);
 
         SceneObject* popupCanvas = Canvas(eng, "PopupCanvas", 10);
         Fill(popupCanvas, "PopupLayer")->tag = "PopupLayer";

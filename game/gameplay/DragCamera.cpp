@@ -8,6 +8,7 @@
 #include "engine/EventSystem.h"
 #include "engine/Input.h"
 #include "engine/ui/RectTransform.h"
+#include "game/gameplay/ClickScript.h"
 #include "kit/util/TouchController.h"
 
 namespace com::tarnwick::varrow::gameplay {
@@ -170,10 +171,21 @@ void DragCamera::Pan() {
     heldAcrossPause = -1;
     if (phase == engine::TouchPhase::Began || first.fingerId != dragFinger) {
         dragOrigin = cam->ScreenToWorldPoint({screen.x, screen.y, -10.0f});
+        // A finger left over from a pinch was never a tap: it pans at once.
+        panning = phase != engine::TouchPhase::Began;
+        pressScreen = screen;
         dragFinger = first.fingerId;
         return;
     }
     if (phase != engine::TouchPhase::Moved && phase != engine::TouchPhase::Stationary) return;
+    if (!panning) {
+        const engine::Vec2 travel = screen - pressScreen;
+        const float threshold = ClickScript::TapThreshold(engine().input());
+        if (travel.Length() < threshold) return;
+        panning = true;
+        const engine::Vec2 crossed = pressScreen + travel.Normalized() * threshold;
+        dragOrigin = cam->ScreenToWorldPoint({crossed.x, crossed.y, -10.0f});
+    }
     const engine::Vec3 p = cam->ScreenToWorldPoint({screen.x, screen.y, -10.0f});
     move = {dragOrigin.x - p.x, dragOrigin.y - p.y, 0};
     if (move.x == 0 && move.y == 0) return;

@@ -1,6 +1,9 @@
 #pragma once
-// Pans and zooms the main camera. One finger drags: the grabbed point stays under the finger until
-// the camera reaches the edge of its range, where it stops (the finger may run on). Two fingers
+// Pans and zooms the main camera. One finger drags once it has travelled the tap threshold
+// (ClickScript::TapThreshold) from where it went down: below it the touch is a tap and the view
+// stays still; past it the view follows from the point where the finger crossed the threshold,
+// so it starts without a jump, and the grabbed point then stays under the finger until the
+// camera reaches the edge of its range, where it stops (the finger may run on). Two fingers
 // pinch, the mouse wheel over the field and the + and - keys zoom between the scene's view (1x)
 // and MAX_ZOOM, keeping the world point under the fingers' middle (the cursor; for keys the
 // screen's centre) where it is; the camera is then kept inside its range.
@@ -93,6 +96,8 @@ private:
     float zoom = 1;
     float baseSize = 0;      // the scene's orthographic size (portrait, 1x)
     int dragFinger = -1;     // the finger the pan follows; -1: none
+    engine::Vec2 pressScreen;  // where that finger went down, pixels
+    bool panning = false;      // it has passed the tap threshold: the view follows it
     int heldAcrossPause = -1;  // a finger down while the app was paused: it pans nothing
     bool pinching = false;
     int pinchA = -1, pinchB = -1;  // the pinching fingers

@@ -222,13 +222,26 @@ void GameManagerScript::Spent(int coins) {
 }
 
 void GameManagerScript::Update() {
-    if (!Playing() || !timer->timerRunning) return;
+    if (pauseWhenAble) PauseAfterFocusLoss();
+    if (!Playing() || !timer->Advancing()) return;
     sinceSave += engine().time.deltaTime;
     if (sinceSave >= SAVE_INTERVAL) SaveGameInPlay();
 }
 
 void GameManagerScript::OnApplicationPause(bool paused) {
-    if (paused) SaveGameInPlay();
+    if (!paused) return;
+    SaveGameInPlay();
+    pauseWhenAble = true;
+    PauseAfterFocusLoss();
+}
+
+void GameManagerScript::PauseAfterFocusLoss() {
+    auto* popups = PopupController::Existing();
+    if (popups && popups->Animating()) return;
+    pauseWhenAble = false;
+    if (!InPlay()) return;
+    Pause();
+    ShowReturnPopup();  // quietly: the player is away
 }
 
 void GameManagerScript::ShowTarget() {
@@ -264,11 +277,15 @@ bool GameManagerScript::InPlay() const {
 
 void GameManagerScript::ReturnToMainMenu() {
     if (!InPlay()) return;
+    Pause();
+    OpenReturnPopup();
+}
+
+void GameManagerScript::Pause() {
     clickScript->isClickable = false;
     timer->timerRunning = false;
     camera->gameStarted = false;
     SaveGameInPlay();
-    OpenReturnPopup();
 }
 
 void GameManagerScript::ManageClick(const std::vector<engine::RaycastHit2D>& hits) {
@@ -413,6 +430,10 @@ void GameManagerScript::OpenStartGamePopup() {
 
 void GameManagerScript::OpenReturnPopup() {
     PlayFX("Button_18_Pack2");
+    ShowReturnPopup();
+}
+
+void GameManagerScript::ShowReturnPopup() {
     PopupController::Instance()->Open<popup::ReturnPopup>("ReturnPopup", [this](popup::ReturnPopup* p) {
         if (p->background) p->background->picture = returnBack;
     });

@@ -134,6 +134,13 @@ private:
     bool ended = false;    // won, lost or left (a continue after a loss starts it again)
     float sinceSave = 0;   // running-clock seconds since the last save
     bool saveFailed = false;  // the store refused a save of this game
+    // The app lost its focus or went to the background: a game in play pauses under the return
+    // popup, so the player comes back to it paused. Waits while a popup is still opening or
+    // closing (one that is closing may be about to start or resume the game).
+    bool pauseWhenAble = false;
+    void PauseAfterFocusLoss();
+    void Pause();            // input, clock and camera off, the game saved
+    void ShowReturnPopup();  // OpenReturnPopup without its sound
 };
 
 }  // namespace com::tarnwick::varrow::manager

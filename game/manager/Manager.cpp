@@ -7,6 +7,7 @@
 #include "game/config/Config.h"
 #include "game/config/Constants.h"
 #include "game/config/LevelData.h"
+#include "engine/EventSystem.h"
 #include "engine/Log.h"
 #include "game/manager/SoundManager.h"
 
@@ -17,6 +18,8 @@ using config::GameMode;
 
 void Manager::Awake() {
     BaseManager::Awake();
+    // One touch rule for the whole game: a list starts to scroll where a tap on the field ends.
+    engine().ui().dragThreshold = config::Constants::TOUCH_THRESHOLD;
     config::Config::Instance()->LoadAllConfig();
     coinSystem = std::make_unique<com::tarnwick::plinth::manager::BasicCoinSystem>();
 }

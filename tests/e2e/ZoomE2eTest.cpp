@@ -106,7 +106,8 @@ TEST_F(E2eZoom, TheFieldCanBePannedAtTheLimitAndANewGameStartsAtOne) {
     touches->Drag(touches->NextFrame(), mid, mid + engine::Vec2{-100, 0}, 5);
     Tick(8);
     const float ppu = Eng().MainCamera()->PixelsPerUnit();
-    EXPECT_NEAR(Eng().MainCamera()->transform().Position().x - before.x, 100 / ppu, 1e-3f);
+    // The view follows the 100 px less the tap threshold's 20, as at 1x.
+    EXPECT_NEAR(Eng().MainCamera()->transform().Position().x - before.x, 80 / ppu, 1e-3f);
 
     // Leave through the return popup and start again: 1x.
     engine::SceneObject* back = Eng().FindByName("Return");
