@@ -154,7 +154,7 @@ SceneObject* LostPopup(engine::Engine& e, SceneObject* parent) {
             engine::Color::White(), true);
     lost->extraTimeButton = extra;
     SceneObject* needs = Node(card, "ExtraTimeNeeds", {0.5f, 0}, {0, 190}, {680, 56});
-    Label(needs, com::tarnwick::varrow::config::LanguageKeys::POWER_UP_NEEDS_COINS, 38, palette::red, true, {std::to_string(GameManagerScript::EXTRA_TIME_LEAST_BALANCE)});
+    Label(needs, com::tarnwick::varrow::config::LanguageKeys::POWER_UP_NEEDS_MORE_COINS, 38, palette::red, true, {std::to_string(GameManagerScript::POWER_UP_PRICE)});
     lost->extraTimeNeeds = needs->GetComponent<com::tarnwick::plinth::ui::LanguageController>();
     // Wide enough for the longest label on one line ("Yeniden dene").
     TextButton(card, "Retry", {0.5f, 0}, {-200, 50}, {380, 120}, palette::blue, "retry",
@@ -261,26 +261,27 @@ void RegisterGameplayScene(engine::Engine& e) {
             const char* name;
             const char* icon;
             std::function<void()> act;
-            int requiredCoins;  // extra time needs more than its price
+            bool needsMoreThanPrice;  // extra time
         };
         const int price = GameManagerScript::POWER_UP_PRICE;
         const PowerUp powerUps[] = {
-            {"Rotate", "Images/ui/rotate", [game] { game->rotateClick(); }, price},
-            {"Delete", "Images/ui/delete", [game] { game->deleteClick(); }, price},
-            {"ExtraTime", "Images/ui/extra_time", [game] { game->ButtonGetExtraTime(); }, price + 1},
+            {"Rotate", "Images/ui/rotate", [game] { game->rotateClick(); }, false},
+            {"Delete", "Images/ui/delete", [game] { game->deleteClick(); }, false},
+            {"ExtraTime", "Images/ui/extra_time", [game] { game->ButtonGetExtraTime(); }, true},
         };
         for (int i = 0; i < 3; ++i) {
             SceneObject* slot = Node(bottom, powerUps[i].name, {0.5f, 0.5f}, {(static_cast<float>(i) - 1.0f) * 320.0f, 0}, {290, 160});
             auto* panel = Panel(slot, palette::accent, 50);
-            auto* b = slot->AddComponent<engine::Button>();
-            b->onClick.Add(powerUps[i].act);
+            slot->AddComponent<engine::Button>();
             auto* icon = Picture(Node(slot, "Icon", {0, 0.5f}, {20, 0}, {120, 120}), powerUps[i].icon);
             SceneObject* priceNode = Node(slot, "Price", {1, 0.5f}, {-14, 0}, {140, 120});
             Picture(Node(priceNode, "Coin", {0, 0.5f}, {0, 0}, {48, 48}), "Images/ui/coin");
             auto* priceText = Literal(Node(priceNode, "Amount", {1, 0.5f}, {0, 0}, {92, 80}), std::to_string(price), 40,
                                       engine::Color::White(), true);
             auto* look = slot->AddComponent<gp::PowerUpButton>();
-            look->requiredCoins = powerUps[i].requiredCoins;
+            look->price = price;
+            look->needsMoreThanPrice = powerUps[i].needsMoreThanPrice;
+            look->purchase = powerUps[i].act;
             look->panel = panel;
             look->icon = icon;
             look->priceText = priceText;

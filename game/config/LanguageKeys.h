@@ -28,6 +28,8 @@ public:
     static constexpr const char* RESULT_NEW_BEST = "resultNewBest";
     // A power-up the balance cannot pay for ("{0}" the coins it needs).
     static constexpr const char* POWER_UP_NEEDS_COINS = "powerUpNeedsCoins";
+    // One that needs a balance above its price, extra time ("{0}" the price).
+    static constexpr const char* POWER_UP_NEEDS_MORE_COINS = "powerUpNeedsMoreCoins";
     // The game left in play, offered at the menu, by its mode.
     static constexpr const char* CONTINUE_LEVEL = "continueLevel";
     static constexpr const char* CONTINUE_CLASSIC = "continueClassic";

@@ -35,6 +35,8 @@ public:
     void ShowTimeChange(float seconds);
     // A message rising over a UI element.
     void ShowMessage(const engine::RectTransform& over, const std::string& text);
+    // The width a message's backing takes, in canvas units: its text and a margin each side.
+    static float MessageWidth(const std::string& text, float fontSize);
     // "+5", "\u221210" (a true minus sign).
     static std::string SecondsText(float seconds);
 

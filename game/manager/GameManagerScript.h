@@ -99,8 +99,7 @@ public:
     void rotateClick();
     void deleteClick();
     bool GetExtraTime();
-    // Extra time is sold only to a balance above its price (so at least 501 whole coins).
-    static constexpr int EXTRA_TIME_LEAST_BALANCE = POWER_UP_PRICE + 1;
+    // Extra time is sold only to a balance above its price.
     static bool CanBuyExtraTime();
     void ButtonGetExtraTime() { GetExtraTime(); }
 

@@ -116,9 +116,38 @@ TEST_F(E2eFeedback, APowerUpTheBalanceCantBuyIsGreyedAndATapSaysWhyAndChargesNot
     Tick(80);
     const float clock = Clock().timeRemaining;
     TapPowerUp("ExtraTime");
-    EXPECT_TRUE(Has(RisingTexts(), "Needs 501 coins"));
+    EXPECT_TRUE(Has(RisingTexts(), "Needs more than 500 coins"));
     EXPECT_LT(Clock().timeRemaining, clock);
     EXPECT_EQ(Coins(), 500.0f);
+    // The button sits at the window's right edge; its message shows whole, backing and all.
+    for (RisingLabel* r : Eng().FindObjectsOfType<RisingLabel>()) {
+        if (r->sceneObject().GetComponentsInChildren<engine::Text>()[0]->text != "Needs more than 500 coins") continue;
+        const engine::Rect box = r->GetComponent<engine::RectTransform>()->ScreenRect();
+        EXPECT_GE(box.x, 0.0f);
+        EXPECT_LE(box.x + box.w, static_cast<float>(Eng().ScreenWidth()));
+        EXPECT_GE(box.w, GameFeedback::MessageWidth("Needs more than 500 coins", 38) * r->GetComponent<engine::RectTransform>()->PixelsPerUnit().x - 1);
+    }
+}
+
+// A purchase the balance paid for says nothing of a refusal, though the balance left can no
+// longer pay for another.
+TEST_F(E2eFeedback, APowerUpBoughtThroughATapIsNeverCalledRefused) {
+    struct Case {
+        const char* button;
+        float balance;
+    };
+    for (const Case c : {Case{"Rotate", 800}, Case{"Delete", 650}, Case{"ExtraTime", 800}}) {
+        SCOPED_TRACE(c.button);
+        Begin("level", 1);
+        Manager::Instance()->CoinSystem()->AddCoins(static_cast<int>(c.balance - Coins()));
+        Tick();
+        ASSERT_EQ(Coins(), c.balance);
+        TapPowerUp(c.button);
+        EXPECT_EQ(Coins(), c.balance - 500);
+        for (const std::string& text : RisingTexts()) EXPECT_EQ(text.find("Needs"), std::string::npos) << text;
+        touches.reset();
+        eng.reset();
+    }
 }
 
 TEST_F(E2eFeedback, ExtraTimeShowsPlusTenAndDeleteFadesWhatItRemoves) {
