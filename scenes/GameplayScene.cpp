@@ -10,6 +10,7 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "game/config/LanguageKeys.h"
+#include "game/gameplay/AchievementToast.h"
 #include "game/gameplay/ClickScript.h"
 #include "game/gameplay/CoinCountScript.h"
 #include "game/gameplay/CorrectObjectDisplay.h"
@@ -247,6 +248,7 @@ void RegisterGameplayScene(engine::Engine& e) {
         feedback->clockText = clockLabel;
         feedback->clockColor = clockLabel->color;
         feedback->timer = timer;
+        feedback->targetPicture = display->image;
         game->feedback = feedback;
         SceneObject* coins = Node(right, "Coins", {1, 0}, {0, 0}, {290, 88});
         Panel(coins, engine::Color(0, 0, 0, 0.25f), 30, false);
@@ -337,9 +339,12 @@ void RegisterGameplayScene(engine::Engine& e) {
         Picture(tick, "Images/ui/tick");
         game->tick = tick;
 
-        // --- popups above everything
+        // --- popups above everything but the achievement banners
         SceneObject* popupCanvas = Canvas(eng, "PopupCanvas", 10);
         Fill(popupCanvas, "PopupLayer")->tag = "PopupLayer";
+        auto* toast = managerObject->AddComponent<gp::AchievementToast>();
+        toast->layer = Fill(Canvas(eng, "ToastCanvas", 20), "Toasts");
+        game->achievementToast = toast;
     });
 }
 

@@ -21,6 +21,8 @@ public:
     // An achievement's name and explanation, by its row in the table (from 1): prefix + row.
     static constexpr const char* ACHIEVEMENT_NAME_PREFIX = "AchievementDesc";
     static constexpr const char* ACHIEVEMENT_EXPLANATION_PREFIX = "AchievementExp";
+    // The banner over an achievement just won.
+    static constexpr const char* ACHIEVEMENT_UNLOCKED = "achievementUnlocked";
     // A game's result lines ("{0}" the time or finds) and the new-best mark.
     static constexpr const char* RESULT_TIME = "resultTime";
     static constexpr const char* RESULT_FINDS = "resultFinds";

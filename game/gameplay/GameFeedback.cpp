@@ -21,6 +21,7 @@ constexpr float MARK_SIZE = 96;  // canvas units
 constexpr float MESSAGE_PADDING = 36;    // canvas units each side of a message's text
 constexpr float MESSAGE_MARGIN = 16;     // canvas units kept clear of the window's edge
 constexpr float MESSAGE_SECONDS = 1.6f;  // long enough to read a message, not only a number
+constexpr float TARGET_DONE_SECONDS = 0.9f;
 // The game's bold font averages under this share of its size per letter (DejaVu Sans Bold, in
 // English and Turkish), so a message measured so is never cut by its own backing.
 constexpr float BOLD_LETTER_WIDTH = 0.62f;
@@ -82,6 +83,26 @@ void GameFeedback::ShowTimeChange(float seconds) {
 void GameFeedback::ShowMessage(const engine::RectTransform& over, const std::string& text) {
     const engine::Rect r = over.ScreenRect();
     Rise({r.Center().x, r.y + r.h}, text, engine::Color::White(), 38, true);
+}
+
+void GameFeedback::ShowTargetDone() {
+    if (!layer || !targetPicture) return;
+    const engine::Rect r = targetPicture->rectTransform().ScreenRect();
+    const engine::Vec2 ppu = targetPicture->rectTransform().PixelsPerUnit();
+    engine::SceneObject* o = PinnedAt(layer, "TargetDone", r.Center(), {r.w / ppu.x, r.h / ppu.y});
+    auto* rising = o->AddComponent<RisingLabel>();
+    rising->duration = TARGET_DONE_SECONDS;
+    rising->rise = 0;
+    auto* done = o->AddComponent<engine::Image>();
+    done->picture = targetPicture->picture;
+    done->raycastTarget = false;
+    engine::SceneObject* tick = layer->engine().CreateObject("Tick", o);
+    auto* tickRect = tick->AddComponent<engine::RectTransform>();
+    tickRect->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    tickRect->sizeDelta = {r.w / ppu.x * 0.8f, r.h / ppu.y * 0.8f};
+    auto* mark = tick->AddComponent<engine::Image>();
+    mark->picture = "Images/ui/tick";
+    mark->raycastTarget = false;
 }
 
 float GameFeedback::MessageWidth(const std::string& text, float fontSize) {

@@ -15,6 +15,7 @@
 #include "game/config/AchievementSchema.h"
 #include "game/config/Achivements.h"
 #include "game/config/Config.h"
+#include "game/gameplay/AchievementToast.h"
 #include "game/gameplay/ClickScript.h"
 #include "game/gameplay/CorrectObjectDisplay.h"
 #include "game/gameplay/DragCamera.h"
@@ -304,6 +305,7 @@ void GameManagerScript::Judge(const std::vector<engine::RaycastHit2D>& hits) {
     howManyCorrectsToFind->updateCorrObjAmount(static_cast<float>(howManyCorrObjLeft));
     if (howManyCorrObjLeft > 0) return;
 
+    if (feedback) feedback->ShowTargetDone();
     ++whichCorrectObject;
     if (rotatePowerUpUsed) {
         if (const auto* copies = objectGenerator->ActiveObjects().Find(rotationID))
@@ -362,7 +364,13 @@ void GameManagerScript::GameWon() {
         for (int32_t starTime : *gameInfo->starTimes)
             if (timer->timeRemaining >= static_cast<float>(starTime)) ++starsEarned;
     EndGame(payout);
-    OpenWonPopup(payout);
+    // The result is stored; the popup waits for the last find's pop to play out.
+    StartTask(OpenWonPopupAfterTheFind(payout));
+}
+
+engine::Task GameManagerScript::OpenWonPopupAfterTheFind(int coins) {
+    co_await engine::Seconds{WON_POPUP_DELAY};
+    OpenWonPopup(coins);
 }
 
 void GameManagerScript::GameLost() {
@@ -396,8 +404,10 @@ void GameManagerScript::EndGame(int payout) {
     // A broken achievement table must not leave a finished game running: the error is logged
     // and play stops all the same.
     try {
-        if (auto* achievements = config::Achivements::Instance())
-            achievements->CheckAchievements(generatedValues, gameInfo->gameMode);
+        if (auto* achievements = config::Achivements::Instance()) {
+            const std::vector<std::string> won = achievements->CheckAchievements(generatedValues, gameInfo->gameMode);
+            if (achievementToast) achievementToast->Show(won);
+        }
     } catch (const std::exception& e) {
         engine::Log::Error(std::string("GameManagerScript: achievements not evaluated: ") + e.what());
     }

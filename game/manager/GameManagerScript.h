@@ -12,10 +12,12 @@
 #include "engine/Component.h"
 #include "engine/Physics2D.h"
 #include "engine/SceneObject.h"
+#include "engine/Task.h"
 #include "game/config/GameInfo.h"
 #include "game/config/SavedGame.h"
 
 namespace com::tarnwick::varrow::gameplay {
+class AchievementToast;
 class ClickScript;
 class CorrectObjectDisplay;
 class DragCamera;
@@ -30,6 +32,8 @@ namespace com::tarnwick::varrow::manager {
 class GameManagerScript : public engine::Component {
 public:
     static constexpr int POWER_UP_PRICE = 500;
+    // Game seconds between the last find and the won popup: the find's pop and the tick show.
+    static constexpr float WON_POPUP_DELAY = 0.8f;
 
     // Scene data.
     engine::SceneObject* tick = nullptr;  // the check mark shown when every target was found
@@ -42,6 +46,7 @@ public:
     gameplay::TimerScript* timer = nullptr;
     gameplay::CorrectObjectDisplay* corrObjDisp = nullptr;
     gameplay::GameFeedback* feedback = nullptr;  // marks and clock changes; none: play without them
+    gameplay::AchievementToast* achievementToast = nullptr;  // says which achievements a game won
 
     // Game state.
     bool rotatePowerUpUsed = false;
@@ -126,6 +131,7 @@ private:
     void Spent(int coins);
     bool DrawBatch();
     void PlayFX(const std::string& name);
+    engine::Task OpenWonPopupAfterTheFind(int coins);
 
     uint64_t inputsDigest = 0;  // of the settings as the game started
     static inline std::function<void(const std::string&)> onFieldBuilt;

@@ -7,6 +7,7 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/gameplay/CorrectObjectDisplay.h"
 #include "game/gameplay/FindPop.h"
 #include "game/gameplay/GameFeedback.h"
 #include "game/gameplay/MissMark.h"
@@ -178,6 +179,33 @@ TEST_F(E2eFeedback, ATimedGameShowsPlusFiveInGreenWhenATargetIsDone) {
     AddPlayer();
     ASSERT_TRUE(RunUntil([&] { return Has(RisingTexts(), "+5") || Game()->whichCorrectObject > 0; }, 30));
     EXPECT_TRUE(Has(RisingTexts(), "+5"));
+}
+
+// A completed target is ticked over the HUD's target picture as the next one shows; the last
+// find's pop and the check mark play out before the won popup covers the field.
+TEST_F(E2eFeedback, ACompletedTargetIsTickedAndTheLastFindPlaysOutBeforeTheWonPopup) {
+    Begin("level", 1);
+    AddPlayer();
+    std::vector<std::string> doneMarks;  // the pictures ticked, in order
+    std::string shownTarget = Game()->corrObjDisp->image->picture;
+    int wonFrame = -1, popupFrame = -1, lastPopFrame = -1;
+    for (int frame = 0; frame < 60 * 60 && popupFrame < 0; ++frame) {
+        Tick();
+        if (engine::SceneObject* o = Eng().FindByName("TargetDone"))
+            if (o->Find("Tick") && (doneMarks.empty() || o->GetComponent<engine::Image>()->picture != doneMarks.back()))
+                doneMarks.push_back(o->GetComponent<engine::Image>()->picture);
+        if (wonFrame < 0 && Game()->isGameWon) wonFrame = frame;
+        if (!Eng().FindObjectsOfType<FindPop>().empty()) lastPopFrame = frame;
+        if (OpenPopup() == "WonPopup") popupFrame = frame;
+    }
+    ASSERT_GE(wonFrame, 0);
+    ASSERT_GE(popupFrame, 0);
+    // Level 1 has two targets: each is ticked once, the first as it was shown.
+    ASSERT_EQ(doneMarks.size(), 2u);
+    EXPECT_EQ(doneMarks[0], shownTarget);
+    EXPECT_GE(popupFrame - wonFrame, static_cast<int>(GameManagerScript::WON_POPUP_DELAY * 60) - 1);
+    EXPECT_LT(lastPopFrame, popupFrame);
+    EXPECT_TRUE(Game()->tick->ActiveSelf());
 }
 
 }  // namespace
