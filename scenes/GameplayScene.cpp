@@ -73,9 +73,11 @@ SceneObject* StartPopup(engine::Engine& e, SceneObject* parent) {
             Picture(pic, "Images/ui/star");
             p->stars[static_cast<size_t>(star++)] = pic;
         }
-        SceneObject* time = Node(line, "Time", {1, 0.5f}, {-30, 0}, {260, 80});
+        // "1:10 left": the time left on the clock that earns the row's stars.
+        SceneObject* time = Node(line, "Time", {1, 0.5f}, {-150, 0}, {200, 80});
         p->starLossWhen[static_cast<size_t>(row)] = Literal(time, "", 48, palette::ink, true);
         p->starLossWhen[static_cast<size_t>(row)]->hAlign = engine::HAlign::Right;
+        Label(Node(line, "Left", {1, 0.5f}, {-24, 0}, {116, 70}), "starTimeLeft", 40, palette::ink)->hAlign = engine::HAlign::Left;
     }
     p->classicInfo = Node(card, "ClassicInfo", {0.5f, 1}, {0, -360}, {800, 420});
     Panel(p->classicInfo, palette::cream, 40, false);
@@ -105,29 +107,52 @@ SceneObject* ReturnPopupTemplate(engine::Engine& e, SceneObject* parent) {
 }
 
 SceneObject* WonPopup(engine::Engine& e, SceneObject* parent) {
+    using com::tarnwick::varrow::config::LanguageKeys;
     SceneObject* card = nullptr;
-    SceneObject* root = PopupFrame(e, parent, "WonPopup", {900, 1160}, &card);
+    SceneObject* root = PopupFrame(e, parent, "WonPopup", {900, 1240}, &card);
     auto* p = root->AddComponent<pop::GameWonPopupScript>();
     Label(Node(card, "Title", {0.5f, 1}, {0, -60}, {820, 110}), "wonTitle", 72, palette::ink, true);
+    // A level: its stars, the time left with the best, and the star it missed.
+    SceneObject* level = Fill(card, "LevelResult");
+    p->levelResult = level;
     for (int i = 0; i < 3; ++i) {
         const float x = (static_cast<float>(i) - 1.0f) * 210.0f;
         const float y = i == 1 ? -210.0f : -250.0f;
         const float size = i == 1 ? 200.0f : 170.0f;
-        SceneObject* empty = Node(card, "EmptyStar", {0.5f, 1}, {x, y}, {size, size});
+        SceneObject* empty = Node(level, "EmptyStar", {0.5f, 1}, {x, y}, {size, size});
         Picture(empty, "Images/ui/star_empty");
-        SceneObject* full = Node(card, "Star", {0.5f, 1}, {x, y}, {size, size});
+        SceneObject* full = Node(level, "Star", {0.5f, 1}, {x, y}, {size, size});
         Picture(full, "Images/ui/star");
         p->emptyStars[static_cast<size_t>(i)] = empty;
         p->stars[static_cast<size_t>(i)] = full;
     }
-    p->resultText = Literal(Node(card, "Result", {0.5f, 1}, {0, -440}, {840, 80}), "", 44, palette::ink, true);
-    p->newBestMark = Node(card, "NewBest", {0.5f, 1}, {0, -520}, {600, 70});
-    Panel(p->newBestMark, palette::gold, 35, false);
-    Label(Fill(p->newBestMark, "Text"), com::tarnwick::varrow::config::LanguageKeys::RESULT_NEW_BEST, 38, palette::ink, true);
-    SceneObject* coins = Node(card, "Coins", {0.5f, 1}, {0, -620}, {520, 120});
+    p->resultText = Literal(Node(level, "Result", {0.5f, 1}, {0, -430}, {840, 70}), "", 44, palette::ink, true);
+    p->missedStarText = Literal(Node(level, "MissedStar", {0.5f, 1}, {0, -505}, {840, 56}), "", 38, palette::accent, true);
+    // A classic or timed game: a row each for time, finds, misses and best.
+    SceneObject* free = Fill(card, "FreeResult");
+    p->freeResult = free;
+    constexpr float ROW = 90;
+    SceneObject* table = Node(free, "Rows", {0.5f, 1}, {0, -190}, {760, ROW * 4 + 30});
+    Panel(table, palette::cream, 40, false);
+    for (size_t i = 0; i < pop::GameWonPopupScript::ROWS; ++i) {
+        SceneObject* row = Node(table, "Row" + std::to_string(i), {0.5f, 1}, {0, -15 - ROW * static_cast<float>(i)}, {700, ROW});
+        p->rowLabels[i] = Literal(Node(row, "Label", {0, 0.5f}, {0, 0}, {420, 70}), "", 44, palette::ink);
+        p->rowLabels[i]->hAlign = engine::HAlign::Left;
+        p->rowValues[i] = Literal(Node(row, "Value", {1, 0.5f}, {0, 0}, {280, 70}), "", 50, palette::ink, true);
+        p->rowValues[i]->hAlign = engine::HAlign::Right;
+    }
+    p->newBestMark = Node(card, "NewBest", {0.5f, 1}, {0, -590}, {600, 64});
+    Panel(p->newBestMark, palette::gold, 32, false);
+    Label(Fill(p->newBestMark, "Text"), LanguageKeys::RESULT_NEW_BEST, 38, palette::ink, true);
+    // The coins paid: "+350" with what it is.
+    SceneObject* coins = Node(card, "Coins", {0.5f, 1}, {0, -680}, {600, 150});
     Panel(coins, palette::cream, 50, false);
-    Picture(Node(coins, "Icon", {0, 0.5f}, {24, 0}, {90, 90}), "Images/ui/coin");
-    p->coinsWon = Literal(Node(coins, "Amount", {0.5f, 0.5f}, {50, 0}, {340, 100}), "0", 64, palette::ink, true);
+    Picture(Node(coins, "Icon", {0, 0.5f}, {30, 0}, {100, 100}), "Images/ui/coin");
+    auto* plus = Literal(Node(coins, "Plus", {0, 1}, {150, -8}, {50, 90}), "+", 64, palette::ink, true);
+    plus->hAlign = engine::HAlign::Right;
+    p->coinsWon = Literal(Node(coins, "Amount", {0, 1}, {202, -8}, {360, 90}), "0", 64, palette::ink, true);
+    p->coinsWon->hAlign = engine::HAlign::Left;
+    Label(Node(coins, "Label", {0, 0}, {156, 12}, {420, 48}), "coinsEarned", 34, palette::ink)->hAlign = engine::HAlign::Left;
     auto* next = TextButton(card, "Next", {0.5f, 0}, {0, 220}, {700, 140}, palette::green, "nextLevel", PopupAction<pop::GameWonPopupScript>(root, 1));
     p->nextLevelButton = &next->sceneObject();
     TextButton(card, "Replay", {0.5f, 0}, {-180, 60}, {340, 120}, palette::blue, "replay", PopupAction<pop::GameWonPopupScript>(root, 3), "", 44);

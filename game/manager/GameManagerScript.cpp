@@ -289,6 +289,7 @@ void GameManagerScript::Judge(const std::vector<engine::RaycastHit2D>& hits) {
         }
     }
     if (!found) {
+        ++misses;
         PlayFX("Button_9_Pack2");
         const float change = gameInfo->gameMode == GameMode::ClassicMode ? 10.0f : -10.0f;
         timer->AddExtraTime(change);
@@ -432,7 +433,7 @@ void GameManagerScript::OpenWonPopup(int coins) {
     PopupController::Instance()->Open<popup::GameWonPopupScript>(
         "WonPopup", [this, coins](popup::GameWonPopupScript* p) {
             p->Initialize(starsEarned, coins);
-            p->ShowResult(timeTaken, clickedCorrectObjectCount, newBest);
+            p->ShowResult(timeTaken, clickedCorrectObjectCount, resumed ? -1 : misses, newBest);
         });
 }
 

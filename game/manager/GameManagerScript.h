@@ -60,6 +60,7 @@ public:
     int starsEarned = 0;
     int whichCorrectObject = 0;
     int clickedCorrectObjectCount = 0;
+    int misses = 0;  // taps judged a miss in this game (not kept by a saved game)
     std::string rotationID;
     float timeTaken = 0;   // seconds of the clock the last ended game used (level, classic)
     bool newBest = false;  // the last ended game set a new best
