@@ -271,6 +271,10 @@ engine::Task Tour::Run() {
     TOUR_AWAIT(Keys(engine::Key::Minus, 5));
     TOUR_AWAIT(Settle(0.5f));
     Shot("level1-play");  // in play, before any find
+    // Extra time at 100 coins: refused, and the refusal shows whole at the window's edge.
+    Tap("ExtraTime");
+    TOUR_AWAIT(Settle(0.3f));
+    Shot("power-up-refused");
     // Misses (ten seconds each) until the clock runs out: the lost popup at 100 coins, then Retry.
     for (int miss = 0; miss < 20 && !com::tarnwick::plinth::popup::PopupController::Instance()->IsPopupActive(); ++miss) {
         TapMiss();
@@ -285,11 +289,34 @@ engine::Task Tour::Run() {
     TOUR_AWAIT(WaitForPopup("StartGamePopup"));
     player->hold = false;
     TOUR_AWAIT(WaitForGameEnd(1));
-    TOUR_AWAIT(Settle(1.0f));
+    // The first level won: its achievements' banners over the won popup.
+    TOUR_AWAIT(Settle(0.6f));
+    Shot("achievement-toast");
+    TOUR_AWAIT(Settle(0.4f));
     Shot("level1-end");
-    player->afterWin = "next";
-    TOUR_AWAIT(Settle(1.5f));
-    player->afterWin = "stay";
+    // Level 2 begun with seven misses (70 of its 145 seconds), so the won popup says which star
+    // was missed and by how much.
+    player->hold = true;
+    Tap("Next");
+    TOUR_AWAIT(Settle(0.5f));
+    TOUR_AWAIT(WaitForPopup("StartGamePopup"));
+    TOUR_AWAIT(WaitForNoAdvert());  // the third game's end may show one
+    player->hold = false;           // the player starts the game, and is held between gestures
+    {
+        engine::Until playing{[this] {
+            using com::tarnwick::varrow::manager::Manager;
+            auto* gm = Manager::Instance() ? Manager::Instance()->GameManager.Get() : nullptr;
+            return gm && gm->InPlay() && player->Idle();
+        }};
+        co_await playing;
+    }
+    player->hold = true;
+    TOUR_AWAIT(Settle(0.3f));
+    for (int miss = 0; miss < 7; ++miss) {
+        TapMiss();
+        TOUR_AWAIT(Settle(0.3f));
+    }
+    player->hold = false;
     TOUR_AWAIT(WaitForGameEnd(2));
     TOUR_AWAIT(Settle(1.0f));
     Shot("level2-end");

@@ -182,7 +182,7 @@ SceneObject* ContinuePopupTemplate(engine::Engine& e, SceneObject* parent) {
 
 SceneObject* AchievementRow(engine::Engine& e, SceneObject* parent) {
     SceneObject* row = e.CreateObject("AchievementRow", parent);
-    row->AddComponent<engine::RectTransform>()->Pin({0, 1}, {0, 0}, {880, 210});
+    row->AddComponent<engine::RectTransform>()->Pin({0, 1}, {0, 0}, {880, 250});
     Panel(row, palette::cream, 40, false);
     auto* check = row->AddComponent<pop::AchievementDescCheck>();
     Picture(Node(row, "Trophy", {0, 0.5f}, {24, 0}, {130, 130}), "Images/ui/trophy");
@@ -196,6 +196,10 @@ SceneObject* AchievementRow(engine::Engine& e, SceneObject* parent) {
     check->achievementWonWhere = label("WonWhere", {660, -22}, {200, 60}, 32, true, palette::accent);
     check->achievementWonWhere->GetComponent<engine::Text>()->hAlign = engine::HAlign::Right;
     check->achievementExp = label("Explanation", {180, -92}, {660, 100}, 34, false, palette::ink);
+    // Under the explanation, at the right: how far a target counted over games has come.
+    SceneObject* progress = Node(row, "Progress", {1, 0}, {-24, 14}, {300, 50});
+    check->progressText = Literal(progress, "", 36, palette::accent, true);
+    check->progressText->hAlign = engine::HAlign::Right;
     // Over the trophy while the achievement is still to be won.
     SceneObject* lock = Node(row, "Lock", {0, 0.5f}, {24, 0}, {130, 130});
     Panel(lock, engine::Color(1, 1, 1, 0.7f), 65, false);

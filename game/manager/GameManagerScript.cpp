@@ -15,6 +15,7 @@
 #include "game/config/AchievementSchema.h"
 #include "game/config/Achivements.h"
 #include "game/config/Config.h"
+#include "game/gameplay/AchievementToast.h"
 #include "game/gameplay/ClickScript.h"
 #include "game/gameplay/CorrectObjectDisplay.h"
 #include "game/gameplay/DragCamera.h"
@@ -305,6 +306,7 @@ void GameManagerScript::Judge(const std::vector<engine::RaycastHit2D>& hits) {
         }
     }
     if (!found) {
+        ++misses;
         PlayFX("Button_9_Pack2");
         const float change = gameInfo->gameMode == GameMode::ClassicMode ? 10.0f : -10.0f;
         timer->AddExtraTime(change);
@@ -321,6 +323,7 @@ void GameManagerScript::Judge(const std::vector<engine::RaycastHit2D>& hits) {
     howManyCorrectsToFind->updateCorrObjAmount(static_cast<float>(howManyCorrObjLeft));
     if (howManyCorrObjLeft > 0) return;
 
+    if (feedback) feedback->ShowTargetDone();
     ++whichCorrectObject;
     if (rotatePowerUpUsed) {
         if (const auto* copies = objectGenerator->ActiveObjects().Find(rotationID))
@@ -379,7 +382,13 @@ void GameManagerScript::GameWon() {
         for (int32_t starTime : *gameInfo->starTimes)
             if (timer->timeRemaining >= static_cast<float>(starTime)) ++starsEarned;
     EndGame(payout);
-    OpenWonPopup(payout);
+    // The result is stored; the popup waits for the last find's pop to play out.
+    StartTask(OpenWonPopupAfterTheFind(payout));
+}
+
+engine::Task GameManagerScript::OpenWonPopupAfterTheFind(int coins) {
+    co_await engine::Seconds{WON_POPUP_DELAY};
+    OpenWonPopup(coins);
 }
 
 void GameManagerScript::GameLost() {
@@ -413,8 +422,10 @@ void GameManagerScript::EndGame(int payout) {
     // A broken achievement table must not leave a finished game running: the error is logged
     // and play stops all the same.
     try {
-        if (auto* achievements = config::Achivements::Instance())
-            achievements->CheckAchievements(generatedValues, gameInfo->gameMode);
+        if (auto* achievements = config::Achivements::Instance()) {
+            const std::vector<std::string> won = achievements->CheckAchievements(generatedValues, gameInfo->gameMode);
+            if (achievementToast) achievementToast->Show(won);
+        }
     } catch (const std::exception& e) {
         engine::Log::Error(std::string("GameManagerScript: achievements not evaluated: ") + e.what());
     }
@@ -443,7 +454,7 @@ void GameManagerScript::OpenWonPopup(int coins) {
     PopupController::Instance()->Open<popup::GameWonPopupScript>(
         "WonPopup", [this, coins](popup::GameWonPopupScript* p) {
             p->Initialize(starsEarned, coins);
-            p->ShowResult(timeTaken, clickedCorrectObjectCount, newBest);
+            p->ShowResult(timeTaken, clickedCorrectObjectCount, resumed ? -1 : misses, newBest);
         });
 }
 

@@ -272,9 +272,12 @@ TEST_F(ResumeE2e, NewGameGivesTheSavedGameUpAndLeavingFromTheReturnPopupLeavesNo
     ASSERT_TRUE(WaitForPopup("ContinuePopup", 2));
     TapButton("ContinuePopup", "NewGame");
     EXPECT_FALSE(prefs().HasKey(SavedGame::GAME_IN_PLAY_PREFS));
-    Tick(60);
-    EXPECT_EQ(OpenPopup(), "");
-    EXPECT_EQ(Eng().ActiveScene(), "MenuScene");
+    // A new game of the same mode, from its start popup.
+    ASSERT_TRUE(RunUntil([&] { return Eng().ActiveScene() == "GameplayScene"; }, 3));
+    ASSERT_TRUE(WaitForPopup("StartGamePopup", 2));
+    EXPECT_EQ(Game()->gameInfo->gameMode, com::tarnwick::varrow::config::GameMode::ClassicMode);
+    EXPECT_FALSE(Game()->resumed);
+    EXPECT_FALSE(prefs().HasKey(SavedGame::GAME_IN_PLAY_PREFS));
 
     // A game left from the return popup is over: the next start offers nothing.
     StartGame("timed");
