@@ -1,8 +1,9 @@
 #pragma once
 // Pans and zooms the main camera. One finger drags: the grabbed point stays under the finger until
 // the camera reaches the edge of its range, where it stops (the finger may run on). Two fingers
-// pinch, the mouse wheel over the field and the + and - keys zoom between the scene's view (1x)
-// and MAX_ZOOM, keeping the world point under the fingers' middle (the cursor; for keys the
+// pinch, the mouse wheel over the field and the + and - keys zoom between the widest view that
+// still helps (MinZoom: the whole field in the part of the view the HUD leaves clear) and
+// MAX_ZOOM, keeping the world point under the fingers' middle (the cursor; for keys the
 // screen's centre) where it is; the camera is then kept inside its range.
 //
 // The range is CameraBounds': every copy on the field can be brought wholly into the part of the
@@ -31,7 +32,6 @@ namespace com::tarnwick::varrow::gameplay {
 
 class DragCamera : public engine::Component {
 public:
-    static constexpr float MIN_ZOOM = 1.0f;
     static constexpr float MAX_ZOOM = 2.5f;
     static constexpr float WHEEL_STEP = 1.15f;  // zoom factor per wheel notch
     static constexpr float KEY_STEP = 1.25f;    // zoom factor per + or - press
@@ -40,8 +40,7 @@ public:
     engine::Vec3 move;        // this frame's movement (z 0)
     bool gameStarted = false;
     float maxX = 0, minX = 0, maxY = 0, minY = 0;  // field bounds, world units
-    // Scene data: the HUD bars over the field, one along the top edge and one along the bottom.
-    // Each is treated as a band across the whole width.
+    // Scene data: the HUD bars over the field, along its edges (see ClearScreenRect).
     std::vector<engine::RectTransform*> hudBars;
 
     void StartGame(float aMaxX, float aMaxY, float aMinX, float aMinY);
@@ -54,7 +53,9 @@ public:
         hasContent = true;
     }
 
-    // The part of the screen no HUD bar covers, pixels from the bottom left.
+    // The part of the screen no HUD bar covers, pixels from the bottom left. A bar wider than it
+    // is tall covers a band across the screen at its edge (top or bottom); a taller one a band
+    // down the screen at its side (left or right, as the HUD of a landscape window).
     engine::Rect ClearScreenRect() const;
     // The same part in world units at the camera's current position and zoom.
     engine::Rect ClearViewRect() const;
@@ -62,14 +63,20 @@ public:
     // The camera positions allowed at the current view (world units).
     engine::Rect Range() const;
 
-    // Magnification over the scene's view, MIN_ZOOM..MAX_ZOOM; a new game starts at 1. With the
+    // Magnification over the scene's view, MinZoom()..MAX_ZOOM; a new game starts at 1. With the
     // camera's position it is all a saved game needs to show the same view again.
     float Zoom() const { return zoom; }
+    // The lowest zoom: the one at which the whole field, and every picture reaching past its
+    // edges, fits in the part of the view no HUD bar covers. 1 when it fits at the scene's view
+    // already, or before the field is known. It follows the window's shape.
+    float MinZoom() const;
     // Zooms to `value` (clamped) keeping the world point under `screenPoint` (pixels) in place,
     // then keeps the view inside the bounds once the game has started.
     void SetZoom(float value, engine::Vec2 screenPoint);
     // Sets the camera's size for the zoom and the screen's shape (done every frame too).
     void ApplyZoom();
+    // The camera's orthographic size at 1x for the screen's shape (world units).
+    float BaseViewSize() const;
     // The radius of a tap's hit circle at the current zoom: `radius` at 1x, smaller as the view
     // magnifies, so a tap covers the same pixels at every zoom.
     float TapRadius(float radius) const { return radius / zoom; }

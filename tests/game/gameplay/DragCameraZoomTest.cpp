@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -52,7 +53,8 @@ TEST_F(DragCameraZoomTest, APinchZoomsAboutTheFingersMiddleAndTheTapCircleShrink
     EXPECT_NEAR(WorldAt(middle).x, under.x, 1e-4f);
     EXPECT_NEAR(WorldAt(middle).y, under.y, 1e-4f);
     EXPECT_FLOAT_EQ(dragCamera->TapRadius(0.1f), 0.05f);
-    // Further apart than the limit: held at 2.5x; back together: never below 1x.
+    // Further apart than the limit: held at 2.5x; back together: down to the widest view, where
+    // the whole field shows between the HUD bars, and no further.
     Pinch({200, 500}, {400, 500}, {0, 500}, {540, 500});
     Lift(0);
     Lift(1);
@@ -60,8 +62,12 @@ TEST_F(DragCameraZoomTest, APinchZoomsAboutTheFingersMiddleAndTheTapCircleShrink
     Pinch({100, 500}, {440, 500}, {260, 500}, {280, 500});
     Lift(0);
     Lift(1);
-    EXPECT_FLOAT_EQ(dragCamera->Zoom(), DragCamera::MIN_ZOOM);
-    EXPECT_FLOAT_EQ(camera->PixelsPerUnit(), 96.0f);
+    const float floor = dragCamera->MinZoom();
+    EXPECT_LT(floor, 1.0f);
+    EXPECT_FLOAT_EQ(dragCamera->Zoom(), floor);
+    EXPECT_FLOAT_EQ(camera->PixelsPerUnit(), 96.0f * floor);
+    const engine::Rect clear = dragCamera->ClearViewRect();
+    EXPECT_NEAR(std::max(9.0f / clear.w, 16.0f / clear.h), 1.0f, 1e-3f);  // the field just fits
 }
 
 TEST_F(DragCameraZoomTest, TheFingerLeftAfterAPinchPansFromWhereItIsWithoutAJump) {
@@ -116,7 +122,7 @@ TEST_F(DragCameraZoomTest, TheWheelZoomsAtTheCursorAndTheKeysStepAboutTheCentre)
         eng->input().ScrollWheel(cursor, notches);
         Frames(1);
         const float z = dragCamera->Zoom();
-        EXPECT_TRUE(z >= DragCamera::MIN_ZOOM && z <= DragCamera::MAX_ZOOM) << notches << " -> " << z;
+        EXPECT_TRUE(z >= dragCamera->MinZoom() && z <= DragCamera::MAX_ZOOM) << notches << " -> " << z;
         if (std::isnan(notches)) EXPECT_EQ(z, before);
         EXPECT_TRUE(std::isfinite(camera->transform().Position().x));
     }
