@@ -84,7 +84,9 @@ float DragCamera::BaseViewSize() const {
     const float w = static_cast<float>(engine().ScreenWidth());
     const float h = static_cast<float>(engine().ScreenHeight());
     float size = baseSize * (h / std::max(w, h));
-    if (w > h && maxX > minX) size = std::min(size, (maxX - minX) * h / (2 * w));
+    // A field narrower than that magnified until it spans the part of the width the HUD leaves.
+    const float clearWidth = ClearScreenRect().w;
+    if (w > h && maxX > minX && clearWidth > 0) size = std::min(size, (maxX - minX) * h / (2 * clearWidth));
     return size;
 }
 

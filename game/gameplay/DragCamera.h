@@ -16,7 +16,7 @@
 // The scene's orthographic size is the 1x view of a portrait screen; on a landscape screen the
 // view is cut to the same pixels per world unit as the screen turned upright, so objects keep
 // their size on screen, and further, where the field is narrower than that view, until the
-// field spans the whole width.
+// field spans the width between the HUD's columns.
 #include <vector>
 
 #include "engine/Component.h"

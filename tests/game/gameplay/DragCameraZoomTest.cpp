@@ -170,13 +170,15 @@ TEST_F(DragCameraZoomTest, ALandscapeScreenKeepsThePortraitPixelsPerUnitOrFillsI
     EXPECT_FLOAT_EQ(camera->ViewRect().w, 13.0f);  // 1248 pixels
     dragCamera->SetZoom(2.0f, {624, 270});
     EXPECT_FLOAT_EQ(camera->PixelsPerUnit(), 192.0f);
-    // A field narrower than that view: magnified until it spans the width, already under the
-    // start popup.
+    // A field narrower than that view: magnified until it spans the width between the HUD's
+    // columns, already under the start popup.
     frameDt = 0;
     SetLevel({{"apple", 2}}, 120, 50, 8, 16);
     LoadGame();
-    EXPECT_FLOAT_EQ(camera->ViewRect().w, 8.0f);
-    EXPECT_FLOAT_EQ(camera->PixelsPerUnit(), 156.0f);  // 1248 / 8
+    const engine::Rect clear = dragCamera->ClearScreenRect();
+    EXPECT_LT(clear.w, SCREEN_HEIGHT - 200.0f);  // the columns take their part of the width
+    EXPECT_NEAR(dragCamera->ClearViewRect().w, 8.0f, 1e-4f);
+    EXPECT_NEAR(camera->PixelsPerUnit(), clear.w / 8, 1e-3f);
     eng->SetScreenSize(SCREEN_WIDTH, SCREEN_HEIGHT);
     Frames(1);
     EXPECT_FLOAT_EQ(camera->PixelsPerUnit(), 96.0f);  // portrait as ever

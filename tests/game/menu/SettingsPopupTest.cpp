@@ -138,7 +138,7 @@ TEST_F(SettingsPopupTest, SaysSoWhileProgressCannotBeKept) {
     SettingsPopup& popup = Open();
     EXPECT_TRUE(popup.progressNotKept->ActiveSelf()) << "an in-memory store keeps nothing";
     Tick();
-    EXPECT_EQ(popup.progressNotKept->GetComponent<engine::Text>()->text, "Progress can't be kept here");
+    EXPECT_EQ(popup.progressNotKept->GetComponentInChildren<engine::Text>()->text, "Progress can't be kept here");
 
     Eng().SetPrefs(std::make_unique<engine::Prefs>((root / "prefs.sqlite").string()));
     popup.Initialize("Images/ui/settings");  // what every opening calls
