@@ -377,7 +377,7 @@ engine::Task Tour::Run() {
         TOUR_AWAIT(Settle(0.3f));
         Tap("Close");
         TOUR_AWAIT(Settle(0.6f));
-        resize(960, 540);
+        resize(1280, 720);
         TOUR_AWAIT(Settle(0.5f));
         Shot("landscape-menu-tr");
         Tap("Levels");

@@ -34,7 +34,7 @@ namespace {
 // side for the button and for an icon in the top-left corner (HeaderIcon).
 template <typename P>
 void CardHeader(SceneObject* root, SceneObject* card, const std::string& titleKey) {
-    Label(Node(card, "Title", {0.5f, 1}, {0, -40}, {660, 110}), titleKey, 66, palette::ink, true);
+    Label(Node(card, "Title", {0.5f, 1}, {0, -40}, {600, 110}), titleKey, 66, palette::ink, true);
     IconButton(card, "Close", {1, 1}, {-30, -30}, 120, palette::red, "Images/ui/delete", PopupAction<P>(root, 0));
 }
 
