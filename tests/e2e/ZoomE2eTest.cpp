@@ -4,6 +4,7 @@
 #include <string>
 
 #include "E2eFixture.h"
+#include "game/config/SavedGame.h"
 #include "game/gameplay/DragCamera.h"
 #include "game/gameplay/ObjectScript.h"
 
@@ -178,6 +179,37 @@ TEST_F(E2eZoom, TheMinusKeyZoomsOutUntilTheWholeFieldShowsAndATapThereStillFinds
         EXPECT_LT(Clock().timeRemaining, clockBefore + 2.0f);
         EXPECT_GT(Clock().timeRemaining, clockBefore - 2.0f);
     }
+}
+
+// The saved game keeps a zoomed-out view in its record as it kept any other ("camera x y zoom"),
+// and a game continued after the app went away shows the field at that zoom again.
+TEST_F(E2eZoom, AZoomedOutViewIsSavedAndComesBackWithTheGame) {
+    Begin();
+    for (int i = 0; i < 3; ++i) {
+        Eng().input().PressKey(engine::Key::Minus);
+        Tick();
+    }
+    const float zoom = Game()->camera->Zoom();
+    ASSERT_LT(zoom, 1.0f);
+    Eng().SetPaused(true);  // the app goes to the background: the record is written
+    Tick(5);
+    const std::string record = prefs().GetString(com::tarnwick::varrow::config::SavedGame::GAME_IN_PLAY_PREFS);
+    std::string why;
+    const auto saved = com::tarnwick::varrow::config::SavedGame::Decode(record, why);
+    ASSERT_TRUE(saved) << why;
+    EXPECT_FLOAT_EQ(saved->zoom, zoom);
+
+    touches.reset();
+    eng.reset();
+    LocalAdService::SetDefaultMode(LocalAdService::Mode::Instant);
+    app::GamePlan plan;
+    plan.scene = "MenuScene";
+    ASSERT_EQ(app::StartGame(Eng(), plan), "");
+    ASSERT_TRUE(WaitForPopup("ContinuePopup", 2));
+    TapButton("ContinuePopup", "Continue");
+    ASSERT_TRUE(RunUntil([&] { return Eng().ActiveScene() == "GameplayScene"; }, 3));
+    ASSERT_TRUE(WaitForPopup("ReturnPopup", 2));
+    EXPECT_FLOAT_EQ(Game()->camera->Zoom(), zoom);
 }
 
 }  // namespace
