@@ -184,4 +184,25 @@ TEST_F(DragCameraZoomTest, ALandscapeScreenKeepsThePortraitPixelsPerUnitOrFillsI
     EXPECT_FLOAT_EQ(camera->PixelsPerUnit(), 96.0f);  // portrait as ever
 }
 
+// The widest view follows the window's shape: zoomed out as far as a wide window allows, then
+// turned upright, the view comes in to the upright floor at once, the field still whole in view.
+TEST_F(DragCameraZoomTest, TheWidestViewFollowsTheWindowTurning) {
+    Begin();
+    eng->SetScreenSize(SCREEN_HEIGHT, SCREEN_WIDTH);
+    Frames(1);
+    dragCamera->SetZoom(0.01f, ScreenCentre());
+    const float wide = dragCamera->MinZoom();
+    EXPECT_FLOAT_EQ(dragCamera->Zoom(), wide);
+    eng->SetScreenSize(SCREEN_WIDTH, SCREEN_HEIGHT);
+    Frames(1);
+    const float upright = dragCamera->MinZoom();
+    EXPECT_GT(upright, wide);
+    EXPECT_FLOAT_EQ(dragCamera->Zoom(), upright);
+    const engine::Rect clear = dragCamera->ClearViewRect();
+    EXPECT_LE(clear.x, -4.5f + 1e-3f);
+    EXPECT_GE(clear.x + clear.w, 4.5f - 1e-3f);
+    EXPECT_LE(clear.y, -8.0f + 1e-3f);
+    EXPECT_GE(clear.y + clear.h, 8.0f - 1e-3f);
+}
+
 }  // namespace
