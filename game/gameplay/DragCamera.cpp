@@ -47,7 +47,8 @@ engine::Rect DragCamera::ClearScreenRect() const {
     for (const engine::RectTransform* bar : hudBars) {
         if (!bar || !bar->sceneObject().ActiveInHierarchy()) continue;
         const engine::Rect r = bar->ScreenRect();
-        if (r.w >= r.h) {
+        // Measured against the screen's sides, so a column holding a single button is still one.
+        if (r.w * h >= r.h * w) {
             if (r.Center().y >= h * 0.5f) top = std::min(top, r.y);
             else bottom = std::max(bottom, r.y + r.h);
         } else {

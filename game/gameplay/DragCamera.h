@@ -53,9 +53,10 @@ public:
         hasContent = true;
     }
 
-    // The part of the screen no HUD bar covers, pixels from the bottom left. A bar wider than it
-    // is tall covers a band across the screen at its edge (top or bottom); a taller one a band
-    // down the screen at its side (left or right, as the HUD of a landscape window).
+    // The part of the screen no HUD bar covers, pixels from the bottom left. A bar that spans
+    // more of the screen's width than of its height (as shares of each) covers a band across the
+    // screen at its edge (top or bottom); any other a band down the screen at its side (left or
+    // right, as the columns of a landscape window's HUD).
     engine::Rect ClearScreenRect() const;
     // The same part in world units at the camera's current position and zoom.
     engine::Rect ClearViewRect() const;

@@ -214,7 +214,7 @@ private:
         // sides of a landscape window.
         float clearLo = 0, clearHi = H, clearXlo = 0, clearXhi = W;
         for (const Rect bar : {ScreenRectOf("TopBar"), ScreenRectOf("PowerUps")}) {
-            if (bar.w >= bar.h) {
+            if (bar.w * H >= bar.h * W) {
                 if (bar.Center().y >= H * 0.5f) clearHi = std::min(clearHi, bar.y);
                 else clearLo = std::max(clearLo, bar.y + bar.h);
             } else {

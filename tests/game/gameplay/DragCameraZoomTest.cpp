@@ -205,4 +205,31 @@ TEST_F(DragCameraZoomTest, TheWidestViewFollowsTheWindowTurning) {
     EXPECT_GE(clear.y + clear.h, 8.0f - 1e-3f);
 }
 
+// In a landscape window the power-ups are a column at the right edge whatever they hold: with
+// one button left in it the field still stops at the column, and with a button added the column
+// grows and the field still stops there.
+TEST_F(DragCameraZoomTest, ALandscapePowerUpColumnIsAColumnWithOneButtonOrMore) {
+    Begin();
+    eng->SetScreenSize(SCREEN_HEIGHT, SCREEN_WIDTH);
+    Frames(1);
+    engine::SceneObject* bar = eng->FindByName("PowerUps");
+    ASSERT_NE(bar, nullptr);
+    const auto column = [&] { return bar->GetComponent<engine::RectTransform>()->ScreenRect(); };
+    const float threeTall = column().h;
+    EXPECT_NEAR(dragCamera->ClearScreenRect().x + dragCamera->ClearScreenRect().w, column().x, 0.5f);
+    bar->Find("Delete")->SetActive(false);
+    bar->Find("ExtraTime")->SetActive(false);
+    Frames(1);
+    EXPECT_LT(column().h, threeTall);
+    EXPECT_NEAR(dragCamera->ClearScreenRect().x + dragCamera->ClearScreenRect().w, column().x, 0.5f);
+    EXPECT_NEAR(dragCamera->ClearScreenRect().h, static_cast<float>(SCREEN_WIDTH), 0.5f);  // the whole height
+    bar->Find("Delete")->SetActive(true);
+    bar->Find("ExtraTime")->SetActive(true);
+    eng->CreateObject("Extra", bar)->AddComponent<engine::RectTransform>()->sizeDelta = {290, 160};
+    Frames(1);
+    EXPECT_GT(column().h, threeTall);
+    EXPECT_LE(column().y + column().h, static_cast<float>(SCREEN_WIDTH));
+    EXPECT_NEAR(dragCamera->ClearScreenRect().x + dragCamera->ClearScreenRect().w, column().x, 0.5f);
+}
+
 }  // namespace
