@@ -12,6 +12,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/Camera.h"
 #include "engine/EventSystem.h"
+#include "game/gameplay/DragCamera.h"
 #include "game/gameplay/ObjectGenerator.h"
 #include "game/gameplay/ObjectScript.h"
 #include "game/manager/GameManagerScript.h"
@@ -79,6 +80,13 @@ bool Tour::TapMiss() {
     engine::Log::Error("Tour: no object to miss on screen");
     failed = true;
     return false;
+}
+
+void Tour::ResetZoom() {
+    using com::tarnwick::varrow::manager::Manager;
+    Manager* m = Manager::Instance();
+    if (auto* gm = m ? m->GameManager.Get() : nullptr)
+        gm->camera->SetZoom(1, {engine().ScreenWidth() * 0.5f, engine().ScreenHeight() * 0.5f});
 }
 
 engine::Task Tour::Keys(engine::Key key, int presses) {
@@ -268,7 +276,11 @@ engine::Task Tour::Run() {
     TOUR_AWAIT(Keys(engine::Key::Plus, 5));
     TOUR_AWAIT(Settle(0.5f));
     Shot("zoomed");
-    TOUR_AWAIT(Keys(engine::Key::Minus, 5));
+    // Out with the - key as far as it goes: the whole field between the HUD's bars.
+    TOUR_AWAIT(Keys(engine::Key::Minus, 12));
+    TOUR_AWAIT(Settle(0.5f));
+    Shot("zoomed-out");
+    ResetZoom();
     TOUR_AWAIT(Settle(0.5f));
     Shot("level1-play");  // in play, before any find
     // Extra time at 100 coins: refused, and the refusal shows whole at the window's edge.
@@ -394,7 +406,7 @@ engine::Task Tour::Run() {
         TOUR_AWAIT(Settle(0.3f));
         Tap("Close");
         TOUR_AWAIT(Settle(0.6f));
-        resize(960, 540);
+        resize(1280, 720);
         TOUR_AWAIT(Settle(0.5f));
         Shot("landscape-menu-tr");
         Tap("Levels");

@@ -42,6 +42,8 @@ private:
     engine::Task WaitForPopup(std::string popup);  // until it is open (the player may be held)
     engine::Task ScrollListToEnd();                // the open popup's list, by the mouse wheel
     engine::Task Keys(engine::Key key, int presses);
+    // Back to the scene's view (1x) about the screen's centre, as a new game starts.
+    void ResetZoom();
     bool Tap(const std::string& buttonName);
     // Taps a field object of a kind that is not the current target (a deliberate miss).
     bool TapMiss();

@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/OrientationLayout.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/UiWalk.h"
 
@@ -45,6 +46,7 @@ EventSystem::~EventSystem() = default;
 void EventSystem::Register(Canvas* canvas) { AddOnce(canvases, canvas); }
 void EventSystem::Register(Button* button) { AddOnce(buttons, button); }
 void EventSystem::Register(LayoutGroup* group) { AddOnce(layoutGroups, group); }
+void EventSystem::Register(OrientationLayout* layout) { AddOnce(orientationLayouts, layout); }
 
 const std::vector<Canvas*>& EventSystem::CanvasesInDrawOrder() const {
     std::erase_if(canvases, [](const Ref<Canvas>& r) { return !r; });
@@ -61,6 +63,14 @@ const std::vector<Canvas*>& EventSystem::CanvasesInDrawOrder() const {
 }
 
 void EventSystem::UpdateLayout() {
+    // The screen's shape first: it places the groups themselves. A copy, as switching a group on
+    // registers it.
+    std::erase_if(orientationLayouts, [](const Ref<OrientationLayout>& r) { return !r; });
+    if (!orientationLayouts.empty()) {
+        orientationScratch.assign(orientationLayouts.begin(), orientationLayouts.end());
+        for (const Ref<OrientationLayout>& r : orientationScratch)
+            if (r && r->IsActiveAndEnabled()) r->Apply();
+    }
     std::erase_if(layoutGroups, [](const Ref<LayoutGroup>& r) { return !r; });
     if (layoutGroups.empty()) return;
     layoutScratch.clear();

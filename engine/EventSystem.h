@@ -25,6 +25,7 @@ class Graphic;
 class Button;
 class ScrollRect;
 class LayoutGroup;
+class OrientationLayout;
 
 struct RaycastResult {
     // Valid until the end of the frame (destroyed objects are freed then).
@@ -69,7 +70,8 @@ public:
     // Process() to the ScrollRect under the point.
     void QueueScroll(Vec2 screenPoint, Vec2 delta);
 
-    // Re-applies every active layout group (deepest first). Process() and the draw list call it.
+    // Applies every active OrientationLayout, then re-applies every active layout group (deepest
+    // first). Process() and the draw list call it.
     void UpdateLayout();
 
     // What buttons ask to compute their state.
@@ -80,6 +82,7 @@ public:
     void Register(Canvas* canvas);
     void Register(Button* button);
     void Register(LayoutGroup* group);
+    void Register(OrientationLayout* layout);
     // The active root canvases in draw order (lowest sortingOrder first, ties by creation).
     // The vector is reused; valid until the next call.
     const std::vector<Canvas*>& CanvasesInDrawOrder() const;
@@ -113,6 +116,8 @@ private:
     mutable std::vector<Ref<Canvas>> canvases;  // pruned of destroyed ones when read
     std::vector<Ref<Button>> buttons;
     std::vector<Ref<LayoutGroup>> layoutGroups;
+    std::vector<Ref<OrientationLayout>> orientationLayouts;
+    std::vector<Ref<OrientationLayout>> orientationScratch;  // reused by UpdateLayout
     mutable std::vector<Canvas*> drawOrder;
     std::vector<Button*> buttonScratch;
     std::vector<std::pair<int, LayoutGroup*>> layoutScratch;
