@@ -29,7 +29,9 @@
 // PowerLoss durability if any scope asked for it). The write lock is taken when the outermost
 // scope begins, so a read-modify-write inside one is safe against another process writing the
 // same store. An exception leaving the outermost scope rolls the batch back. If any write of a
-// batch fails, the whole batch is rolled back and one error line is logged.
+// batch fails, or the batch cannot begin (another process holds the write lock for longer than
+// the 2 s wait), the whole batch fails and one error line is logged: a batch is never split into
+// single commits. LastWriteFailed() says so afterwards; the caller keeps what it must retry.
 //
 // Values are typed: reading a key with a getter of another type returns the default, no
 // conversion. Floats are kept as their 32-bit pattern, so every float (NaN, -0, denormals)
@@ -49,7 +51,15 @@
 // one damaged store never move each other's files. A store file deleted or replaced while the
 // store is open is noticed at the next write (its device and inode changed) and reopened, with
 // one line. The constructor never throws for a bad file; a failed write logs one error line
-// naming the key and the store.
+// naming the key and the store. A store that fell back to memory for a passing reason (an I/O
+// error, a full disk, a lock) tries its file again at a later write, and at every synced batch:
+// once it opens, the values changed in memory meanwhile are written to it and the store is
+// persistent again (one line).
+//
+// Paths. The path is a file name, never an SQLite URI ("file:x.db?mode=memory" is a file of that
+// name). The side files SQLite and the store make beside it ("-wal", "-shm", "-journal",
+// ".lock") must be regular files where they exist: anything else there (a FIFO, a folder) is
+// refused before SQLite opens the store, which would block on it or misread it.
 //
 // Whether writes are kept: IsPersistent() says the store writes to its file, LastWriteFailed()
 // whether the latest write (or batch) failed, FailedWrites() how many have failed since the open.
@@ -178,7 +188,7 @@ private:
     Outcome Failure(int rc) const;
 
     void OpenWithRecovery();
-    void UseMemory(const std::string& line, bool copyFile);
+    void UseMemory(const std::string& line, bool copyFile, bool retryLater = false);
     std::string OpenFileReadOnly();
     bool CopyFileIntoMemory(std::string& error);
     void ReopenIfReplaced();
@@ -190,6 +200,10 @@ private:
     void Begin(Durability wanted);
     void End(bool commit);
     void Close(bool keepWal);
+    // The file-life steps of a store that fell back to memory for a passing reason.
+    bool RetryTheFile(bool now);
+    bool ReplayInto(const std::vector<std::string>& keys);
+    void Dirty(const std::string& key);
 
     std::string path;
     Durability durability;
@@ -200,6 +214,15 @@ private:
     int failedWrites = 0;
     std::string movedAsidePath;
     Identity identity;  // of the file at path when it was opened
+
+    // A store in memory for a passing reason: the file is tried again (every write at first,
+    // then less often while it keeps failing; every synced batch), and the keys changed in
+    // memory meanwhile are what is written to it once it opens.
+    bool retryFile = false;
+    int writesUntilRetry = 0;
+    int retryGap = 1;
+    bool dirtyAll = false;  // DeleteAll in memory: the file is emptied before the replay
+    std::vector<std::string> dirtyKeys;
 
     // The batch in progress: its depth of nested scopes, whether BEGIN took, whether any scope
     // asked for a synced commit, and whether one of its writes failed.
