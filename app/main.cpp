@@ -20,12 +20,14 @@
 #include "engine/backend/App.h"
 #include "engine/backend/sdl/SdlPlatform.h"
 #include "engine/backend/sdl/StopSignal.h"
+#include "engine/PendingRecord.h"
 #include "engine/Prefs.h"
 #include "game/check/DataChecker.h"
 #include "game/check/AssetFileCheck.h"
 #include "game/check/TextLengthCheck.h"
 #include "game/config/SavedGame.h"
 #include "game/manager/GameManagerScript.h"
+#include "game/manager/Manager.h"
 #include "kit/util/LocalAdService.h"
 #include "scenes/Scenes.h"
 
@@ -249,6 +251,21 @@ int main(int argc, char** argv) {
                                                                   : " to '" + prefs.Path() + "' (see above)";
                 std::fprintf(stderr, "varrow: %d game result(s) could not be saved%s\n", player->gamesUnsaved, where.c_str());
                 runStatus = 1;
+            }
+            // A result kept for later gets its last try of this run now; what is still not in the
+            // store is named, with where it waits (the next start writes it) or that it is lost.
+            if (auto* manager = engine.FindObjectOfType<com::tarnwick::varrow::manager::Manager>(true); manager && !throwawayStore) {
+                manager->Results().FinalTry();
+                for (const auto& held : manager->Results().Kept()) {
+                    const engine::PendingRecord pending(engine.prefs().Path());
+                    if (held.onDisk)
+                        std::fprintf(stderr, "varrow: the result of %s could not be saved in '%s' yet: it is kept in '%s' and saved at the next start\n",
+                                     held.result.Describe().c_str(), engine.prefs().Path().c_str(), pending.Path().c_str());
+                    else
+                        std::fprintf(stderr, "varrow: the result of %s could not be saved: every try failed (see above), and it is lost\n",
+                                     held.result.Describe().c_str());
+                    runStatus = 1;
+                }
             }
             if (sdl.Headless()) {
                 // Drawn and skipped frames apart: a frame equal to the last one costs almost nothing.

@@ -142,6 +142,9 @@ public:
     // True when the latest write, delete or batch did not reach the store (a full disk, an I/O
     // error, a read-only store); false again after one that did.
     bool LastWriteFailed() const { return lastWriteFailed; }
+    // True when the store is in memory for a passing reason and tries its file again at later
+    // writes (see Opening).
+    bool RetriesFile() const { return retryFile; }
     // The writes (and batches) that failed since the store was opened.
     int FailedWrites() const { return failedWrites; }
     // True when the file at Path() was written by a newer version of the game: it is read, never
