@@ -96,6 +96,23 @@ void RegisterScenes(engine::Engine& engine) {
     scenes::RegisterAll(engine);
 }
 
+// A stored text on one line of --print-prefs: a NUL, a tab, a line break or another control
+// character (and the backslash) as an escape, so "coins\0x" never reads as a second "coins".
+std::string Printable(const std::string& text) {
+    std::string out;
+    for (const unsigned char c : text) {
+        if (c == '\\') out += "\\\\";
+        else if (c == '\t') out += "\\t";
+        else if (c == '\n') out += "\\n";
+        else if (c < 0x20 || c == 0x7f) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02x", c);
+            out += hex;
+        } else out += static_cast<char>(c);
+    }
+    return out;
+}
+
 // Prints the store read-only: nothing at the path is created, moved or changed. No store, or one
 // that cannot be read, is one line on stderr and exit 1.
 int PrintPrefs(const engine::EngineConfig& config) {
@@ -109,7 +126,7 @@ int PrintPrefs(const engine::EngineConfig& config) {
         const char* type = entry.type == engine::Prefs::Entry::Type::Int     ? "int"
                            : entry.type == engine::Prefs::Entry::Type::Float ? "float"
                                                                              : "string";
-        std::printf("%s\t%s\t%s\n", entry.key.c_str(), type, entry.text.c_str());
+        std::printf("%s\t%s\t%s\n", Printable(entry.key).c_str(), type, Printable(entry.text).c_str());
     }
     return 0;
 }

@@ -433,6 +433,10 @@ void Prefs::OpenWithRecovery() {
         return;
     }
     const std::string where = Quoted(path);
+    if (path.back() == '/') {
+        UseMemory("Prefs: " + where + " names a folder, not a store file; nothing is made there", false);
+        return;
+    }
     if (const std::string what = NotAStoreFile(path); !what.empty()) {
         UseMemory("Prefs: " + where + " is " + what + ", not a store file; it is left alone", false);
         return;
