@@ -334,7 +334,10 @@ int IntegrityCheck(sqlite3* db, std::string& problem) {
     }
     while ((rc = sqlite3_step(check)) == SQLITE_ROW) {
         const std::string line = ColumnString(check, 0);
-        if (line != "ok" && problem.empty()) problem = line;
+        if (line != "ok" && problem.empty()) {
+            problem = line;  // on one log line: SQLite's own text may hold line breaks
+            std::replace(problem.begin(), problem.end(), '\n', ' ');
+        }
     }
     sqlite3_finalize(check);
     return rc;
