@@ -30,11 +30,19 @@ namespace fs = std::filesystem;
 // The one table of a store. Never edit this text: the open check compares a file's schema with
 // it character for character, so a change needs a migration (and a new user_version).
 // The CHECK keeps every row readable by its type; PRAGMA integrity_check verifies it at open.
+#define VARROW_PREFS_ROW_RULE                                                                     \
+    "(type = 'int' AND typeof(value) = 'integer' AND value BETWEEN -2147483648 AND 2147483647)" \
+    " OR (type = 'float' AND typeof(value) = 'integer' AND value BETWEEN 0 AND 4294967295)"     \
+    " OR (type = 'string' AND typeof(value) = 'text')"
 constexpr const char* SCHEMA_SQL =
     "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value NOT NULL, "
-    "CHECK ((type = 'int' AND typeof(value) = 'integer' AND value BETWEEN -2147483648 AND 2147483647)"
-    " OR (type = 'float' AND typeof(value) = 'integer' AND value BETWEEN 0 AND 4294967295)"
-    " OR (type = 'string' AND typeof(value) = 'text'))) WITHOUT ROWID";
+    "CHECK (" VARROW_PREFS_ROW_RULE ")) WITHOUT ROWID";
+// Rows of our table that break its rule (a foreign or damaged writer's): moved to this side table
+// at open, so the player's other rows stay in use.
+constexpr const char* REJECTED_TABLE = "prefs_rejected";
+constexpr const char* BROKEN_ROWS =
+    "FROM prefs WHERE key IS NULL OR type IS NULL OR value IS NULL OR NOT coalesce((" VARROW_PREFS_ROW_RULE "), 0)";
+#undef VARROW_PREFS_ROW_RULE
 constexpr int SCHEMA_VERSION = 1;
 
 constexpr const char* TYPE_INT = "int";
@@ -325,7 +333,14 @@ std::string Exec(sqlite3* db, const char* sql) {
 
 // Runs the full integrity check on db; problem gets the first line that is not "ok". Returns
 // the step's final code (SQLITE_DONE when the check ran to its end).
-int IntegrityCheck(sqlite3* db, std::string& problem) {
+// A line of the integrity check about a row that breaks its table's rules (its CHECK or NOT
+// NULL), not about the file's structure: such a row is set aside, the file is not damaged.
+bool IsRowRuleLine(const std::string& line) {
+    return line.rfind("CHECK constraint failed in ", 0) == 0 || line.rfind("NULL value in ", 0) == 0;
+}
+
+int IntegrityCheck(sqlite3* db, std::string& problem, bool* onlyRowRules = nullptr) {
+    if (onlyRowRules) *onlyRowRules = true;
     sqlite3_stmt* check = nullptr;
     int rc = sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &check, nullptr);
     if (rc != SQLITE_OK) {
@@ -334,6 +349,7 @@ int IntegrityCheck(sqlite3* db, std::string& problem) {
     }
     while ((rc = sqlite3_step(check)) == SQLITE_ROW) {
         const std::string line = ColumnString(check, 0);
+        if (line != "ok" && onlyRowRules && !IsRowRuleLine(line)) *onlyRowRules = false;
         if (line != "ok" && problem.empty()) {
             problem = line;  // on one log line: SQLite's own text may hold line breaks
             std::replace(problem.begin(), problem.end(), '\n', ' ');
@@ -680,7 +696,9 @@ bool Prefs::CopyFileIntoMemory(std::string& error) {
     // are removed at once, so a reader killed from here on leaves no copy of the store behind.
     if (!temp.Path().empty() && Exec(file.get(), "BEGIN; SELECT count(*) FROM sqlite_schema").empty()) temp.Remove();
     std::string problem;
-    int rc = IntegrityCheck(file.get(), problem);
+    bool onlyRowRules = false;
+    int rc = IntegrityCheck(file.get(), problem, &onlyRowRules);
+    if (rc == SQLITE_DONE && onlyRowRules) problem.clear();  // such rows are left out below
     if (rc != SQLITE_DONE || !problem.empty()) {
         error = rc != SQLITE_DONE ? sqlite3_errmsg(file.get())
                 : IntegrityErrorCode(problem) != 0 && IsTransient(IntegrityErrorCode(problem))
@@ -740,6 +758,7 @@ Prefs::Outcome Prefs::Failure(int rc) const {
 }
 
 Prefs::Outcome Prefs::Open(const std::string& file) {
+    brokenRows = false;
     Outcome step = Connect(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     if (step.verdict != Verdict::Ok) return step;
     if (sqlite3_db_readonly(db.get(), "main") == 1) return {Verdict::Transient, "the file is read-only"};
@@ -782,9 +801,14 @@ Prefs::Outcome Prefs::Connect(const std::string& file, int flags) {
 // then miss a key that is there. Both take about 0.3 ms on a store of 500 keys.
 Prefs::Outcome Prefs::CheckIntegrity() {
     std::string problem;
-    const int rc = IntegrityCheck(db.get(), problem);
+    bool onlyRowRules = false;
+    const int rc = IntegrityCheck(db.get(), problem, &onlyRowRules);
     if (rc != SQLITE_DONE) return Failure(rc);
     if (problem.empty()) return {};
+    if (onlyRowRules) {
+        brokenRows = true;  // set aside once the table is known to be ours
+        return {};
+    }
     // A page the check could not read says nothing about the file: "unable to get the page.
     // error code=8458" is an I/O error (a short read), not damage.
     if (const int code = IntegrityErrorCode(problem); code != 0 && IsTransient(code))
@@ -798,17 +822,18 @@ Prefs::Outcome Prefs::CheckIntegrity() {
 Prefs::Outcome Prefs::CheckOrCreateSchema() {
     sqlite3* handle = db.get();
     sqlite3_stmt* raw = nullptr;
-    int rc = sqlite3_prepare_v2(handle, "SELECT type, name, sql FROM sqlite_schema", -1, &raw, nullptr);
+    int rc = sqlite3_prepare_v2(handle, "SELECT type, name, sql, tbl_name FROM sqlite_schema", -1, &raw, nullptr);
     Statement objects(raw);
     if (rc != SQLITE_OK) return Failure(rc);
     int count = 0;
     bool ours = false;
-    bool triggers = false;  // would run on our writes
+    std::vector<std::string> triggers;  // on our table: they would run on our writes
     while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
         ++count;
         const std::string type = ColumnString(raw, 0);
         if (type == "table" && ColumnString(raw, 1) == "prefs") ours = ColumnString(raw, 2) == SCHEMA_SQL;
-        if (type == "trigger") triggers = true;
+        // A trigger on another table never runs on ours: like the table, it is left alone.
+        if (type == "trigger" && ColumnString(raw, 3) == "prefs") triggers.push_back(ColumnString(raw, 1));
     }
     if (rc != SQLITE_DONE) return Failure(rc);
     objects.reset();
@@ -835,8 +860,56 @@ Prefs::Outcome Prefs::CheckOrCreateSchema() {
         return {Verdict::Newer, "was written by a newer version of the game (store version " +
                                     std::to_string(userVersion) + ", this version knows " +
                                     std::to_string(SCHEMA_VERSION) + ")"};
-    if (!ours || triggers || userVersion != SCHEMA_VERSION)
-        return {Verdict::Damaged, "not a preference store: unexpected schema"};
+    if (!ours || userVersion != SCHEMA_VERSION) return {Verdict::Damaged, "not a preference store: unexpected schema"};
+    return Salvage(triggers);
+}
+
+// What a foreign writer added to our table is taken out of it, and the player's rows stay: its
+// triggers are dropped, its rows that break the table's rule are moved to a side table. Each is
+// one line. A failure here is the disk's (full, I/O), never the file's.
+Prefs::Outcome Prefs::Salvage(const std::vector<std::string>& triggers) {
+    sqlite3* handle = db.get();
+    if (triggers.empty() && !brokenRows) return {};
+    std::string error = Exec(handle, "BEGIN IMMEDIATE");
+    std::string dropped;
+    for (const std::string& name : triggers) {
+        if (!error.empty()) break;
+        std::string quoted = "\"";
+        for (char c : name) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+        error = Exec(handle, ("DROP TRIGGER " + quoted + "\"").c_str());
+        dropped += (dropped.empty() ? "" : ", ") + Quoted(name);
+    }
+    std::vector<std::string> keys;
+    if (error.empty() && brokenRows) {
+        sqlite3_stmt* raw = nullptr;
+        if (sqlite3_prepare_v2(handle, (std::string("SELECT quote(key) ") + BROKEN_ROWS).c_str(), -1, &raw, nullptr) == SQLITE_OK) {
+            while (sqlite3_step(raw) == SQLITE_ROW) keys.push_back(ColumnString(raw, 0));
+        }
+        sqlite3_finalize(raw);
+        const std::string move = std::string("CREATE TABLE IF NOT EXISTS ") + REJECTED_TABLE +
+                                 "(key, type, value); INSERT INTO " + REJECTED_TABLE + " SELECT key, type, value " +
+                                 BROKEN_ROWS + "; DELETE " + BROKEN_ROWS + ";";
+        error = Exec(handle, move.c_str());
+    }
+    if (error.empty()) error = Exec(handle, "COMMIT");
+    if (!error.empty()) {
+        Outcome failed = Failure(sqlite3_extended_errcode(handle));
+        if (!sqlite3_get_autocommit(handle)) Exec(handle, "ROLLBACK");
+        failed.reason = "cannot set aside what a foreign writer added: " + error;
+        return failed.verdict == Verdict::Transient ? failed : Outcome{Verdict::Transient, failed.reason};
+    }
+    brokenRows = false;
+    if (!dropped.empty())
+        Log::Warning("Prefs: store " + Quoted(path) + " had trigger(s) on its table (" + dropped +
+                     "), which would run on every write; they are dropped");
+    if (!keys.empty()) {
+        std::string named;
+        for (size_t i = 0; i < keys.size() && i < 5; ++i) named += (i ? ", " : "") + keys[i];
+        if (keys.size() > 5) named += ", ...";
+        Log::Warning("Prefs: store " + Quoted(path) + " held " + std::to_string(keys.size()) +
+                     " row(s) this version cannot read (key " + named + "); they are moved to its table " +
+                     REJECTED_TABLE + ", the other rows stay");
+    }
     return {};
 }
 

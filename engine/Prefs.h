@@ -39,7 +39,10 @@
 // bytes is turned into a text key when the store is opened (one warning), and until then it is
 // neither listed nor found, so lookups and All() always agree.
 //
-// Opening. Only a file that SQLite reports as damaged, or that fails the integrity check, is
+// Opening. What a foreign writer added is no damage: a table or a trigger on another table is
+// left alone, a trigger on our table is dropped, and rows of our table that break its rule are
+// moved to the side table "prefs_rejected" (one line each, naming what), so the player's other
+// rows stay. Only a file that SQLite reports as damaged, or that fails the integrity check, is
 // renamed to "<path>.corrupt-<n>" (kept, with its -wal and -shm files); a fresh store is created
 // in its place and one error line is logged. Only a regular file (or a symlink, which is moved
 // itself, never its target) is ever moved: a folder, a device or a FIFO at the path is refused.
@@ -185,6 +188,7 @@ private:
     Outcome Connect(const std::string& file, int flags);
     Outcome CheckIntegrity();
     Outcome CheckOrCreateSchema();
+    Outcome Salvage(const std::vector<std::string>& triggers);
     Outcome UseWal(const std::string& file);
     Outcome PrepareStatements();
     void MendTextKeys();
@@ -216,6 +220,7 @@ private:
     bool lastWriteFailed = false;
     int failedWrites = 0;
     std::string movedAsidePath;
+    bool brokenRows = false;  // the open's integrity check found rows that break the table's rule
     Identity identity;  // of the file at path when it was opened
 
     // A store in memory for a passing reason: the file is tried again (every write at first,
