@@ -18,6 +18,7 @@
 #include <exception>
 #include <filesystem>
 #include <limits>
+#include <random>
 #include <system_error>
 
 #include "engine/Log.h"
@@ -370,6 +371,17 @@ int IntegrityErrorCode(const std::string& line) {
     return ec == std::errc() && end != begin ? code : 0;
 }
 
+// The store's id as its file holds it, read from the header bytes themselves (before SQLite
+// applies a log over them); 0 when the file has none or cannot be read.
+uint32_t HeaderStoreId(const std::string& file) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return 0;
+    unsigned char bytes[4] = {};
+    const bool read = ::pread(fd, bytes, sizeof bytes, 68) == static_cast<ssize_t>(sizeof bytes);
+    ::close(fd);
+    return read ? (uint32_t{bytes[0]} << 24) | (uint32_t{bytes[1]} << 16) | (uint32_t{bytes[2]} << 8) | bytes[3] : 0;
+}
+
 // Renames the store at path, with its -wal and -shm files, to the first free
 // "<path>.corrupt-<n>" (rename() would replace an older one). Returns "" or what went wrong;
 // aside is set as soon as the store file itself has moved.
@@ -490,7 +502,26 @@ void Prefs::OpenWithRecovery() {
         if (!hadShm && !Exists(real + "-wal")) fs::remove(real + "-shm", ec);
     };
 
-    const Outcome found = Open(path);
+    Outcome found = Open(path);
+    if (found.verdict == Verdict::ForeignLog) {
+        // Another store's log would be replayed over this one's pages: it is moved aside, never
+        // applied, and the store opens as it is in its file.
+        Close(/*keepWal=*/true);
+        std::string aside;
+        for (int n = 1; n < 1000 && aside.empty(); ++n)
+            if (const std::string candidate = real + "-wal.foreign-" + std::to_string(n); !Exists(candidate)) aside = candidate;
+        fs::rename(real + "-wal", aside, ec);
+        if (ec) {
+            UseMemory("Prefs: the log beside store " + where + " " + found.reason + ", and it cannot be moved aside (" +
+                          ec.message() + "); the files are left as they are",
+                      false);
+            return;
+        }
+        fs::remove(real + "-shm", ec);  // its index describes the foreign log
+        Log::Error("Prefs: the log beside store " + where + " " + found.reason + "; it is moved aside to " + Quoted(aside) +
+                   " and not applied");
+        found = Open(path);
+    }
     switch (found.verdict) {
         case Verdict::Ok:
             remember();
@@ -501,6 +532,7 @@ void Prefs::OpenWithRecovery() {
             UseMemory("Prefs: store " + where + " " + found.reason + "; it is never written by this version", true);
             return;
         case Verdict::Transient:
+        case Verdict::ForeignLog:
             tidy();
             UseMemory("Prefs: cannot use store " + where + " (" + found.reason + "); the file is left as it is", true,
                       /*retryLater=*/true);
@@ -759,6 +791,8 @@ Prefs::Outcome Prefs::Failure(int rc) const {
 
 Prefs::Outcome Prefs::Open(const std::string& file) {
     brokenRows = false;
+    storeId = 0;
+    const uint32_t headerId = file == ":memory:" ? 0 : HeaderStoreId(file);
     Outcome step = Connect(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     if (step.verdict != Verdict::Ok) return step;
     if (sqlite3_db_readonly(db.get(), "main") == 1) return {Verdict::Transient, "the file is read-only"};
@@ -769,6 +803,7 @@ Prefs::Outcome Prefs::Open(const std::string& file) {
     if (sqlite3_db_readonly(db.get(), "main") == 1)
         return {Verdict::Damaged, "its header names an unknown file format version, which SQLite only reads"};
     if ((step = CheckOrCreateSchema()).verdict != Verdict::Ok) return step;
+    if ((step = CheckStoreId(headerId)).verdict != Verdict::Ok) return step;
     if ((step = UseWal(file)).verdict != Verdict::Ok) return step;
     if ((step = PrepareStatements()).verdict != Verdict::Ok) return step;
     MendTextKeys();
@@ -862,6 +897,37 @@ Prefs::Outcome Prefs::CheckOrCreateSchema() {
                                     std::to_string(SCHEMA_VERSION) + ")"};
     if (!ours || userVersion != SCHEMA_VERSION) return {Verdict::Damaged, "not a preference store: unexpected schema"};
     return Salvage(triggers);
+}
+
+// Each store carries a random id of its own in its header (SQLite's application_id), written into
+// the log again with every synced batch. SQLite cannot tell another store's log from its own
+// when the page sizes match: a log whose header page carries another id than the file's header
+// belongs to another store (a backup restored beside a killed game's log) and is never applied.
+// A store without an id (made before ids were kept) gets one.
+Prefs::Outcome Prefs::CheckStoreId(uint32_t headerId) {
+    sqlite3_stmt* raw = nullptr;
+    int rc = sqlite3_prepare_v2(db.get(), "PRAGMA application_id", -1, &raw, nullptr);
+    Statement query(raw);
+    if (rc != SQLITE_OK) return Failure(rc);
+    if ((rc = sqlite3_step(raw)) != SQLITE_ROW) return Failure(rc);
+    const auto seen = static_cast<uint32_t>(sqlite3_column_int64(raw, 0));
+    query.reset();
+    if (headerId != 0 && seen != headerId)
+        return {Verdict::ForeignLog, "belongs to another store (its id " + std::to_string(static_cast<int32_t>(seen)) +
+                                         ", the store's " + std::to_string(static_cast<int32_t>(headerId)) + ")"};
+    storeId = seen;
+    if (storeId != 0 || sqlite3_db_readonly(db.get(), "main") == 1) return {};
+    std::random_device device;
+    uint32_t id = 0;
+    while (id == 0) id = device();
+    const std::string set = "PRAGMA application_id = " + std::to_string(static_cast<int32_t>(id));
+    if (const std::string error = Exec(db.get(), set.c_str()); !error.empty()) {
+        Outcome failed = Failure(sqlite3_extended_errcode(db.get()));
+        failed.reason = "cannot give it an id: " + error;
+        return failed;
+    }
+    storeId = id;
+    return {};
 }
 
 // What a foreign writer added to our table is taken out of it, and the player's rows stay: its
@@ -1255,6 +1321,9 @@ void Prefs::End(bool commit) {
     batchOpen = false;
     sqlite3* handle = db.get();
     bool ok = commit && !batchFailed;
+    // The header page goes into the log with the batch, carrying the store's id (see CheckStoreId).
+    if (ok && batchSynced && storeId != 0 && !inMemory)
+        Exec(handle, ("PRAGMA application_id = " + std::to_string(static_cast<int32_t>(storeId))).c_str());
     if (ok) {
         const std::string error = Exec(handle, "COMMIT");
         if (!error.empty()) {

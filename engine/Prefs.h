@@ -42,7 +42,10 @@
 // Opening. What a foreign writer added is no damage: a table or a trigger on another table is
 // left alone, a trigger on our table is dropped, and rows of our table that break its rule are
 // moved to the side table "prefs_rejected" (one line each, naming what), so the player's other
-// rows stay. Only a file that SQLite reports as damaged, or that fails the integrity check, is
+// rows stay. A log beside the file that belongs to another store (each store keeps a random id
+// in its header page, which every synced batch writes into the log) is moved aside to
+// "<path>-wal.foreign-<n>" with one line and never applied; a clean close leaves no log behind.
+// Only a file that SQLite reports as damaged, or that fails the integrity check, is
 // renamed to "<path>.corrupt-<n>" (kept, with its -wal and -shm files); a fresh store is created
 // in its place and one error line is logged. Only a regular file (or a symlink, which is moved
 // itself, never its target) is ever moved: a folder, a device or a FIFO at the path is refused.
@@ -169,7 +172,8 @@ private:
     struct Row;
     // What an open step found: nothing wrong, the file's content at fault (move it aside), a
     // newer version's store (read it, never write), or a problem outside the file (keep it).
-    enum class Verdict { Ok, Damaged, Newer, Transient };
+    // ForeignLog: the log beside the file belongs to another store (it is moved aside).
+    enum class Verdict { Ok, Damaged, Newer, Transient, ForeignLog };
     struct Outcome {
         Verdict verdict = Verdict::Ok;
         std::string reason;
@@ -189,6 +193,7 @@ private:
     Outcome CheckIntegrity();
     Outcome CheckOrCreateSchema();
     Outcome Salvage(const std::vector<std::string>& triggers);
+    Outcome CheckStoreId(uint32_t headerId);
     Outcome UseWal(const std::string& file);
     Outcome PrepareStatements();
     void MendTextKeys();
@@ -220,7 +225,8 @@ private:
     bool lastWriteFailed = false;
     int failedWrites = 0;
     std::string movedAsidePath;
-    bool brokenRows = false;  // the open's integrity check found rows that break the table's rule
+    bool brokenRows = false;
+    uint32_t storeId = 0;  // the store's own id, kept in its header (0: none, or in memory)  // the open's integrity check found rows that break the table's rule
     Identity identity;  // of the file at path when it was opened
 
     // A store in memory for a passing reason: the file is tried again (every write at first,

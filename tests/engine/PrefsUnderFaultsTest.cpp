@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/Log.h"
 #include "engine/Prefs.h"
@@ -176,3 +179,69 @@ TEST_F(PrefsUnderFaultsTest, ACleanCloseLeavesNoLogBehind) {
 }
 
 }  // namespace
+
+namespace {
+
+// A child process writes to the store and ends without closing it, as a killed game does: its
+// log stays beside the store.
+void WriteAndDie(const std::string& file, const std::vector<std::pair<std::string, std::string>>& values) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        Prefs prefs(file);
+        {
+            Prefs::Transaction gameEnd(prefs, Prefs::Durability::PowerLoss);
+            for (const auto& [key, value] : values) prefs.SetString(key, value);
+        }
+        prefs.SetFloat("coins", 800.0f);
+        ::_exit(prefs.FailedWrites() == 0 ? 0 : 3);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+}  // namespace
+
+// A restored backup beside a killed game's log: "cp B.db-wal A.db-wal". SQLite would replay B's
+// pages over A (levels 1-3 and 1,150 coins read as levels 5-6 and 800). The foreign log is
+// recognised by the store's id, moved aside with one line and never applied; a store's own log
+// after a kill is applied as always.
+TEST_F(PrefsUnderFaultsTest, AnotherStoresLogBesideTheStoreIsNeverApplied) {
+    const std::string a = (dir / "a.db").string();
+    const std::string b = (dir / "b.db").string();
+    {
+        Prefs prefs(a);
+        for (const char* level : {"1", "2", "3"}) prefs.SetString(std::string("Status_") + level, "true");
+        prefs.SetFloat("coins", 1150.0f);
+    }
+    ASSERT_FALSE(fs::exists(a + "-wal"));
+    WriteAndDie(b, {{"Status_5", "true"}, {"Status_6", "true"}});
+    ASSERT_TRUE(fs::exists(b + "-wal"));
+    fs::copy_file(b + "-wal", a + "-wal");
+    {
+        Log::Capture capture;
+        Prefs prefs(a);
+        EXPECT_TRUE(prefs.IsPersistent());
+        EXPECT_EQ(prefs.GetString("Status_3"), "true");
+        EXPECT_FALSE(prefs.HasKey("Status_5"));
+        EXPECT_EQ(prefs.GetFloat("coins"), 1150.0f);
+        EXPECT_EQ(capture.Count(LogLevel::Error), 1u);
+        EXPECT_TRUE(capture.Contains("belongs to another store", LogLevel::Error));
+        EXPECT_TRUE(fs::exists(a + "-wal.foreign-1"));
+        EXPECT_EQ(prefs_test::ReadBytes(a + "-wal.foreign-1"), prefs_test::ReadBytes(b + "-wal")) << "kept as found";
+    }
+    // B's own log is B's: applied, without a word.
+    Log::Capture capture;
+    Prefs own(b);
+    EXPECT_EQ(own.GetString("Status_6"), "true");
+    EXPECT_EQ(own.GetFloat("coins"), 800.0f);
+    EXPECT_EQ(capture.Entries().size(), 0u);
+    // And A's own log after a kill too.
+    WriteAndDie(a, {{"Status_4", "true"}});
+    Log::Capture again;
+    Prefs reopened(a);
+    EXPECT_EQ(reopened.GetString("Status_4"), "true");
+    EXPECT_EQ(reopened.GetString("Status_1"), "true");
+    EXPECT_EQ(again.Entries().size(), 0u);
+}
