@@ -29,6 +29,7 @@ using com::tarnwick::plinth::popup::PopupController;
 using com::tarnwick::varrow::config::GameMode;
 using com::tarnwick::varrow::manager::GameManagerScript;
 using com::tarnwick::varrow::manager::Manager;
+using com::tarnwick::varrow::manager::ResultKeeper;
 using engine::Vec2;
 
 namespace {
@@ -57,7 +58,7 @@ std::string GameSummary::Line() const {
                   level, won ? "won" : "lost", clock, finds, coins, stars);
     std::string line = buf;
     if (resumed) line += " resumed=yes before=" + std::to_string(findsBefore);
-    return line + (saved ? "" : " saved=no");
+    return line + (saved ? "" : later ? " saved=later" : " saved=no");
 }
 
 void AutoPlayer::Tap(Vec2 screen) {
@@ -95,13 +96,15 @@ void AutoPlayer::Report() {
     s.finds = gm->clickedCorrectObjectCount;
     s.coins = !s.won ? 0 : (gm->gameInfo->gameMode == GameMode::LevelMode ? 350 : gm->classicScore);
     s.stars = gm->starsEarned;
-    // The game's end has been written by now; a failed write since the last game means this
-    // result (or part of it) is not in the file, and a platform that is not keeping the file (a
-    // page whose browser refused IndexedDB, or whose store another tab owns) keeps nothing.
+    // The game's end has been written (or kept to be written later) by now: its own batch says
+    // whether the result is in the file, whatever earlier writes did; and a platform that is not
+    // keeping the file (a page whose browser refused IndexedDB, or whose store another tab owns)
+    // keeps nothing.
     const engine::Prefs& prefs = engine().prefs();
-    s.saved = prefs.IsPersistent() && prefs.FailedWrites() == failedWritesSeen && engine().ProgressKept();
-    failedWritesSeen = prefs.FailedWrites();
-    if (!s.saved) ++gamesUnsaved;
+    const bool kept = prefs.IsPersistent() && engine().ProgressKept();
+    s.saved = kept && gm->resultOutcome == ResultKeeper::Outcome::Saved;
+    s.later = gm->resultOutcome == ResultKeeper::Outcome::Kept;
+    if (!s.saved && !s.later) ++gamesUnsaved;
     s.resumed = gm->resumed;
     s.findsBefore = gm->findsBeforeResume;
     ++gamesFinished;

@@ -19,11 +19,13 @@ struct GameSummary {
     int finds = 0;
     int coins = 0;     // coins paid for the game
     int stars = 0;
-    bool saved = true; // false: the store is in memory or a write failed since the last game
+    bool saved = true; // false: the game's end is not in the store's file
+    bool later = false;  // not in the file yet: kept to be written later (" saved=later")
     bool resumed = false;  // the game continued a saved one
     int findsBefore = 0;   // finds the saved game had made
     // "game: mode=... stars=3", then " resumed=yes before=N" for a continued game, and
-    // " saved=no" at the end when the result did not reach the file.
+    // " saved=no" at the end when the result did not reach the file, " saved=later" when it is
+    // kept to be written at the next chance.
     std::string Line() const;
 };
 
@@ -70,7 +72,6 @@ private:
     bool pendingRelease = false;
     engine::Vec2 releaseAt;
     bool reported = false;
-    int failedWritesSeen = 0;  // the store's failed writes when the last game was reported
     float popupSeen = 0;
     std::string lastPopup;
     bool continueAsked = false;

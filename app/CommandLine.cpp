@@ -38,6 +38,15 @@ std::string NonEmpty(const std::string& value, std::string& out) {
     return "";
 }
 
+// The store's file: a name SQLite is given as a file, so only an empty name or a folder's is
+// refused here.
+std::string StorePath(const std::string& value, std::string& out) {
+    if (value.empty()) return "'' names no file: give the store's file, or ':memory:' for a throwaway store";
+    if (value.back() == '/') return "'" + value + "' names a folder, not a store file (e.g. " + value + "prefs.sqlite)";
+    out = value;
+    return "";
+}
+
 constexpr int MAX_WINDOW_SIDE = 16384;
 
 const std::vector<Option>& Options() {
@@ -66,8 +75,9 @@ const std::vector<Option>& Options() {
          }},
         {"--screenshot", "FILE", "write a PNG of the last frame (in a window, F12 also writes it)",
          [](CommandLine& o, const std::string& v) { return NonEmpty(v, o.screenshot); }},
-        {"--prefs", "PATH", "the preference store's file (also VARROW_PREFS)",
-         [](CommandLine& o, const std::string& v) { return NonEmpty(v, o.prefs); }},
+        {"--prefs", "PATH", "the preference store's file (also VARROW_PREFS): a file name, never an SQLite URI; "
+                            "the one exception is ':memory:', a throwaway store whose games end saved=no with exit 0",
+         [](CommandLine& o, const std::string& v) { return StorePath(v, o.prefs); }},
         {"--assets", "DIR", "look for resources in DIR before the packaged assets",
          [](CommandLine& o, const std::string& v) {
              std::error_code ec;

@@ -20,12 +20,14 @@
 #include "engine/backend/App.h"
 #include "engine/backend/sdl/SdlPlatform.h"
 #include "engine/backend/sdl/StopSignal.h"
+#include "engine/PendingRecord.h"
 #include "engine/Prefs.h"
 #include "game/check/DataChecker.h"
 #include "game/check/AssetFileCheck.h"
 #include "game/check/TextLengthCheck.h"
 #include "game/config/SavedGame.h"
 #include "game/manager/GameManagerScript.h"
+#include "game/manager/Manager.h"
 #include "kit/util/LocalAdService.h"
 #include "scenes/Scenes.h"
 
@@ -94,6 +96,23 @@ void RegisterScenes(engine::Engine& engine) {
     scenes::RegisterAll(engine);
 }
 
+// A stored text on one line of --print-prefs: a NUL, a tab, a line break or another control
+// character (and the backslash) as an escape, so "coins\0x" never reads as a second "coins".
+std::string Printable(const std::string& text) {
+    std::string out;
+    for (const unsigned char c : text) {
+        if (c == '\\') out += "\\\\";
+        else if (c == '\t') out += "\\t";
+        else if (c == '\n') out += "\\n";
+        else if (c < 0x20 || c == 0x7f) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02x", c);
+            out += hex;
+        } else out += static_cast<char>(c);
+    }
+    return out;
+}
+
 // Prints the store read-only: nothing at the path is created, moved or changed. No store, or one
 // that cannot be read, is one line on stderr and exit 1.
 int PrintPrefs(const engine::EngineConfig& config) {
@@ -107,7 +126,7 @@ int PrintPrefs(const engine::EngineConfig& config) {
         const char* type = entry.type == engine::Prefs::Entry::Type::Int     ? "int"
                            : entry.type == engine::Prefs::Entry::Type::Float ? "float"
                                                                              : "string";
-        std::printf("%s\t%s\t%s\n", entry.key.c_str(), type, entry.text.c_str());
+        std::printf("%s\t%s\t%s\n", Printable(entry.key).c_str(), type, Printable(entry.text).c_str());
     }
     return 0;
 }
@@ -249,6 +268,21 @@ int main(int argc, char** argv) {
                                                                   : " to '" + prefs.Path() + "' (see above)";
                 std::fprintf(stderr, "varrow: %d game result(s) could not be saved%s\n", player->gamesUnsaved, where.c_str());
                 runStatus = 1;
+            }
+            // A result kept for later gets its last try of this run now; what is still not in the
+            // store is named, with where it waits (the next start writes it) or that it is lost.
+            if (auto* manager = engine.FindObjectOfType<com::tarnwick::varrow::manager::Manager>(true); manager && !throwawayStore) {
+                manager->Results().FinalTry();
+                for (const auto& held : manager->Results().Kept()) {
+                    const engine::PendingRecord pending(engine.prefs().Path());
+                    if (held.onDisk)
+                        std::fprintf(stderr, "varrow: the result of %s could not be saved in '%s' yet: it is kept in '%s' and saved at the next start\n",
+                                     held.result.Describe().c_str(), engine.prefs().Path().c_str(), pending.Path().c_str());
+                    else
+                        std::fprintf(stderr, "varrow: the result of %s could not be saved: every try failed (see above), and it is lost\n",
+                                     held.result.Describe().c_str());
+                    runStatus = 1;
+                }
             }
             if (sdl.Headless()) {
                 // Drawn and skipped frames apart: a frame equal to the last one costs almost nothing.

@@ -222,6 +222,22 @@ void Config::ClearGameInPlay() {
     if (Store().HasKey(SavedGame::GAME_IN_PLAY_PREFS)) Store().DeleteKey(SavedGame::GAME_IN_PLAY_PREFS);
 }
 
+bool Config::ResultSaved(const std::string& id) const {
+    for (const std::string& saved : SplitList(Store().GetString(SAVED_RESULTS_PREFS, "")))
+        if (saved == id) return true;
+    return false;
+}
+
+void Config::MarkResultSaved(const std::string& id) {
+    std::vector<std::string> ids = SplitList(Store().GetString(SAVED_RESULTS_PREFS, ""));
+    std::erase(ids, std::string());
+    ids.push_back(id);
+    if (ids.size() > SAVED_RESULTS_KEPT) ids.erase(ids.begin(), ids.end() - static_cast<std::ptrdiff_t>(SAVED_RESULTS_KEPT));
+    std::string text;
+    for (const std::string& saved : ids) text += (text.empty() ? "" : ",") + saved;
+    Store().SetString(SAVED_RESULTS_PREFS, text);
+}
+
 bool Config::HasGameInPlay() const { return Store().HasKey(SavedGame::GAME_IN_PLAY_PREFS); }
 
 std::string Config::FormatDateTime(TimePoint when) {

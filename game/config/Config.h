@@ -20,6 +20,8 @@
 //   "BestFinds_TimedMode"     int     most copies found in one timed game
 //   "firstPlayHintSeen"       int     1 once the first game's hint has been shown
 //   "gameInPlay"              string  the game in play (SavedGame's text); absent between games
+//   "savedResults"            string  ids of the latest finished games' results in the store
+//                                     (GameResult), comma-separated, newest last, at most 32
 // Times in "Level_" and "Mode_" texts are the shortest decimal text that reads back as the same
 // 32-bit float ("12.5", "0", "-1").
 #include <chrono>
@@ -113,6 +115,11 @@ public:
     void ClearGameInPlay();
     bool HasGameInPlay() const;
 
+    // Whether the result with this id (GameResult::id) is in the store; MarkResultSaved records
+    // it, in the same batch as the result, so a result written later is never counted twice.
+    bool ResultSaved(const std::string& id) const;
+    void MarkResultSaved(const std::string& id);
+
     // "LastLevel" as last loaded or written.
     int32_t lastLevel = 1;
 
@@ -122,6 +129,8 @@ public:
     static constexpr const char* CLASSIC_MODE_ACHIEVEMENTS_PREFS = "classicModeAchievements";
     static constexpr const char* GENERAL_ACHIEVEMENTS_PREFS = "generalAchievements";
     static constexpr const char* FIRST_PLAY_HINT_PREFS = "firstPlayHintSeen";
+    static constexpr const char* SAVED_RESULTS_PREFS = "savedResults";
+    static constexpr size_t SAVED_RESULTS_KEPT = 32;
 
 protected:
     void VersionChanged(int32_t storedVersion) override { BaseConfig::VersionChanged(storedVersion); }

@@ -398,37 +398,30 @@ void GameManagerScript::GameLost() {
 }
 
 void GameManagerScript::EndGame(int payout) {
-    // The game's end is one commit, synced to the disk: all of it is stored, or none of it.
-    engine::Prefs::Transaction gameEnd(engine().prefs(), engine::Prefs::Durability::PowerLoss);
-    if (payout != 0)
-        if (auto* m = Manager::Instance(); m && m->CoinSystem()) m->CoinSystem()->AddCoins(payout);
-    // The game in play is over with it, in the same commit.
-    EndSavedGame();
+    // The game's end is one commit, synced to the disk: all of it is stored, or none of it and
+    // the whole result is kept to be written later (ResultKeeper).
+    ended = true;
     const float timeRemaining = timer->timeRemaining;
-    if (auto* config = config::Config::Instance()) {
-        if (gameInfo->gameMode == GameMode::LevelMode)
-            config->SaveLevelData(*gameInfo, timeRemaining, starsEarned, -1, isGameWon ? "true" : "false");
-        else
-            config->SaveLevelData(*gameInfo, timeRemaining, -1, clickedCorrectObjectCount, "false");
-        timeTaken = gameInfo->gameMode == GameMode::LevelMode ? gameInfo->gameTime - timeRemaining : timeRemaining;
-        newBest = config->SaveBest(*gameInfo, timeTaken, clickedCorrectObjectCount, isGameWon);
-    }
-    const std::map<std::string, float> generatedValues{
-        {AchievementSchema::TIME, gameInfo->gameMode == GameMode::LevelMode ? gameInfo->gameTime - timeRemaining : timeRemaining},
-        {AchievementSchema::CORRECT_OBJECT_CLICK, static_cast<float>(clickedCorrectObjectCount)},
-        {AchievementSchema::POWER_UP, (rotatePowerUpUsed || alreadyRemoved != 0) ? 1.0f : 0.0f},
-        {AchievementSchema::GAME_WON, isGameWon ? 1.0f : 0.0f},
-    };
-    // A broken achievement table must not leave a finished game running: the error is logged
-    // and play stops all the same.
-    try {
-        if (auto* achievements = config::Achivements::Instance()) {
-            const std::vector<std::string> won = achievements->CheckAchievements(generatedValues, gameInfo->gameMode);
-            if (achievementToast) achievementToast->Show(won);
-        }
-    } catch (const std::exception& e) {
-        engine::Log::Error(std::string("GameManagerScript: achievements not evaluated: ") + e.what());
-    }
+    timeTaken = gameInfo->gameMode == GameMode::LevelMode ? gameInfo->gameTime - timeRemaining : timeRemaining;
+    config::GameResult result;
+    result.id = config::GameResult::NewId();
+    result.mode = gameInfo->gameMode;
+    result.level = gameInfo->levelID;
+    result.timeRemaining = timeRemaining;
+    result.timeTaken = timeTaken;
+    result.stars = gameInfo->gameMode == GameMode::LevelMode ? starsEarned : -1;
+    result.finds = clickedCorrectObjectCount;
+    result.won = isGameWon;
+    result.payout = payout;
+    result.powerUp = rotatePowerUpUsed || alreadyRemoved != 0;
+    result.seed = fieldSeed;
+    newBest = false;
+    std::vector<std::string> won;
+    if (auto* m = Manager::Instance())
+        resultOutcome = m->Results().Store(result, &newBest, &won);
+    else
+        resultOutcome = ResultKeeper::Outcome::Lost;
+    if (achievementToast) achievementToast->Show(won);
     timer->timerRunning = false;
     clickScript->isClickable = false;
     camera->gameStarted = false;

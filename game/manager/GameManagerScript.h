@@ -15,6 +15,7 @@
 #include "engine/Task.h"
 #include "game/config/GameInfo.h"
 #include "game/config/SavedGame.h"
+#include "game/manager/ResultKeeper.h"
 
 namespace com::tarnwick::varrow::gameplay {
 class AchievementToast;
@@ -64,6 +65,8 @@ public:
     std::string rotationID;
     float timeTaken = 0;   // seconds of the clock the last ended game used (level, classic)
     bool newBest = false;  // the last ended game set a new best
+    // Whether the last ended game's result is in the store, kept to be written later, or lost.
+    ResultKeeper::Outcome resultOutcome = ResultKeeper::Outcome::Saved;
 
     // The game in play survives the app being killed: it is saved at every tap judged, every
     // power-up bought, every pause, and every SAVE_INTERVAL seconds of running clock.

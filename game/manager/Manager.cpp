@@ -22,6 +22,16 @@ void Manager::Awake() {
     engine().ui().dragThreshold = config::Constants::TOUCH_THRESHOLD;
     config::Config::Instance()->LoadAllConfig();
     coinSystem = std::make_unique<com::tarnwick::plinth::manager::BasicCoinSystem>();
+    // A result an earlier run could not store is written before anything offers its game again.
+    results.Retry();
+    nextScreen = engine().sceneLoaded.Subscribe([this](const std::string&) { results.Retry(); });
+}
+
+void Manager::OnDestroy() {
+    nextScreen.Reset();
+    // At exit: the last chance in this run for a result kept for later.
+    results.FinalTry();
+    BaseManager::OnDestroy();
 }
 
 void Manager::InitSoundManager() { SoundManager::Instance(); }
@@ -94,6 +104,11 @@ std::optional<config::SavedGame> Manager::SavedGameToOffer(std::string* why) {
     std::optional<config::SavedGame> game = store->GetGameInPlay();  // an unreadable one is gone now
     if (!game) {
         if (store->HasGameInPlay()) say("the saved game could not be read");
+        return std::nullopt;
+    }
+    // That game has ended: its result is kept to be written, and continuing it would count it twice.
+    if (results.Ended(game->seed)) {
+        say("the saved game has ended; its result is kept to be saved later");
         return std::nullopt;
     }
     const std::string key = config::SavedGame::GAME_IN_PLAY_PREFS;

@@ -14,10 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/Event.h"
 #include "engine/Object.h"
 #include "game/config/GameInfo.h"
 #include "game/config/IdCountMap.h"
 #include "game/config/SavedGame.h"
+#include "game/manager/ResultKeeper.h"
 #include "kit/manager/BaseManager.h"
 #include "kit/manager/BasicCoinSystem.h"
 
@@ -65,6 +67,10 @@ public:
     // is ready) and starts the count again, whether or not one was shown.
     void ShowAdd();
 
+    // Every finished game's result until it is in the store: written at once, or kept and
+    // written again at the next screen, at exit and at the next start.
+    ResultKeeper& Results() { return results; }
+
     // The coin wallet; made at creation and kept for the whole run.
     com::tarnwick::plinth::manager::BasicCoinSystem* CoinSystem() const { return coinSystem.get(); }
 
@@ -76,6 +82,7 @@ public:
 
 protected:
     void Awake() override;
+    void OnDestroy() override;
     // Reads the game's sound manager's Instance(), which creates it.
     void InitSoundManager() override;
     void PauseMusic(bool /*pause*/) override {}
@@ -87,6 +94,8 @@ private:
     std::optional<config::SavedGame> savedGame;  // to be continued by the next gameplay scene
     int32_t showAd = 0;  // ShowAdd calls since the last interstitial request
     std::unique_ptr<com::tarnwick::plinth::manager::BasicCoinSystem> coinSystem;
+    ResultKeeper results;
+    engine::Subscription nextScreen;  // results kept for later are written again at each new screen
 };
 
 }  // namespace com::tarnwick::varrow::manager
