@@ -174,6 +174,12 @@ std::string ParseCommandLine(const std::vector<std::string>& args, CommandLine& 
     if (out.assetsOnly && out.assets.empty()) return "--assets-only: needs --assets DIR";
     if (out.resume && (!out.mode.empty() || out.level || out.tour || !out.scene.empty()))
         return "--resume: continues the saved game; it takes no --mode, --level, --tour or --scene";
+    if (out.level && !out.mode.empty() && out.mode != "level")
+        return "--level: levels belong to --mode level; --mode " + out.mode + " has none";
+    // The player plays games; a scene given alone has none for it to play (the menu's buttons are
+    // the tour's to press).
+    if (out.autoplay && !out.scene.empty() && out.mode.empty() && !out.level && !out.resume && !out.tour)
+        return "--autoplay: the built-in player needs a game (--mode, --level, --resume or --tour), not --scene " + out.scene;
     return "";
 }
 

@@ -206,12 +206,14 @@ void Config::SetNextMoneyRewardAdDateTime(const std::string& newDate) {
     Store().SetString(Constants::MONEY_REWARD_AD_TITLE, newDate);
 }
 
-std::optional<SavedGame> Config::GetGameInPlay() const {
+std::optional<SavedGame> Config::GetGameInPlay(std::string* unreadable) const {
     const std::string key = SavedGame::GAME_IN_PLAY_PREFS;
     if (!Store().HasKey(key)) return std::nullopt;
     std::string why;
     if (std::optional<SavedGame> game = SavedGame::Decode(Store().GetString(key, ""), why)) return game;
-    engine::Log::Warning("Config: \"" + key + "\" cannot be read (" + why + "); the saved game is discarded");
+    const std::string line = "\"" + key + "\" cannot be read (" + why + "); the saved game is discarded";
+    if (unreadable) *unreadable = line;
+    else engine::Log::Warning("Config: " + line);
     Store().DeleteKey(key);
     return std::nullopt;
 }

@@ -1,5 +1,6 @@
 #include "game/config/SavedGame.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -131,6 +132,21 @@ uint64_t SavedGame::InputsDigest(const GameInfo& info) {
     if (info.starTimes)
         for (int32_t t : *info.starTimes) s << ' ' << t;
     return Fnv(s.str());
+}
+
+std::string SavedGame::Misfit(const GameInfo& settings, size_t objects, uint64_t digest,
+                              const std::vector<std::string>& kinds) const {
+    if (static_cast<size_t>(fieldObjects) != objects || fieldDigest != digest)
+        return "describes another field than this build generates from its seed";
+    auto onField = [&kinds](const std::string& id) { return std::find(kinds.begin(), kinds.end(), id) != kinds.end(); };
+    for (const auto& [id, n] : targets)
+        if (!onField(id)) return "has a target '" + id + "' that is not on the field";
+    for (const auto& id : selected)
+        if (!onField(id)) return "has a drawn kind '" + id + "' that is not on the field";
+    if (settings.gameMode == GameMode::LevelMode && (!settings.correctObjectCounts || !(*settings.correctObjectCounts == targets)))
+        return "has other targets than the level";
+    if (left > targets.At(targets.Keys().at(static_cast<size_t>(which)))) return "has more copies left than its target has";
+    return "";
 }
 
 std::string SavedGame::Describe() const {
