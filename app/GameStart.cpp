@@ -15,6 +15,7 @@
 #include "game/manager/Manager.h"
 #include "kit/util/XMLManager.h"
 #include "scenes/GameplayScene.h"
+#include "scenes/ObjectTemplates.h"
 
 namespace app {
 
@@ -42,6 +43,17 @@ std::string SettingsProblem(engine::Engine& engine) {
     }
     engine::Log::SetQuiet(wasQuiet);
     return problem;
+}
+
+// A field without objects never ends (nothing to find, no clock in classic): a run that may reach a
+// game (the menu, a game, the tour) stops at start, naming what is wrong with the object index.
+std::string ObjectsProblem(engine::Engine& engine, const GamePlan& plan) {
+    const bool mayPlay = plan.tour || plan.resume || !plan.mode.empty() || plan.scene == scenes::MENU_SCENE ||
+                         plan.scene == scenes::GAMEPLAY_SCENE;
+    if (!mayPlay) return "";
+    std::string problem;
+    if (!scenes::ObjectIds(engine, &problem).empty()) return "";
+    return std::string(scenes::OBJECT_INDEX) + ": " + problem + "; the game cannot start without objects";
 }
 
 // Ends the run a little after the last game, so its popup is on screen for a screenshot.
@@ -106,6 +118,7 @@ std::string NoStoreToResume(const std::string& prefsPath) {
 
 std::string StartGame(engine::Engine& engine, const GamePlan& plan) {
     if (std::string problem = SettingsProblem(engine); !problem.empty()) return problem;
+    if (std::string problem = ObjectsProblem(engine, plan); !problem.empty()) return problem;
     if (plan.resume) {
         Manager* m = Manager::Instance();
         if (!m) return "the application manager could not be created";

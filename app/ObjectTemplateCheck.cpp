@@ -11,6 +11,7 @@
 #include "game/config/TextList.h"
 #include "kit/util/XMLManager.h"
 #include "kit/util/XmlText.h"
+#include "scenes/ObjectTemplates.h"
 #include "scenes/Scenes.h"
 
 namespace app {
@@ -26,6 +27,9 @@ std::vector<std::string> CheckObjectTemplates(const std::vector<std::string>& as
     config.assetRoots = assetRoots;
     engine::Engine engine(config);
     scenes::RegisterAll(engine);
+    // The index names the kinds every field is filled from.
+    if (std::string problem; scenes::ObjectIds(engine, &problem), !problem.empty())
+        problems.push_back(std::string(scenes::OBJECT_INDEX) + ": " + problem);
 
     // Read directly, not through the item store, so its cache is left as it was.
     const auto path = engine.resources().Resolve(LevelSchema::TABLE);

@@ -177,14 +177,19 @@ void RegisterGamePopups(engine::Engine& e) {
 // --- the scene ---------------------------------------------------------------------------------
 
 void RegisterGameplayScene(engine::Engine& e) {
-    RegisterObjectTemplates(e);
+    std::string indexProblem;
+    const std::vector<std::string> ids = ObjectIds(e, &indexProblem);
+    // With no object at all no game can start: the app refuses it, in its own one line.
+    if (!indexProblem.empty() && !ids.empty())
+        engine::Log::Warning(std::string("Scene data: ") + OBJECT_INDEX + ": " + indexProblem + "; the field is filled from the other " + std::to_string(ids.size()));
+    RegisterObjectTemplates(e, ids);
     RegisterGamePopups(e);
     // Wider top and bottom margins than the default: the HUD bars cover about 1.7 world units of
     // the view at each end, so the field's edge shows beyond the outermost rows (the camera's
     // range still lets any row come out from under the bars). The menu checks a saved game
     // against the field this recipe gives before it offers it.
     gp::FieldRecipe recipe;
-    recipe.kinds = ObjectIds(e);
+    recipe.kinds = ids;
     recipe.yPivot = 2.2f;
     gp::FieldRecipe::SetShipped(recipe);
     e.RegisterScene(GAMEPLAY_SCENE, [recipe](engine::Engine& eng) {

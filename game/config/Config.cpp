@@ -102,8 +102,8 @@ void Config::SaveLevelData(const GameInfo& gameInfo, float timeRemaining, int32_
             const int32_t best = XMLManager::ParseInteger(storedStars, "stored \"" + starsKey + "\"");
             if (best > starsEarned) stars = best;
         } catch (const FormatError&) {
-            engine::Log::Warning("Config: \"" + starsKey + "\" holds '" + storedStars +
-                                 "', not a whole number; it is replaced by this game's stars (" +
+            engine::Log::Warning("Config: \"" + starsKey + "\" holds " + engine::Log::Quote(storedStars) +
+                                 ", not a whole number; it is replaced by this game's stars (" +
                                  std::to_string(starsEarned) + ")");
         }
     }
@@ -196,8 +196,8 @@ std::string Config::GetMoneyRewardAdDateTime() const {
     if (LastReportedBadDateTime() != stored) {
         LastReportedBadDateTime() = stored;
         engine::Engine::ResetAtEnd(&LastReportedBadDateTime(), [] { LastReportedBadDateTime().reset(); });
-        engine::Log::Warning("Config: \"" + key + "\" holds '" + stored +
-                             "', not a date-time; the coin gift is offered from now");
+        engine::Log::Warning("Config: \"" + key + "\" holds " + engine::Log::Quote(stored) +
+                             ", not a date-time; the coin gift is offered from now");
     }
     return FormatDateTime(Now());
 }

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <sstream>
 
+#include "engine/Log.h"
+
 namespace com::tarnwick::varrow::config {
 
 namespace {
@@ -206,7 +208,7 @@ std::optional<SavedGame> SavedGame::Decode(const std::string& text, std::string&
         return std::nullopt;
     }
     if (lines[0] != "varrow-game " + std::to_string(FORMAT)) {
-        why = "format '" + lines[0].substr(12, 20) + "', this build reads " + std::to_string(FORMAT);
+        why = "format " + engine::Log::Quote(lines[0].substr(12), 20) + ", this build reads " + std::to_string(FORMAT);
         return std::nullopt;
     }
     constexpr size_t COUNT = sizeof FIELDS / sizeof FIELDS[0];
@@ -224,7 +226,7 @@ std::optional<SavedGame> SavedGame::Decode(const std::string& text, std::string&
         values.push_back(lines[i].substr(name.size() + 1));
     }
     auto bad = [&why](const std::string& name, const std::string& value) {
-        why = "bad " + name + " '" + value.substr(0, 40) + "'";
+        why = "bad " + name + " " + engine::Log::Quote(value, 40);
         return std::nullopt;
     };
 
