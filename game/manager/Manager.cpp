@@ -106,9 +106,10 @@ std::optional<config::SavedGame> Manager::SavedGameToOffer(std::string* why) {
     };
     const auto now = std::chrono::duration_cast<std::chrono::seconds>(config::Config::Now().time_since_epoch()).count();
     const int64_t age = static_cast<int64_t>(now) - game->savedAt;
-    if (age >= config::SavedGame::OFFER_SECONDS) return discard("was saved " + std::to_string(age / 3600) + " hours ago");
-    if (age <= -config::SavedGame::OFFER_SECONDS)
-        return discard("is dated " + std::to_string(-age / 3600) + " hours ahead of this device's clock");
+    // In whole hours, to the nearest: a record dated 25 hours ahead a few seconds ago still is.
+    auto hours = [](int64_t seconds) { return std::to_string((seconds + 1800) / 3600); };
+    if (age >= config::SavedGame::OFFER_SECONDS) return discard("was saved " + hours(age) + " hours ago");
+    if (age <= -config::SavedGame::OFFER_SECONDS) return discard("is dated " + hours(-age) + " hours ahead of this device's clock");
     // The level table's own warnings about a level it lacks would only repeat the one line below.
     std::optional<config::GameInfo> settings;
     std::string failure;
