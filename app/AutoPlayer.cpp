@@ -113,9 +113,11 @@ bool AutoPlayer::CountAction(int finds) {
         lastFinds = finds;
         actionsWithoutFind = 0;
     }
-    if (++actionsWithoutFind <= MAX_ACTIONS_WITHOUT_FIND) return true;
     Manager* m = Manager::Instance();
     GameManagerScript* gm = m ? m->GameManager.Get() : nullptr;
+    // A clock that counts down ends the game by itself (lost); only one that counts up never does.
+    if (!gm || !gm->timer || !gm->timer->isUpTimer) return true;
+    if (++actionsWithoutFind <= MAX_ACTIONS_WITHOUT_FIND) return true;
     std::string game = "the game";
     if (gm && gm->gameInfo) {
         game = std::string(ModeName(gm->gameInfo->gameMode)) + " game";

@@ -46,8 +46,9 @@ public:
     std::function<void(const GameSummary&)> onGameEnd;
     int gamesFinished = 0;
     int gamesUnsaved = 0;            // finished games whose result did not reach the store's file
-    // A player that never finds (every tap a miss, a target out of reach) would play for ever: after
-    // this many taps and pans in a row without a find it gives up, says why here and ends the run.
+    // A player that never finds (every tap a miss, a target out of reach) in a game whose clock
+    // counts up (classic) would play for ever: after this many taps and pans in a row without a
+    // find it gives up, says why here and ends the run. A countdown ends the game by itself.
     static constexpr int MAX_ACTIONS_WITHOUT_FIND = 300;
     std::string gaveUp;              // "" while playing; else why the player gave up
     // No finger of the player's is down (no tap or drag under way).

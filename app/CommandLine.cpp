@@ -92,7 +92,7 @@ const std::vector<Option>& Options() {
              o.windowHeight = h;
              return std::string();
          }},
-        {"--autoplay", nullptr, "let the built-in player play a game (--mode, --level, --resume or --tour), through the real input path; it gives up, exit 1, after 300 taps and pans without a find",
+        {"--autoplay", nullptr, "let the built-in player play a game (--mode, --level, --resume or --tour), through the real input path; in classic (a clock that counts up) it gives up, exit 1, after 300 taps and pans without a find",
          [](CommandLine& o, const std::string&) { o.autoplay = true; return std::string(); }},
         {"--mode", "MODE", "start a game directly: level, classic or timed",
          [](CommandLine& o, const std::string& v) {

@@ -22,7 +22,7 @@ rows = []
 
 def run(args, timeout=300, env=ENV, sig=None, wait_for=None, delay=1.0):
     """Runs varrow; with sig, sends it once the stdout line wait_for has come (or after delay s)."""
-    p = subprocess.Popen([VARROW] + args, stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=env, text=True)
+    p = subprocess.Popen([VARROW] + args, stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=env, text=True, errors="replace")
     early = ""
     if sig is not None:
         start = time.time()
@@ -203,7 +203,7 @@ def data_and_command_line_cases(tmp, db):
             write(os.path.join(pics, "Images/objects", f), big)
     t0 = time.time()
     p = None if "--skip-big" in sys.argv else subprocess.Popen(["/usr/bin/time", "-f", "rss=%M", VARROW, "--headless", "--autoplay", "--level", "1", "--assets", pics, "--prefs", db("big.db")],
-                         stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=ENV, text=True)
+                         stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=ENV, text=True, errors="replace")
     if p:
         try:
             out, err = p.communicate(timeout=HANG_AFTER or 600)
