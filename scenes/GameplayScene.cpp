@@ -205,10 +205,22 @@ void RegisterGamePopups(engine::Engine& e) {
 // --- the scene ---------------------------------------------------------------------------------
 
 void RegisterGameplayScene(engine::Engine& e) {
-    RegisterObjectTemplates(e);
+    std::string indexProblem;
+    const std::vector<std::string> ids = ObjectIds(e, &indexProblem);
+    // With no object at all no game can start: the app refuses it, in its own one line.
+    if (!indexProblem.empty() && !ids.empty())
+        engine::Log::Warning(std::string("Scene data: ") + OBJECT_INDEX + ": " + indexProblem + "; the field is filled from the other " + std::to_string(ids.size()));
+    RegisterObjectTemplates(e, ids);
     RegisterGamePopups(e);
-    const std::vector<std::string> ids = ObjectIds(e);
-    e.RegisterScene(GAMEPLAY_SCENE, [ids](engine::Engine& eng) {
+    // Wider top and bottom margins than the default: the HUD bars cover about 1.7 world units of
+    // the view at each end, so the field's edge shows beyond the outermost rows (the camera's
+    // range still lets any row come out from under the bars). The menu checks a saved game
+    // against the field this recipe gives before it offers it.
+    gp::FieldRecipe recipe;
+    recipe.kinds = ids;
+    recipe.yPivot = 2.2f;
+    gp::FieldRecipe::SetShipped(recipe);
+    e.RegisterScene(GAMEPLAY_SCENE, [recipe](engine::Engine& eng) {
         SceneObject* cameraObject = eng.CreateObject("Main Camera");
         cameraObject->tag = "MainCamera";
         cameraObject->transform().SetPosition({0, 0, -10});
@@ -223,11 +235,10 @@ void RegisterGameplayScene(engine::Engine& e) {
 
         auto* generator = eng.CreateObject("ObjectGenerator")->AddComponent<gp::ObjectGenerator>();
         generator->parent = objects;
-        // Wider top and bottom margins than the default: the HUD bars cover about 1.7 world units
-        // of the view at each end, so the field's edge shows beyond the outermost rows (the
-        // camera's range still lets any row come out from under the bars).
-        generator->yPivot = 2.2f;
-        for (const auto& id : ids) generator->objectTemplates.push_back({"Objects/" + id, id});
+        generator->xPivot = recipe.xPivot;
+        generator->yPivot = recipe.yPivot;
+        generator->maxDonorDraws = recipe.maxDonorDraws;
+        for (const auto& id : recipe.kinds) generator->objectTemplates.push_back({"Objects/" + id, id});
 
         SceneObject* managerObject = eng.CreateObject("GameManager");
         auto* game = managerObject->AddComponent<GameManagerScript>();

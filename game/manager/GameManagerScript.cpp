@@ -112,23 +112,14 @@ bool GameManagerScript::Restore(const config::SavedGame& saved) {
         return false;
     };
     const std::vector<engine::Ref<ObjectScript>> field = objectGenerator->Field();
-    if (static_cast<size_t>(saved.fieldObjects) != field.size() || saved.fieldDigest != fieldDigest)
-        return refuse("describes another field than this build generates from its seed");
     const auto& active = objectGenerator->ActiveObjects();
-    for (const auto& [id, n] : saved.targets)
-        if (!active.Contains(id)) return refuse("has a target '" + id + "' that is not on the field");
-    for (const auto& id : saved.selected)
-        if (!active.Contains(id)) return refuse("has a drawn kind '" + id + "' that is not on the field");
-    if (gameInfo->gameMode == GameMode::LevelMode) {
-        if (!gameInfo->correctObjectCounts || !(*gameInfo->correctObjectCounts == saved.targets))
-            return refuse("has other targets than the level");
-    } else {
+    if (std::string misfit = saved.Misfit(*gameInfo, field.size(), fieldDigest, active.Keys()); !misfit.empty())
+        return refuse(misfit);
+    if (gameInfo->gameMode != GameMode::LevelMode) {
         gameInfo->correctObjectCounts = saved.targets;
         gameInfo->correctObjects = saved.targets.Keys();
         objectGenerator->RestoreSelected(saved.selected);
     }
-    if (saved.left > saved.targets.At(saved.targets.Keys().at(static_cast<size_t>(saved.which))))
-        return refuse("has more copies left than its target has");
 
     whichCorrectObject = saved.which;
     howManyCorrObjLeft = saved.left;

@@ -68,8 +68,8 @@ void LevelIconScript::CheckLevelStars() {
     try {
         stars = XMLManager::ParseInteger(stored, "\"" + key + "\"");
     } catch (const FormatError&) {
-        engine::Log::Warning("LevelIconScript: \"" + key + "\" holds '" + stored +
-                             "', not a star count; level " + std::to_string(levelNum) + " shows no stars earned");
+        engine::Log::Warning("LevelIconScript: \"" + key + "\" holds " + engine::Log::Quote(stored) +
+                             ", not a star count; level " + std::to_string(levelNum) + " shows no stars earned");
         stars = 0;
     }
     for (int i = 0; i < STAR_COUNT; ++i) {
