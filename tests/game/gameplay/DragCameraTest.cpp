@@ -136,6 +136,32 @@ TEST_F(DragCameraTest, TheViewFollowsOnlyPastTheTapThresholdAndWithoutAJump) {
     Frames(2);
 }
 
+// Content reaching the field's edges under a 200 px bar along the bottom (and the shipped one
+// along the top): dragged as far as it goes each way, the view passes the field's edges until the
+// content's outermost row is clear of the bar on that side.
+TEST_F(DragCameraTest, TheOutermostRowsComeClearOfBothBarsPastTheFieldsEdges) {
+    Begin();
+    const float h = static_cast<float>(eng->ScreenHeight());
+    engine::RectTransform* top = nullptr;
+    engine::RectTransform* bottom = nullptr;
+    for (engine::RectTransform* bar : dragCamera->hudBars) (bar->ScreenRect().Center().y < h / 2 ? bottom : top) = bar;
+    ASSERT_TRUE(top && bottom);
+    const float unitsPerPixel = bottom->sizeDelta.y / bottom->ScreenRect().h;
+    bottom->SetSizeWithCurrentAnchors(engine::RectTransform::Axis::Vertical, 200 * unitsPerPixel);
+    ASSERT_NEAR(bottom->ScreenRect().h, 200.0f, 0.01f);
+    const float barTop = bottom->ScreenRect().y + bottom->ScreenRect().h;
+    EXPECT_NEAR(dragCamera->ClearScreenRect().y, barTop, 0.01f);
+    EXPECT_NEAR(dragCamera->ClearScreenRect().y + dragCamera->ClearScreenRect().h, top->ScreenRect().y, 0.01f);
+    dragCamera->SetContent({-4.5f, -8, 9, 16});
+
+    Drag({{0, 3000}});  // the view down as far as it goes
+    EXPECT_LT(CameraAt().y, -EDGE_Y) << "the view stopped at the field's edge";
+    EXPECT_NEAR(camera->WorldToScreenPoint({0, -8, 0}).y, barTop, 0.5f) << "the bottom row stays under the bar";
+    Drag({{0, -3000}});  // and up
+    EXPECT_GT(CameraAt().y, EDGE_Y) << "the view stopped at the field's edge";
+    EXPECT_NEAR(camera->WorldToScreenPoint({0, 8, 0}).y, top->ScreenRect().y, 0.5f) << "the top row stays under the bar";
+}
+
 TEST_F(DragCameraTest, ARestingFingerMovesNothing) {
     Begin();
     PutCamera(0.5f, -0.5f);

@@ -165,6 +165,22 @@ TEST_F(LanguageTest, AHostileStoredLanguageIsQuotedEscapedInItsWarning) {
               "language this game has; using the default");
 }
 
+// A text made of pieces (plain text, a CDATA section, a child element's text), each within the
+// limit, that together exceed it is cut at the limit too, with one warning naming the key.
+TEST_F(LanguageTest, AnOverlongTextOfSeveralPiecesIsCutWithOneWarning) {
+    Start("en", {scratch.string(), LANGUAGES, SHIPPED}, "en");
+    const std::string a(700, 'a'), b(700, 'b'), c(700, 'c');
+    Write("Language_en.xml", "<t><Pieces>" + a + "<![CDATA[" + b + "]]><i>" + c + "</i></Pieces></t>");
+    for (int i = 0; i < 3; ++i) {
+        const std::string text = Language::getText("Pieces");
+        EXPECT_EQ(text.size(), Language::MAX_TEXT_BYTES);
+        EXPECT_EQ(text, (a + b + c).substr(0, Language::MAX_TEXT_BYTES));
+    }
+    ASSERT_EQ(log.Entries().size(), 1u);
+    EXPECT_EQ(log.Entries()[0].level, LogLevel::Warning);
+    EXPECT_NE(log.Entries()[0].text.find("<Pieces>"), std::string::npos) << log.Entries()[0].text;
+}
+
 TEST_F(LanguageTest, Lookups) {
     Start("en", {LANGUAGES, SHIPPED}, "en");
     struct Case {
