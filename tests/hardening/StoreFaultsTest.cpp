@@ -98,12 +98,13 @@ void StartOnce(const std::string& store) {
 // Stops the game, takes the store's write lock as a tool would (BEGIN IMMEDIATE), and lets the
 // game go on. A game stopped in the middle of one of its own writes holds the lock: it is let go
 // on for a few frames' worth of output and stopped again. nullptr when the lock cannot be had.
-sqlite3* TakeTheWriteLock(ChildProcess& game, const std::string& store) {
+sqlite3* TakeTheWriteLock(ChildProcess& game, const std::string& store, bool leaveStopped = false) {
     sqlite3* tool = nullptr;
     if (sqlite3_open(store.c_str(), &tool) != SQLITE_OK) return nullptr;
     for (int tries = 0; tries < 1000; ++tries) {
         game.Signal(SIGSTOP);
         const int rc = sqlite3_exec(tool, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK && leaveStopped) return tool;
         game.Signal(SIGCONT);
         if (rc == SQLITE_OK) return tool;
         game.RunUntil(Clock::now() + std::chrono::milliseconds(5));
@@ -188,9 +189,8 @@ TEST_F(StoreFaultsTest, TwoCopiesEndingTogetherOneStoppedInsideItsCommitBothStor
     ChildProcess second(VarrowProgram(), Game(2, 3, store, /*trace=*/true));
     ASSERT_TRUE(second.WaitForLine("play: finds=4", In(300))) << second.Stderr();
     // Stopped one tap before its end, holding no lock (the test's lock is let go at once).
-    sqlite3* probe = TakeTheWriteLock(second, store);
+    sqlite3* probe = TakeTheWriteLock(second, store, /*leaveStopped=*/true);
     ASSERT_NE(probe, nullptr);
-    second.Signal(SIGSTOP);
     sqlite3_exec(probe, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(probe);
     ChildProcess first("/usr/bin/env", Traced({"-o", "/dev/stdout", "-e", "trace=fdatasync", "-e",
