@@ -307,6 +307,9 @@ int main(int argc, char** argv) {
                     if (held.onDisk)
                         std::fprintf(stderr, "varrow: the result of %s could not be saved in '%s' yet: it is kept in '%s' and saved at the next start\n",
                                      held.result.Describe().c_str(), engine.prefs().Path().c_str(), pending.Path().c_str());
+                    else if (held.uncertain)
+                        std::fprintf(stderr, "varrow: the result of %s could not be saved for sure: the disk did not confirm its commit to '%s' (see above); it may or may not be there\n",
+                                     held.result.Describe().c_str(), engine.prefs().Path().c_str());
                     else
                         std::fprintf(stderr, "varrow: the result of %s could not be saved: every try failed (see above), and it is lost\n",
                                      held.result.Describe().c_str());

@@ -97,6 +97,21 @@ def run(args, env=ENV, timeout=300, prefix=()):
         return p.returncode, out, err, True, time.time() - t0
 
 
+def take_lock(p, store):
+    """BEGIN IMMEDIATE while the game is stopped; a game stopped inside its own write holds the
+    lock, so it is let go on a moment and stopped again."""
+    c = sqlite3.connect(store, isolation_level=None, timeout=0)
+    while True:
+        p.send_signal(signal.SIGSTOP)
+        try:
+            c.execute("BEGIN IMMEDIATE")
+            p.send_signal(signal.SIGCONT)
+            return c
+        except sqlite3.OperationalError:
+            p.send_signal(signal.SIGCONT)
+            time.sleep(0.005)
+
+
 def held_lock(hold, name):
     """The issue's reproduction: SIGSTOP a --trace level-2 game at finds=4, take BEGIN IMMEDIATE,
     SIGCONT, roll back after hold seconds. Then a next start (it writes what was kept)."""
@@ -108,10 +123,7 @@ def held_lock(hold, name):
         l = p.stdout.readline(); early += l
         if "finds=4" in l or not l:
             break
-    p.send_signal(signal.SIGSTOP)
-    c = sqlite3.connect(store, isolation_level=None, timeout=30)
-    c.execute("BEGIN IMMEDIATE")
-    p.send_signal(signal.SIGCONT)
+    c = take_lock(p, store)
     time.sleep(hold)
     c.execute("ROLLBACK"); c.close()
     try:
@@ -145,9 +157,7 @@ def main():
         l = p.stdout.readline()
         if "finds=4" in l or not l:
             break
-    p.send_signal(signal.SIGSTOP)
-    c = sqlite3.connect(store, isolation_level=None, timeout=30); c.execute("BEGIN IMMEDIATE")
-    p.send_signal(signal.SIGCONT)
+    c = take_lock(p, store)
     p.communicate(timeout=300)
     c.execute("ROLLBACK"); c.close()
     rc, out, err, hung, secs = run(["--headless", "--autoplay", "--resume", "--ads", "instant", "--prefs", store])

@@ -1324,12 +1324,18 @@ void Prefs::End(bool commit) {
     // The header page goes into the log with the batch, carrying the store's id (see CheckStoreId).
     if (ok && batchSynced && storeId != 0 && !inMemory)
         Exec(handle, ("PRAGMA application_id = " + std::to_string(static_cast<int32_t>(storeId))).c_str());
+    commitUncertain = false;
     if (ok) {
         const std::string error = Exec(handle, "COMMIT");
         if (!error.empty()) {
             ok = false;
+            // An I/O error on the commit (its write or its sync) leaves the batch's log frames
+            // written or not: the kernel's word decides, and a later open may find them. Say so,
+            // rather than "none saved", and let the caller keep what it must not lose.
+            commitUncertain = (sqlite3_extended_errcode(handle) & 0xff) == SQLITE_IOERR;
             Log::Error("Prefs: cannot commit a batch of writes to store " + Quoted(path) + " (" + error +
-                       "); none of them are saved");
+                       (commitUncertain ? "); the disk did not confirm it: it may or may not be in the file"
+                                        : "); none of them are saved"));
         }
     }
     if (!sqlite3_get_autocommit(handle)) Exec(handle, "ROLLBACK");

@@ -151,6 +151,9 @@ public:
     // True when the store is in memory for a passing reason and tries its file again at later
     // writes (see Opening).
     bool RetriesFile() const { return retryFile; }
+    // True when the latest batch failed on an I/O error at its commit (a write or a sync of the
+    // log): whether it reached the file is unknown until the store is opened again.
+    bool LastCommitUncertain() const { return commitUncertain; }
     // The writes (and batches) that failed since the store was opened.
     int FailedWrites() const { return failedWrites; }
     // True when the file at Path() was written by a newer version of the game: it is read, never
@@ -245,6 +248,7 @@ private:
     bool batchSynced = false;
     bool batchFullSync = false;  // synchronous was raised to FULL for this batch
     bool batchFailed = false;
+    bool commitUncertain = false;
 
     std::unique_ptr<sqlite3, DbClose> db;  // declared before the statements: closed after them
     Statement selectStmt;

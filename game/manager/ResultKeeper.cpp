@@ -93,7 +93,7 @@ ResultKeeper::Outcome ResultKeeper::Store(const GameResult& result, bool* newBes
     if (!prefs.IsPersistent() && !prefs.RetriesFile()) return Outcome::Lost;
     engine::PendingRecord pending(prefs.Path());
     const std::string diskError = pending.Add({result.id, result.Encode()});
-    kept.push_back({result, diskError.empty()});
+    kept.push_back({result, diskError.empty(), prefs.LastCommitUncertain()});
     engine::Log::Error("ResultKeeper: the result of this game (" + result.Describe() + ") is not in store '" + prefs.Path() +
                        "' yet; it is kept " +
                        (diskError.empty() ? "in '" + pending.Path() + "'" : "in memory only (" + diskError + ")") +
@@ -122,6 +122,7 @@ void ResultKeeper::Retry() {
     }
     for (auto it = kept.begin(); it != kept.end();) {
         if (!Write(it->result, nullptr)) {
+            it->uncertain = prefs.LastCommitUncertain();
             if (!it->onDisk) it->onDisk = pending.Add({it->result.id, it->result.Encode()}).empty();
             ++it;
             continue;

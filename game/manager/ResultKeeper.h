@@ -39,6 +39,7 @@ public:
     struct Held {
         config::GameResult result;
         bool onDisk = false;
+        bool uncertain = false;  // its last try failed at the commit's I/O: it may be in the file
     };
     const std::vector<Held>& Kept() const { return kept; }
     // Whether the game with this field seed has ended with a result kept here: its saved game in

@@ -95,6 +95,24 @@ void StartOnce(const std::string& store) {
     EXPECT_TRUE(menu.end.exited && menu.end.exitCode == 0) << menu.err;
 }
 
+// Stops the game, takes the store's write lock as a tool would (BEGIN IMMEDIATE), and lets the
+// game go on. A game stopped in the middle of one of its own writes holds the lock: it is let go
+// on for a few frames' worth of output and stopped again. nullptr when the lock cannot be had.
+sqlite3* TakeTheWriteLock(ChildProcess& game, const std::string& store, bool leaveStopped = false) {
+    sqlite3* tool = nullptr;
+    if (sqlite3_open(store.c_str(), &tool) != SQLITE_OK) return nullptr;
+    for (int tries = 0; tries < 1000; ++tries) {
+        game.Signal(SIGSTOP);
+        const int rc = sqlite3_exec(tool, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK && leaveStopped) return tool;
+        game.Signal(SIGCONT);
+        if (rc == SQLITE_OK) return tool;
+        game.RunUntil(Clock::now() + std::chrono::milliseconds(5));
+    }
+    sqlite3_close(tool);
+    return nullptr;
+}
+
 class StoreFaultsTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { UseHeadlessEnvironment(); }
@@ -108,11 +126,8 @@ TEST_F(StoreFaultsTest, AGameEndingUnderAHeldLockIsStoredWholeAtTheNextScreen) {
     const std::string store = StoreWithLevelOneWon(dir, "locked.sqlite");
     ChildProcess game(VarrowProgram(), Game(2, 3, store, /*trace=*/true));
     ASSERT_TRUE(game.WaitForLine("play: finds=4", In(300))) << game.Stderr();
-    game.Signal(SIGSTOP);
-    sqlite3* tool = nullptr;
-    ASSERT_EQ(sqlite3_open(store.c_str(), &tool), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(tool, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-    game.Signal(SIGCONT);
+    sqlite3* tool = TakeTheWriteLock(game, store);
+    ASSERT_NE(tool, nullptr);
     ASSERT_TRUE(game.WaitForLine("game:", In(300))) << game.Stderr();
     sqlite3_exec(tool, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(tool);
@@ -139,11 +154,8 @@ TEST_F(StoreFaultsTest, AResultNoTryOfTheRunCouldStoreIsStoredAtTheNextStartOnce
     const std::string store = StoreWithLevelOneWon(dir, "held.sqlite");
     ChildProcess game(VarrowProgram(), Game(2, 3, store, /*trace=*/true));
     ASSERT_TRUE(game.WaitForLine("play: finds=4", In(300))) << game.Stderr();
-    game.Signal(SIGSTOP);
-    sqlite3* tool = nullptr;
-    ASSERT_EQ(sqlite3_open(store.c_str(), &tool), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(tool, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-    game.Signal(SIGCONT);
+    sqlite3* tool = TakeTheWriteLock(game, store);
+    ASSERT_NE(tool, nullptr);
     const ChildProcess::End end = game.Wait(In(300));
     sqlite3_exec(tool, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(tool);
@@ -176,7 +188,11 @@ TEST_F(StoreFaultsTest, TwoCopiesEndingTogetherOneStoppedInsideItsCommitBothStor
     StartOnce(store);  // a store at rest: the first sync of a game is its end's commit
     ChildProcess second(VarrowProgram(), Game(2, 3, store, /*trace=*/true));
     ASSERT_TRUE(second.WaitForLine("play: finds=4", In(300))) << second.Stderr();
-    second.Signal(SIGSTOP);  // one tap before its end
+    // Stopped one tap before its end, holding no lock (the test's lock is let go at once).
+    sqlite3* probe = TakeTheWriteLock(second, store, /*leaveStopped=*/true);
+    ASSERT_NE(probe, nullptr);
+    sqlite3_exec(probe, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(probe);
     ChildProcess first("/usr/bin/env", Traced({"-o", "/dev/stdout", "-e", "trace=fdatasync", "-e",
                                                "inject=fdatasync:signal=SIGSTOP:when=1"},
                                               Game(1, 2, store)));
