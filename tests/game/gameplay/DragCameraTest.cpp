@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/ui/OrientationLayout.h"
 #include "tests/game/gameplay/GameplayFixture.h"
 
 namespace {
@@ -148,6 +149,9 @@ TEST_F(DragCameraTest, TheOutermostRowsComeClearOfBothBarsPastTheFieldsEdges) {
     ASSERT_TRUE(top && bottom);
     const float unitsPerPixel = bottom->sizeDelta.y / bottom->ScreenRect().h;
     bottom->SetSizeWithCurrentAnchors(engine::RectTransform::Axis::Vertical, 200 * unitsPerPixel);
+    // A bar placed by the screen's shape is placed again every frame: the new size is its upright one.
+    if (auto* shaped = bottom->sceneObject().GetComponent<engine::OrientationLayout>())
+        shaped->portrait = engine::OrientationLayout::Placement::Of(*bottom);
     ASSERT_NEAR(bottom->ScreenRect().h, 200.0f, 0.01f);
     const float barTop = bottom->ScreenRect().y + bottom->ScreenRect().h;
     EXPECT_NEAR(dragCamera->ClearScreenRect().y, barTop, 0.01f);
