@@ -176,7 +176,7 @@ bool ProgressFile::Decode(const std::string& text, std::vector<Entry>& entries, 
     if (!FromBase64(text, start + mark.size(), bytes))
         return Fail(why, "was altered: it holds a character that no progress file has");
     if (bytes.size() < sizeof MAGIC || std::memcmp(bytes.data(), MAGIC, sizeof MAGIC) != 0) {
-        if (bytes.size() < sizeof MAGIC && std::memcmp(bytes.data(), MAGIC, bytes.size()) == 0)
+        if (!bytes.empty() && bytes.size() < sizeof MAGIC && std::memcmp(bytes.data(), MAGIC, bytes.size()) == 0)
             return Fail(why, "is cut short: it ends inside its header");
         return Fail(why, "is not a Varrow progress file: its first bytes are not a progress file's");
     }

@@ -156,9 +156,12 @@ std::vector<Entry> ProgressTransfer::Changes(const engine::Prefs& prefs, const s
 
 std::string ProgressTransfer::Apply(engine::Prefs& prefs, const std::vector<Entry>& entries, size_t* changed) {
     if (changed) *changed = 0;
-    if (prefs.InMemory() && prefs.Path() != ":memory:" && !prefs.Path().empty())
-        return "the store '" + prefs.Path() + "' is not in use (the game plays on in memory): nothing was imported";
-    if (!prefs.IsPersistent() && !prefs.InMemory()) return "the store '" + prefs.Path() + "' is read only: nothing was imported";
+    // A throwaway store takes the import as meant; any other that does not write to its file
+    // (opened read only, a newer version's, in memory after a problem) would only pretend to.
+    const bool throwaway = prefs.Path() == ":memory:" || prefs.Path().empty();
+    if (!throwaway && !prefs.IsPersistent())
+        return prefs.NewerVersion() ? "the store '" + prefs.Path() + "' is a newer version's, which this one never writes: nothing was imported"
+                                    : "the store '" + prefs.Path() + "' takes no writes now (read only, or kept in memory: see above): nothing was imported";
     const std::vector<Entry> changes = Changes(prefs, entries);
     if (changes.empty()) return "";
     {
