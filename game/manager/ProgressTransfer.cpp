@@ -118,6 +118,14 @@ bool ProgressTransfer::Read(const std::string& text, std::vector<Entry>& entries
     return true;
 }
 
+ProgressTransfer::Fault ProgressTransfer::FaultOf(const std::string& why) {
+    // The starts ProgressFile::Decode and Read give their lines.
+    if (why.rfind("is cut short", 0) == 0) return Fault::Cut;
+    if (why.rfind("is from a newer version", 0) == 0 || why.rfind("holds ", 0) == 0) return Fault::Newer;
+    if (why.rfind("is not a Varrow", 0) == 0) return Fault::NotOurs;
+    return Fault::Altered;
+}
+
 ProgressTransfer::Summary ProgressTransfer::Summarize(const std::vector<Entry>& entries) {
     Summary s;
     s.entries = entries.size();

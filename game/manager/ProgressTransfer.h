@@ -39,6 +39,9 @@ public:
     // set to one line ("is cut short: ...", "holds 'X', which this version of Varrow does not
     // know") when the text cannot be imported as it is.
     static bool Read(const std::string& text, std::vector<Entry>& entries, std::string& why);
+    // What kind of fault a Read's why names, for a screen that says it in the player's language.
+    enum class Fault { NotOurs, Cut, Altered, Newer };
+    static Fault FaultOf(const std::string& why);
     static Summary Summarize(const std::vector<Entry>& entries);
     // "level 12, 3400 coins, 14 achievements (57 stored values)", for a command line.
     static std::string Describe(const Summary& summary);
@@ -49,6 +52,9 @@ public:
     // Joins entries into the store in one batch synced against a power loss. "" when it is
     // stored (changed: the values written), else one line saying why nothing was.
     static std::string Apply(engine::Prefs& prefs, const std::vector<Entry>& entries, size_t* changed = nullptr);
+
+    // The progress file's name in the data folder, where the settings' buttons write and read it.
+    static constexpr const char* FILE_NAME = "varrow-progress.txt";
 
     // The text of a file of at most ProgressFile::MAX_TEXT bytes; false with why set otherwise.
     static bool ReadFile(const std::string& path, std::string& text, std::string& why);
