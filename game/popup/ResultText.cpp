@@ -19,8 +19,10 @@ std::string ResultText::Clock(float seconds) {
     return StartGamePopupScript::FormatStarTime(static_cast<int>(std::fmin(s, 1e8f)));
 }
 
-std::string ResultText::Finds(int finds, std::optional<int> best) {
+std::string ResultText::Finds(int finds, int misses, std::optional<int> best) {
     std::string text = Language::getText(config::LanguageKeys::RESULT_FINDS, {std::to_string(finds)});
+    if (misses >= 0)
+        text += GAP + Language::getText(config::LanguageKeys::RESULT_ROW_MISSES) + " " + std::to_string(misses);
     if (best) text += GAP + Language::getText(config::LanguageKeys::RESULT_BEST, {std::to_string(*best)});
     return text;
 }

@@ -10,8 +10,8 @@ class ResultText {
 public:
     // "1:23"; negative or non-finite seconds read as 0.
     static std::string Clock(float seconds);
-    // "Finds 23   Best 30".
-    static std::string Finds(int finds, std::optional<int> best);
+    // "Finds 23   Misses 4   Best 30" (misses < 0: not known, left out).
+    static std::string Finds(int finds, int misses, std::optional<int> best);
     // "New best!"
     static std::string NewBest();
 
