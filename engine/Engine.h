@@ -34,6 +34,9 @@ struct EngineConfig {
     std::string systemLanguage = "en";    // the device's language code
     int screenWidth = 540;                // pixels
     int screenHeight = 960;
+    // The app may close itself (a desktop window). A phone's or a page's app is closed by the
+    // system, never by the game. Set by the backend.
+    bool canQuit = false;
 };
 
 using SceneBuilder = std::function<void(Engine&)>;
@@ -122,6 +125,8 @@ public:
     bool Paused() const { return paused; }
     Event<bool> applicationPaused;
     void Quit() { quitRequested = true; }
+    bool CanQuit() const { return config.canQuit; }
+    void SetCanQuit(bool value) { config.canQuit = value; }
     bool QuitRequested() const { return quitRequested; }
 
     // --- screen, camera, platform -----------------------------------------------------------

@@ -9,6 +9,8 @@
 #include "engine/Resources.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
+#include "engine/ui/VerticalLayoutGroup.h"
 #include "game/config/LanguageKeys.h"
 #include "game/gameplay/AchievementToast.h"
 #include "game/gameplay/ClickScript.h"
@@ -203,10 +205,22 @@ void RegisterGamePopups(engine::Engine& e) {
 // --- the scene ---------------------------------------------------------------------------------
 
 void RegisterGameplayScene(engine::Engine& e) {
-    RegisterObjectTemplates(e);
+    std::string indexProblem;
+    const std::vector<std::string> ids = ObjectIds(e, &indexProblem);
+    // With no object at all no game can start: the app refuses it, in its own one line.
+    if (!indexProblem.empty() && !ids.empty())
+        engine::Log::Warning(std::string("Scene data: ") + OBJECT_INDEX + ": " + indexProblem + "; the field is filled from the other " + std::to_string(ids.size()));
+    RegisterObjectTemplates(e, ids);
     RegisterGamePopups(e);
-    const std::vector<std::string> ids = ObjectIds(e);
-    e.RegisterScene(GAMEPLAY_SCENE, [ids](engine::Engine& eng) {
+    // Wider top and bottom margins than the default: the HUD bars cover about 1.7 world units of
+    // the view at each end, so the field's edge shows beyond the outermost rows (the camera's
+    // range still lets any row come out from under the bars). The menu checks a saved game
+    // against the field this recipe gives before it offers it.
+    gp::FieldRecipe recipe;
+    recipe.kinds = ids;
+    recipe.yPivot = 2.2f;
+    gp::FieldRecipe::SetShipped(recipe);
+    e.RegisterScene(GAMEPLAY_SCENE, [recipe](engine::Engine& eng) {
         SceneObject* cameraObject = eng.CreateObject("Main Camera");
         cameraObject->tag = "MainCamera";
         cameraObject->transform().SetPosition({0, 0, -10});
@@ -221,11 +235,10 @@ void RegisterGameplayScene(engine::Engine& e) {
 
         auto* generator = eng.CreateObject("ObjectGenerator")->AddComponent<gp::ObjectGenerator>();
         generator->parent = objects;
-        // Wider top and bottom margins than the default: the HUD bars cover about 1.7 world units
-        // of the view at each end, so the field's edge shows beyond the outermost rows (the
-        // camera's range still lets any row come out from under the bars).
-        generator->yPivot = 2.2f;
-        for (const auto& id : ids) generator->objectTemplates.push_back({"Objects/" + id, id});
+        generator->xPivot = recipe.xPivot;
+        generator->yPivot = recipe.yPivot;
+        generator->maxDonorDraws = recipe.maxDonorDraws;
+        for (const auto& id : recipe.kinds) generator->objectTemplates.push_back({"Objects/" + id, id});
 
         SceneObject* managerObject = eng.CreateObject("GameManager");
         auto* game = managerObject->AddComponent<GameManagerScript>();
@@ -245,22 +258,35 @@ void RegisterGameplayScene(engine::Engine& e) {
         top->GetComponent<engine::RectTransform>()->SetAnchors({0, 1}, {1, 1});
         top->GetComponent<engine::RectTransform>()->sizeDelta = {-40, 220};
         Panel(top, palette::bar, 60);
+        // A landscape window: this bar is a column down the left edge and the power-ups one down
+        // the right, so the field keeps the window's whole height between them.
+        Landscape(top, [](engine::RectTransform& r) {
+            r.SetAnchors({0, 0}, {0, 1});
+            r.pivot = {0, 0.5f};
+            r.anchoredPosition = {24, 0};
+            r.sizeDelta = {340, -48};
+        });
         auto* back = IconButton(top, "Return", {0, 0.5f}, {30, 0}, 150, palette::red, "Images/ui/back", [game] { game->ReturnToMainMenu(); });
         back->sceneObject().AddComponent<com::tarnwick::plinth::ui::BackKeyButton>();
+        Landscape(&back->sceneObject(), {0.5f, 1}, {0, -30}, {150, 150});
 
         SceneObject* target = Node(top, "Target", {0.5f, 0.5f}, {-40, 0}, {420, 184});
         Panel(target, palette::cream, 46, true);
+        Landscape(target, {0.5f, 1}, {0, -210}, {292, 330});  // the picture over the count
         auto* display = managerObject->AddComponent<gp::CorrectObjectDisplay>();
         display->image = Picture(Node(target, "Picture", {0, 0.5f}, {18, 0}, {150, 150}), "");
+        Landscape(&display->image->sceneObject(), {0.5f, 1}, {0, -18}, {160, 160});
         game->corrObjDisp = display;
         SceneObject* countNode = Node(target, "Count", {1, 0.5f}, {-16, 0}, {230, 150});
         auto* countText = Label(countNode, "findCount", 46, palette::ink, true, {"0"});
         countText->wrap = true;
+        Landscape(countNode, {0.5f, 0}, {0, 16}, {264, 130});
         auto* amount = managerObject->AddComponent<gp::FindAmountScript>();
         amount->textComponent = countNode->GetComponent<com::tarnwick::plinth::ui::LanguageController>();
         game->howManyCorrectsToFind = amount;
 
         SceneObject* right = Node(top, "Right", {1, 0.5f}, {-24, 0}, {290, 184});
+        Landscape(right, {0.5f, 0}, {0, 24}, {290, 184});
         SceneObject* clock = Node(right, "Clock", {1, 1}, {0, 0}, {290, 88});
         Panel(clock, engine::Color(0, 0, 0, 0.25f), 30, false);
         Picture(Node(clock, "Icon", {0, 0.5f}, {10, 0}, {70, 70}), "Images/ui/clock");
@@ -284,6 +310,24 @@ void RegisterGameplayScene(engine::Engine& e) {
 
         SceneObject* bottom = Node(hud, "PowerUps", {0.5f, 0}, {0, 30}, {1000, 200});
         Panel(bottom, palette::bar, 60);
+        // The buttons in a row upright and in a column down the right edge of a landscape
+        // window; the bar fits them, so a button added under it takes its place in either.
+        auto* row = bottom->AddComponent<engine::HorizontalLayoutGroup>();
+        row->padding = {35, 35, 20, 20};
+        row->spacing = 30;
+        row->childAlignment = {0.5f, 0.5f};
+        row->controlChildHeight = false;
+        row->fitContent = true;
+        auto* column = bottom->AddComponent<engine::VerticalLayoutGroup>();
+        column->padding = {25, 25, 30, 30};
+        column->spacing = 30;
+        column->childAlignment = {0.5f, 1};
+        column->controlChildWidth = false;
+        column->fitContent = true;
+        column->SetEnabled(false);
+        engine::OrientationLayout* barShape = Landscape(bottom, {1, 0.5f}, {-24, 0}, {340, 600});
+        barShape->portraitOnly = {row};
+        barShape->landscapeOnly = {column};
         struct PowerUp {
             const char* name;
             const char* icon;
@@ -321,19 +365,21 @@ void RegisterGameplayScene(engine::Engine& e) {
         scroll->camera = drag;
         struct EdgeBar {
             gp::ScrollIndicator::Edge edge;
-            Vec2 anchorMin, anchorMax, offsetMin, offsetMax;
+            Vec2 anchorMin, anchorMax, offsetMin, offsetMax;  // upright
+            Vec2 wideMin, wideMax;                            // landscape: inside the columns
         };
         const EdgeBar edges[] = {
-            {gp::ScrollIndicator::Left, {0, 0}, {0, 1}, {8, 290}, {20, -300}},
-            {gp::ScrollIndicator::Right, {1, 0}, {1, 1}, {-20, 290}, {-8, -300}},
-            {gp::ScrollIndicator::Bottom, {0, 0}, {1, 0}, {60, 244}, {-60, 256}},
-            {gp::ScrollIndicator::Top, {0, 1}, {1, 1}, {60, -270}, {-60, -258}},
+            {gp::ScrollIndicator::Left, {0, 0}, {0, 1}, {8, 290}, {20, -300}, {372, 40}, {384, -40}},
+            {gp::ScrollIndicator::Right, {1, 0}, {1, 1}, {-20, 290}, {-8, -300}, {-384, 40}, {-372, -40}},
+            {gp::ScrollIndicator::Bottom, {0, 0}, {1, 0}, {60, 244}, {-60, 256}, {420, 8}, {-420, 20}},
+            {gp::ScrollIndicator::Top, {0, 1}, {1, 1}, {60, -270}, {-60, -258}, {420, -20}, {-420, -8}},
         };
         for (const EdgeBar& b : edges) {
             SceneObject* bar = eng.CreateObject("ScrollEdge", hud);
             auto* rect = bar->AddComponent<engine::RectTransform>();
             rect->SetAnchors(b.anchorMin, b.anchorMax);
             rect->SetOffsets(b.offsetMin, b.offsetMax);
+            Landscape(bar, [&b](engine::RectTransform& r) { r.SetOffsets(b.wideMin, b.wideMax); });
             auto* image = Panel(bar, engine::Color(1, 1, 1, 0), 6, false);
             scroll->bars[static_cast<size_t>(b.edge)] = image;
         }
@@ -341,6 +387,7 @@ void RegisterGameplayScene(engine::Engine& e) {
         // The first game's hint over the field: a hand that drags and taps, and one line.
         auto* firstHint = managerObject->AddComponent<gp::FirstPlayHint>();
         firstHint->clickScript = click;
+        firstHint->timer = timer;
         firstHint->hint = Node(hud, "FirstPlayHint", {0.5f, 0.5f}, {0, 40}, {900, 560});
         Panel(firstHint->hint, engine::Color::Hex(0x1d1530, 0.8f), 60, false);
         SceneObject* ring = Node(firstHint->hint, "TapRing", {0.5f, 0.5f}, {-22, 214}, {110, 110});

@@ -124,9 +124,11 @@ void GameFeedback::Rise(engine::Vec2 screen, const std::string& text, engine::Co
         rising->duration = MESSAGE_SECONDS;
     }
     if (!backed) {
-        // The clock sits at the screen's top: its change starts just under the HUD bar, below
-        // the clock, and rises toward it, where it can be read over the field.
-        rect->anchoredPosition.y -= 250;
+        // Upright the clock sits at the screen's top: its change starts just under the HUD bar,
+        // below the clock, and rises toward it, where it can be read over the field. In a
+        // landscape window's column the clock sits low: the change starts above it, in the column.
+        const bool clockHigh = screen.y >= static_cast<float>(layer->engine().ScreenHeight()) * 0.5f;
+        rect->anchoredPosition.y += clockHigh ? -250.0f : 170.0f;
         rising->rise = 80;
     }
     if (backed) {

@@ -15,6 +15,7 @@
 #include "engine/Task.h"
 #include "game/config/GameInfo.h"
 #include "game/config/SavedGame.h"
+#include "game/manager/ResultKeeper.h"
 
 namespace com::tarnwick::varrow::gameplay {
 class AchievementToast;
@@ -64,6 +65,8 @@ public:
     std::string rotationID;
     float timeTaken = 0;   // seconds of the clock the last ended game used (level, classic)
     bool newBest = false;  // the last ended game set a new best
+    // Whether the last ended game's result is in the store, kept to be written later, or lost.
+    ResultKeeper::Outcome resultOutcome = ResultKeeper::Outcome::Saved;
 
     // The game in play survives the app being killed: it is saved at every tap judged, every
     // power-up bought, every pause, and every SAVE_INTERVAL seconds of running clock.
@@ -140,6 +143,13 @@ private:
     bool ended = false;    // won, lost or left (a continue after a loss starts it again)
     float sinceSave = 0;   // running-clock seconds since the last save
     bool saveFailed = false;  // the store refused a save of this game
+    // The app lost its focus or went to the background: a game in play pauses under the return
+    // popup, so the player comes back to it paused. Waits while a popup is still opening or
+    // closing (one that is closing may be about to start or resume the game).
+    bool pauseWhenAble = false;
+    void PauseAfterFocusLoss();
+    void Pause();            // input, clock and camera off, the game saved
+    void ShowReturnPopup();  // OpenReturnPopup without its sound
 };
 
 }  // namespace com::tarnwick::varrow::manager

@@ -113,9 +113,10 @@ TEST_F(LostPopup, TheAdvertScreenSpeaksTheGamesLanguage) {
 
 TEST_F(LostPopup, RetryPlaysTheSameLevelAgainFromTheStart) {
     LoseLevelOne();
-    const GameManagerScript* lost = Game();
+    // A handle, not an address: the new game may be given the freed game's memory.
+    const engine::Ref<GameManagerScript> lost = Game();
     TapButton("LostPopup", "Retry");
-    ASSERT_TRUE(RunUntil([&] { return Game() && Game() != lost && OpenPopup() == "StartGamePopup"; }, 5)) << "no new game";
+    ASSERT_TRUE(RunUntil([&] { return Game() && !lost && OpenPopup() == "StartGamePopup"; }, 5)) << "no new game";
     EXPECT_EQ(Eng().ActiveScene(), "GameplayScene");
     EXPECT_EQ(Game()->gameInfo->levelID, 1);
     EXPECT_EQ(Game()->clickedCorrectObjectCount, 0);

@@ -10,6 +10,7 @@
 #include "game/popup/GameWonPopupScript.h"
 #include "game/popup/ResultText.h"
 #include "game/popup/StartGamePopupScript.h"
+#include "tests/engine/SyncCounter.h"
 
 namespace varrow_e2e {
 namespace {
@@ -55,6 +56,26 @@ TEST_F(E2eResults, AWonLevelShowsItsTimeAndBestAndTheNextStartShowsTheBest) {
     EXPECT_NE(won->resultText->text.find("Best 1:59"), std::string::npos) << won->resultText->text;
     EXPECT_FALSE(won->newBestMark->ActiveInHierarchy());
     EXPECT_EQ(StoredFloat("BestTime_1"), 0.01f);
+}
+
+// A won game's result is one commit synced to the disk, so a power cut after the won popup keeps
+// it; the saves of the game in play along the way are not synced one by one.
+TEST_F(E2eResults, AWonGamesEndIsSyncedToTheDisk) {
+    prefs_test::SyncCounter counter;  // before the store is opened
+    StartGame("level", 1);
+    ASSERT_TRUE(WaitForPopup("StartGamePopup", 2));
+    const int beforePlay = prefs_test::SyncCounter::Syncs();
+    int beforeEnd = -1;
+    AddPlayer();
+    ASSERT_TRUE(RunUntil([&] { return !games.empty(); }, 60, [&] {
+        if (Game() && !Game()->isGameWon && Game()->clickedCorrectObjectCount > 0) beforeEnd = prefs_test::SyncCounter::Syncs();
+    }));
+    ASSERT_TRUE(games[0].won);
+    EXPECT_EQ(prefs().GetString("Status_1"), "true");
+    EXPECT_EQ(beforeEnd, beforePlay) << "a save in play was synced";
+    EXPECT_GE(prefs_test::SyncCounter::Syncs() - beforeEnd, 1) << "the game's end was not synced";
+    touches.reset();
+    eng.reset();  // the store closes while its file system is still counting
 }
 
 TEST_F(E2eResults, ATimedGameLostByTimeShowsItsFindsAndTheBest) {
