@@ -119,7 +119,7 @@ SceneObject* LevelPopupTemplate(engine::Engine& e, SceneObject* parent) {
 
 SceneObject* SettingsPopupTemplate(engine::Engine& e, SceneObject* parent) {
     SceneObject* card = nullptr;
-    SceneObject* root = PopupFrame(e, parent, "SettingsPopup", {940, 1330}, &card);
+    SceneObject* root = PopupFrame(e, parent, "SettingsPopup", {940, 1340}, &card);
     auto* popup = root->AddComponent<pop::SettingsPopup>();
     CardHeader<pop::SettingsPopup>(root, card, "settingsTitle");
     popup->backImage = HeaderIcon(card, "Back", "Images/ui/settings");
@@ -155,7 +155,7 @@ SceneObject* SettingsPopupTemplate(engine::Engine& e, SceneObject* parent) {
     TextButton(lang, "Next", {1, 0}, {-30, 40}, {150, 130}, palette::blue, "", PopupAction<pop::SettingsPopup>(root, pop::SettingsPopup::ACTION_NEXT_LANGUAGE), "");
     Literal(Node(lang->Find("Next"), "Arrow", {0.5f, 0.5f}, {0, 0}, {150, 130}), ">", 80, engine::Color::White(), true);
     // The progress file: written into the data folder and read back from there.
-    SceneObject* progress = Node(card, "ProgressRow", {0.5f, 1}, {0, -940}, {820, 360});
+    SceneObject* progress = Node(card, "ProgressRow", {0.5f, 1}, {0, -950}, {820, 360});
     Panel(progress, palette::cream, 50, false);
     Label(Node(progress, "Label", {0.5f, 1}, {0, -16}, {700, 80}), "progressLabel", 48, palette::ink, true);
     TextButton(progress, "Export", {0, 1}, {30, -110}, {370, 120}, palette::blue, "exportProgress",

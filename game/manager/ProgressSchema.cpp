@@ -67,6 +67,7 @@ const std::vector<Row>& ProgressSchema::Rows() {
         Whole(plinth::util::PushNotifications::NOTIFICATION_PREFS, Type::Int, Join::File, INT_MIN_D, INT_MAX_D),
         Whole(plinth::util::Language::LANGUAGE_PREFS, Type::String, Join::File, 0, 0, 16),
         Whole(Config::FIRST_PLAY_HINT_PREFS, Type::Int, Join::Larger, INT_MIN_D, INT_MAX_D),
+        Whole("minimap", Type::Int, Join::File, INT_MIN_D, INT_MAX_D),
     };
     return rows;
 }

@@ -8,6 +8,7 @@
 #include "game/manager/ProgressTransfer.h"
 #include "game/manager/SoundManager.h"
 #include "game/popup/PopupSound.h"
+#include "kit/popup/PopupController.h"
 #include "kit/util/Language.h"
 
 namespace com::tarnwick::varrow::popup {
@@ -20,6 +21,18 @@ std::string ImportPopup::Grouped(long long value) {
     const std::string mark = Language::getText(config::LanguageKeys::DIGIT_GROUP);
     for (size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, mark);
     return (value < 0 ? "-" : "") + digits;
+}
+
+std::string ImportPopup::Offer(const std::string& text) {
+    std::vector<engine::Prefs::Entry> entries;
+    std::string why;
+    if (!ProgressTransfer::Read(text, entries, why)) return why;
+    auto* popups = com::tarnwick::plinth::popup::PopupController::Instance();
+    if (!popups) return "cannot be shown: the popups are gone (the game is quitting)";
+    popups->OpenTop<ImportPopup>("ImportPopup", [entries = std::move(entries)](ImportPopup* p) mutable {
+        p->Initialize(std::move(entries));
+    });
+    return "";
 }
 
 void ImportPopup::Initialize(std::vector<engine::Prefs::Entry> fileEntries) {

@@ -20,6 +20,11 @@ public:
     // Template data: the preview line.
     com::tarnwick::plinth::ui::LanguageController* previewText = nullptr;
 
+    // Reads a progress file's text (from the settings' file, or a page's file picker or pasted
+    // code) and opens its preview over whatever is open. "" when the preview opened, else the
+    // one line ProgressTransfer::Read gave (the store is not touched).
+    static std::string Offer(const std::string& text);
+
     // The file's checked entries (ProgressTransfer::Read).
     void Initialize(std::vector<engine::Prefs::Entry> entries);
     void Clicked(int action) override;

@@ -9,7 +9,6 @@
 #include "game/manager/ProgressTransfer.h"
 #include "game/manager/SoundManager.h"
 #include "game/popup/ImportPopup.h"
-#include "kit/popup/PopupController.h"
 #include "kit/config/TarnUtilsSettings.h"
 #include "kit/util/Language.h"
 
@@ -150,26 +149,21 @@ void SettingsPopup::ImportProgress() {
     using manager::ProgressTransfer;
     const std::string path = ProgressFilePath();
     std::string text, why;
-    std::vector<engine::Prefs::Entry> entries;
     if (!ProgressTransfer::ReadFile(path, text, why)) {
         engine::Log::Warning("SettingsPopup: " + why);
         Note(config::LanguageKeys::PROGRESS_NO_FILE, path);
         return;
     }
-    if (!ProgressTransfer::Read(text, entries, why)) {
-        engine::Log::Warning("SettingsPopup: '" + path + "' " + why);
-        switch (ProgressTransfer::FaultOf(why)) {
-            case ProgressTransfer::Fault::Cut: Note(config::LanguageKeys::IMPORT_CUT, path); break;
-            case ProgressTransfer::Fault::Newer: Note(config::LanguageKeys::IMPORT_NEWER, path); break;
-            case ProgressTransfer::Fault::NotOurs: Note(config::LanguageKeys::IMPORT_NOT_OURS, path); break;
-            case ProgressTransfer::Fault::Altered: Note(config::LanguageKeys::IMPORT_ALTERED, path); break;
-        }
-        return;
-    }
     Note("", "");
-    auto* popups = com::tarnwick::plinth::popup::PopupController::Instance();
-    if (!popups) return;
-    popups->OpenTop<ImportPopup>("ImportPopup", [entries = std::move(entries)](ImportPopup* p) mutable { p->Initialize(std::move(entries)); });
+    why = ImportPopup::Offer(text);
+    if (why.empty()) return;
+    engine::Log::Warning("SettingsPopup: '" + path + "' " + why);
+    switch (ProgressTransfer::FaultOf(why)) {
+        case ProgressTransfer::Fault::Cut: Note(config::LanguageKeys::IMPORT_CUT, path); break;
+        case ProgressTransfer::Fault::Newer: Note(config::LanguageKeys::IMPORT_NEWER, path); break;
+        case ProgressTransfer::Fault::NotOurs: Note(config::LanguageKeys::IMPORT_NOT_OURS, path); break;
+        case ProgressTransfer::Fault::Altered: Note(config::LanguageKeys::IMPORT_ALTERED, path); break;
+    }
 }
 
 }  // namespace com::tarnwick::varrow::popup

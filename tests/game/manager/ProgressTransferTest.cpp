@@ -57,6 +57,7 @@ void FillPlayer(engine::Prefs& p) {
     p.SetInt("notification", 1);
     p.SetString("language", "tr");
     p.SetInt("firstPlayHintSeen", 1);
+    p.SetInt("minimap", 0);
     // Not progress that travels.
     p.SetString("gameInPlay", "a game in play");
     p.SetString("savedResults", "d5e41d143aab1578");
