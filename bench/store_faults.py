@@ -278,7 +278,8 @@ def main():
         unsaved = "saved=no" in said
         verdict = "hang" if hung else ("crash" if SANITIZER.search(err) else ("false-ok" if rc == 0 or not unsaved else ("ok" if rc == 1 and "not a store's side file" in err else "wrong")))
         add(8, f"a FIFO at the store's {suffix}", rc, secs, verdict, last_line(out, err, "side file"))
-        os.remove(store + suffix)
+        if os.path.lexists(store + suffix):
+            os.remove(store + suffix)
 
     # 9. SQLite URIs.
     cwd = path("uris"); os.makedirs(cwd)
