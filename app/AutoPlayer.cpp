@@ -111,12 +111,35 @@ void AutoPlayer::Report() {
     if (onGameEnd) onGameEnd(s);
 }
 
+bool AutoPlayer::CountAction(int finds) {
+    if (finds != lastFinds) {
+        lastFinds = finds;
+        actionsWithoutFind = 0;
+    }
+    Manager* m = Manager::Instance();
+    GameManagerScript* gm = m ? m->GameManager.Get() : nullptr;
+    // A clock that counts down ends the game by itself (lost); only one that counts up never does.
+    if (!gm || !gm->timer || !gm->timer->isUpTimer) return true;
+    if (++actionsWithoutFind <= MAX_ACTIONS_WITHOUT_FIND) return true;
+    std::string game = "the game";
+    if (gm && gm->gameInfo) {
+        game = std::string(ModeName(gm->gameInfo->gameMode)) + " game";
+        if (gm->gameInfo->gameMode == GameMode::LevelMode) game = "level " + std::to_string(gm->gameInfo->levelID) + " game";
+        if (gm->timer) game += " at clock " + com::tarnwick::varrow::config::Config::FloatText(gm->timer->timeRemaining);
+    }
+    gaveUp = std::to_string(MAX_ACTIONS_WITHOUT_FIND) + " taps and pans in a row without a find (" + game + ", " +
+             std::to_string(finds) + " finds)";
+    engine().Quit();
+    return false;
+}
+
 bool AutoPlayer::HandlePopup() {
     auto* controller = PopupController::Instance();
     if (!controller || !controller->IsPopupActive()) {
         lastPopup.clear();
         return false;
     }
+    actionsWithoutFind = 0;  // the game's flow moved on (started, paused, ended)
     const std::string name = *controller->ActivePopup();
     if (name != lastPopup) {
         lastPopup = name;
@@ -203,6 +226,7 @@ void AutoPlayer::Play() {
             screen = screen + offset;
             break;
         }
+    if (!CountAction(gm->clickedCorrectObjectCount)) return;
     if (FreeOfUi(screen)) {
         unreachableTries = 0;
         const float spread = pinchRate > 0 && engine::Random::Value() < pinchRate ? engine::Random::Range(0.5f, 2.0f) : 0;
@@ -263,7 +287,7 @@ void AutoPlayer::Play() {
 }
 
 void AutoPlayer::Update() {
-    if (hold) return;
+    if (hold || !gaveUp.empty()) return;
     engine::Input& input = engine().input();
     if (pendingRelease) {
         input.ReleaseFinger(FINGER, releaseAt);

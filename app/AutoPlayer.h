@@ -48,6 +48,11 @@ public:
     std::function<void(const GameSummary&)> onGameEnd;
     int gamesFinished = 0;
     int gamesUnsaved = 0;            // finished games whose result did not reach the store's file
+    // A player that never finds (every tap a miss, a target out of reach) in a game whose clock
+    // counts up (classic) would play for ever: after this many taps and pans in a row without a
+    // find it gives up, says why here and ends the run. A countdown ends the game by itself.
+    static constexpr int MAX_ACTIONS_WITHOUT_FIND = 300;
+    std::string gaveUp;              // "" while playing; else why the player gave up
     // No finger of the player's is down (no tap or drag under way).
     bool Idle() const { return step == Step::Idle && !pendingRelease; }
 
@@ -62,6 +67,9 @@ private:
     void Play();
     void Report();
     bool FreeOfUi(engine::Vec2 screen) const;
+    // Counts one tap, pan or pinch on the field of a game with `finds`; false (the run ended) once
+    // the player gives up.
+    bool CountAction(int finds);
 
     float wait = 0;
     Step step = Step::Idle;
@@ -76,6 +84,8 @@ private:
     std::string lastPopup;
     bool continueAsked = false;
     const void* unreachable = nullptr;  // the copy the last pans tried to bring into view
+    int lastFinds = 0;                  // the game's finds when the count below began
+    int actionsWithoutFind = 0;         // taps and pans on the field since then (a popup resets it)
     int unreachableTries = 0;
 };
 

@@ -1,6 +1,8 @@
 // varrow: starts the game in a window, or headless where there is no display.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -170,15 +172,22 @@ int main(int argc, char** argv) {
         com::tarnwick::plinth::util::LocalAdService::SetDefaultMode(mode);
     }
 
+    // A field log that could not be written fails the run: a caller reads the file afterwards.
+    auto fieldLogFailed = std::make_shared<bool>(false);
     if (!cl.fieldLog.empty()) {
         const std::string file = cl.fieldLog;
-        com::tarnwick::varrow::manager::GameManagerScript::SetFieldBuiltHook([file](const std::string& field) {
+        com::tarnwick::varrow::manager::GameManagerScript::SetFieldBuiltHook([file, fieldLogFailed](const std::string& field) {
+            int error = 0;
             if (std::FILE* f = std::fopen(file.c_str(), "w")) {
-                std::fwrite(field.data(), 1, field.size(), f);
-                std::fclose(f);
+                if (std::fwrite(field.data(), 1, field.size(), f) != field.size()) error = errno ? errno : EIO;
+                // A full device takes the write into the buffer and refuses it at the close.
+                if (std::fclose(f) != 0 && error == 0) error = errno ? errno : EIO;
             } else {
-                engine::Log::Error("varrow: --field-log: cannot write '" + file + "'");
+                error = errno;
             }
+            if (error == 0 || *fieldLogFailed) return;
+            *fieldLogFailed = true;
+            engine::Log::Error("varrow: --field-log: '" + file + "' cannot be written: " + std::strerror(error));
         });
     }
 
@@ -202,6 +211,12 @@ int main(int argc, char** argv) {
     bool storeNamed = false;
     config.prefsPath = PrefsPath(cl, config, storeNamed);
     if (cl.printPrefs) return PrintPrefs(config);
+    // A look for a saved game that finds no store creates none.
+    if (plan.resume)
+        if (std::string none = app::NoStoreToResume(config.prefsPath); !none.empty()) {
+            std::fprintf(stderr, "varrow: %s\n", none.c_str());
+            return 1;
+        }
     // The tour with no store named plays on one of its own: the player's progress is not its to
     // change. It outlives the engine, which closes the store first.
     std::optional<app::TourStore> tourStore;
@@ -261,6 +276,20 @@ int main(int argc, char** argv) {
                     std::fprintf(stderr, "varrow: the tour finished with errors (see above)\n");
                 runStatus = 1;
             }
+            if (auto* player = engine.FindObjectOfType<app::AutoPlayer>(true)) {
+                if (!player->gaveUp.empty()) {
+                    std::fprintf(stderr, "varrow: the built-in player gave up after %s\n", player->gaveUp.c_str());
+                    runStatus = 1;
+                } else if (plan.quitAfterGame && player->gamesFinished == 0) {
+                    // A game asked for and not played to its end is not a success, as for the tour.
+                    if (cl.frames && sdl.FramesRun() >= *cl.frames)
+                        std::fprintf(stderr, "varrow: %s was cut short by --frames %d before it ended\n", app::GameName(plan).c_str(), *cl.frames);
+                    else
+                        std::fprintf(stderr, "varrow: the run ended before %s did\n", app::GameName(plan).c_str());
+                    runStatus = 1;
+                }
+            }
+            if (*fieldLogFailed) runStatus = 1;
             if (auto* player = engine.FindObjectOfType<app::AutoPlayer>(true); player && player->gamesUnsaved > 0 && !throwawayStore) {
                 const engine::Prefs& prefs = engine.prefs();
                 const std::string where = prefs.InMemory()       ? " (the store is in memory)"

@@ -102,8 +102,8 @@ void Config::SaveLevelData(const GameInfo& gameInfo, float timeRemaining, int32_
             const int32_t best = XMLManager::ParseInteger(storedStars, "stored \"" + starsKey + "\"");
             if (best > starsEarned) stars = best;
         } catch (const FormatError&) {
-            engine::Log::Warning("Config: \"" + starsKey + "\" holds '" + storedStars +
-                                 "', not a whole number; it is replaced by this game's stars (" +
+            engine::Log::Warning("Config: \"" + starsKey + "\" holds " + engine::Log::Quote(storedStars) +
+                                 ", not a whole number; it is replaced by this game's stars (" +
                                  std::to_string(starsEarned) + ")");
         }
     }
@@ -196,8 +196,8 @@ std::string Config::GetMoneyRewardAdDateTime() const {
     if (LastReportedBadDateTime() != stored) {
         LastReportedBadDateTime() = stored;
         engine::Engine::ResetAtEnd(&LastReportedBadDateTime(), [] { LastReportedBadDateTime().reset(); });
-        engine::Log::Warning("Config: \"" + key + "\" holds '" + stored +
-                             "', not a date-time; the coin gift is offered from now");
+        engine::Log::Warning("Config: \"" + key + "\" holds " + engine::Log::Quote(stored) +
+                             ", not a date-time; the coin gift is offered from now");
     }
     return FormatDateTime(Now());
 }
@@ -206,12 +206,14 @@ void Config::SetNextMoneyRewardAdDateTime(const std::string& newDate) {
     Store().SetString(Constants::MONEY_REWARD_AD_TITLE, newDate);
 }
 
-std::optional<SavedGame> Config::GetGameInPlay() const {
+std::optional<SavedGame> Config::GetGameInPlay(std::string* unreadable) const {
     const std::string key = SavedGame::GAME_IN_PLAY_PREFS;
     if (!Store().HasKey(key)) return std::nullopt;
     std::string why;
     if (std::optional<SavedGame> game = SavedGame::Decode(Store().GetString(key, ""), why)) return game;
-    engine::Log::Warning("Config: \"" + key + "\" cannot be read (" + why + "); the saved game is discarded");
+    const std::string line = "\"" + key + "\" cannot be read (" + why + "); the saved game is discarded";
+    if (unreadable) *unreadable = line;
+    else engine::Log::Warning("Config: " + line);
     Store().DeleteKey(key);
     return std::nullopt;
 }

@@ -107,8 +107,9 @@ public:
     static std::string FloatText(float value);
 
     // The game in play as last saved: nullopt when none is stored. A stored text that cannot be
-    // read is deleted with one warning line naming the key and the reason, and reads as none.
-    std::optional<SavedGame> GetGameInPlay() const;
+    // read is deleted and reads as none, with one warning line naming the key and the reason, or,
+    // when unreadable is given, with that line put there for the caller to say instead.
+    std::optional<SavedGame> GetGameInPlay(std::string* unreadable = nullptr) const;
     // Replaces the record (one write).
     void SaveGameInPlay(const SavedGame& game);
     // Deletes the record: the game ended or was given up.

@@ -52,9 +52,11 @@ public:
     void SetGameCorrectObjects(std::vector<std::string> correctObjects);
 
     // --- the game in play -------------------------------------------------------------------
-    // The saved game to offer: a readable record under 24 hours old whose mode and level still
-    // have the settings it started with. Any other record is deleted with one line; why (when
-    // given) says why there is none ("" when nothing was stored).
+    // The saved game to offer: a readable record under 24 hours old (and not a day ahead of the
+    // clock) whose mode and level still have the settings it started with and whose seed still
+    // gives the field, targets and kinds it describes. Any other record is deleted with one
+    // warning line; when why is given, that line is put there instead for the caller to say ("" when
+    // nothing was stored).
     std::optional<config::SavedGame> SavedGameToOffer(std::string* why = nullptr);
     // Makes the saved game's settings current and hands the record to the next gameplay scene,
     // which continues it instead of starting a new game. Throws when the settings cannot be built.
@@ -90,6 +92,8 @@ protected:
 private:
     // The settings a game of this mode (and level) starts with, without making them current.
     static config::GameInfo SettingsFor(config::GameMode mode, int32_t level);
+    // Why the field the shipped gameplay scene builds from the record's seed does not fit it, or "".
+    static std::string FieldMisfit(const config::SavedGame& game, const config::GameInfo& settings);
 
     std::optional<config::SavedGame> savedGame;  // to be continued by the next gameplay scene
     int32_t showAd = 0;  // ShowAdd calls since the last interstitial request

@@ -4,6 +4,9 @@
 #include <exception>
 #include <map>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -25,7 +28,7 @@ namespace {
 engine::Prefs& TheStore() { return engine::Engine::Current().prefs(); }
 
 // The writes of a finished game, against the values stored now.
-void WriteAll(config::Config& config, const GameResult& r, bool* newBest) {
+void WriteAll(config::Config& config, const GameResult& r, bool* newBest, std::vector<std::string>* won) {
     if (r.payout != 0) {
         auto* m = Manager::Instance();
         if (m && m->CoinSystem()) {
@@ -54,7 +57,10 @@ void WriteAll(config::Config& config, const GameResult& r, bool* newBest) {
     // A broken achievement table must not keep the result from being stored: the error is
     // logged and the rest of the batch goes on.
     try {
-        if (auto* achievements = config::Achivements::Instance()) achievements->CheckAchievements(generatedValues, r.mode);
+        if (auto* achievements = config::Achivements::Instance()) {
+            std::vector<std::string> unlocked = achievements->CheckAchievements(generatedValues, r.mode);
+            if (won) *won = std::move(unlocked);
+        }
     } catch (const std::exception& e) {
         engine::Log::Error(std::string("GameManagerScript: achievements not evaluated: ") + e.what());
     }
@@ -64,7 +70,7 @@ void WriteAll(config::Config& config, const GameResult& r, bool* newBest) {
 
 // Everything the end of a game writes, in one synced batch; nothing when the store already
 // holds this result. True when the batch is in the store's file.
-bool ResultKeeper::Write(const GameResult& r, bool* newBest) {
+bool ResultKeeper::Write(const GameResult& r, bool* newBest, std::vector<std::string>* won) {
     engine::Prefs& prefs = TheStore();
     auto* config = config::Config::Instance();
     if (!config) return false;
@@ -73,15 +79,15 @@ bool ResultKeeper::Write(const GameResult& r, bool* newBest) {
         // Nothing more when it is there already (written by an earlier try whose end was not
         // seen, or by another copy of the game that found it in the pending record).
         if (!config->ResultSaved(r.id)) {
-            WriteAll(*config, r, newBest);
+            WriteAll(*config, r, newBest, won);
             config->MarkResultSaved(r.id);
         }
     }
     return !prefs.LastWriteFailed() && prefs.IsPersistent();
 }
 
-ResultKeeper::Outcome ResultKeeper::Store(const GameResult& result, bool* newBest) {
-    if (Write(result, newBest)) return Outcome::Saved;
+ResultKeeper::Outcome ResultKeeper::Store(const GameResult& result, bool* newBest, std::vector<std::string>* won) {
+    if (Write(result, newBest, won)) return Outcome::Saved;
     engine::Prefs& prefs = TheStore();
     // A store that keeps nothing for good (in memory on purpose, a newer version's) has said so.
     if (!prefs.IsPersistent() && !prefs.RetriesFile()) return Outcome::Lost;

@@ -25,8 +25,9 @@ public:
         Lost,   // the store keeps nothing (in memory for good): the result is not saved
     };
 
-    // Writes result as one synced batch; newBest (when given) says whether it set a best.
-    Outcome Store(const config::GameResult& result, bool* newBest = nullptr);
+    // Writes result as one synced batch; newBest (when given) says whether it set a best, won
+    // (when given) gets the titles of the achievements it completes.
+    Outcome Store(const config::GameResult& result, bool* newBest = nullptr, std::vector<std::string>* won = nullptr);
     // Writes every kept result again; the first call also takes in the pending record left by an
     // earlier run. Called at start, at each new screen and at exit.
     void Retry();
@@ -46,7 +47,7 @@ public:
     bool Ended(uint32_t seed) const;
 
 private:
-    static bool Write(const config::GameResult& result, bool* newBest);
+    static bool Write(const config::GameResult& result, bool* newBest, std::vector<std::string>* won = nullptr);
 
     std::vector<Held> kept;
     bool pendingRead = false;

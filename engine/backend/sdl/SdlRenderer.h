@@ -19,11 +19,11 @@
 
 #include "engine/DrawList.h"
 #include "engine/RenderBackend.h"
-#include "engine/backend/sdl/SdlCanvas.h"
-#include "engine/backend/sdl/SdlCroppedStretch.h"
-#include "engine/backend/sdl/SdlFrameLayer.h"
-#include "engine/backend/sdl/SdlPanelPainter.h"
-#include "engine/backend/sdl/SdlSpriteCache.h"
+#include "engine/backend/sdl/software/SdlCanvas.h"
+#include "engine/backend/sdl/software/SdlCroppedStretch.h"
+#include "engine/backend/sdl/software/SdlFrameLayer.h"
+#include "engine/backend/sdl/software/SdlPanelPainter.h"
+#include "engine/backend/sdl/software/SdlSpriteCache.h"
 #include "engine/backend/sdl/SdlTextRenderer.h"
 #include "engine/backend/sdl/SdlTextureCache.h"
 
@@ -114,6 +114,7 @@ private:
     DrawList frameList;  // built each frame
     DrawList drawnList;  // what the output holds now
     std::vector<std::string> missing;  // pictures not loaded yet, per frame
+    std::vector<int> missingSides;     // the longer side each of them is drawn at, pixels
     std::vector<SDL_Rect> coverRects;  // per frame
     bool hasDrawn = false;
     bool invalid = true;

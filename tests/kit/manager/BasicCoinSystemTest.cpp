@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <limits>
 #include <string>
 #include <vector>
@@ -112,6 +115,34 @@ TEST_F(BasicCoinSystemTest, EachWalletKeepsItsOwnCopyAndANewOneReadsTheStore) {
     EXPECT_EQ(b.Coins(), 110.0f);
     b.AddCoins(5);
     EXPECT_EQ(a.Coins(), 110.0f);
+}
+
+// Another copy of the game on the same store file spends after this wallet has loaded: a spend
+// is judged against the stored balance, not this wallet's copy, so the same coins are not spent
+// twice.
+TEST_F(BasicCoinSystemTest, ASpendIsJudgedAgainstTheStoredBalance) {
+    const std::string file = ::testing::TempDir() + "varrow-coins-" + std::to_string(::getpid()) + ".db";
+    std::remove(file.c_str());
+    {
+        EngineConfig config = WithAssets({VARROW_ASSETS_DIR});
+        config.prefsPath = file;
+        Engine game(config);
+        game.prefs().SetFloat("coins", 300.0f);
+        BasicCoinSystem w;
+        Listen(w);
+        engine::Prefs(file).SetFloat("coins", 100.0f);  // the other copy spent 200
+
+        EXPECT_FALSE(w.SpendCoins(150));
+        EXPECT_EQ(engine::Prefs(file).GetFloat("coins", -1), 100.0f);
+        EXPECT_EQ(w.Coins(), 100.0f);
+        EXPECT_EQ(heard, std::vector<float>{100.0f});  // the counter shows the new balance
+
+        engine::Prefs(file).SetFloat("coins", 90.0f);
+        EXPECT_TRUE(w.SpendCoins(60));
+        EXPECT_EQ(engine::Prefs(file).GetFloat("coins", -1), 30.0f);
+        EXPECT_EQ(w.Coins(), 30.0f);
+    }
+    for (const char* side : {"", "-wal", "-shm", ".lock"}) std::remove((file + side).c_str());
 }
 
 TEST_F(BasicCoinSystemTest, ADamagedStoredBalanceIsLoggedAndReplacedByTheDefault) {
