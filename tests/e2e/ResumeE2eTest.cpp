@@ -272,9 +272,12 @@ TEST_F(ResumeE2e, NewGameGivesTheSavedGameUpAndLeavingFromTheReturnPopupLeavesNo
     ASSERT_TRUE(WaitForPopup("ContinuePopup", 2));
     TapButton("ContinuePopup", "NewGame");
     EXPECT_FALSE(prefs().HasKey(SavedGame::GAME_IN_PLAY_PREFS));
-    Tick(60);
-    EXPECT_EQ(OpenPopup(), "");
-    EXPECT_EQ(Eng().ActiveScene(), "MenuScene");
+    // A new game of the same mode, from its start popup.
+    ASSERT_TRUE(RunUntil([&] { return Eng().ActiveScene() == "GameplayScene"; }, 3));
+    ASSERT_TRUE(WaitForPopup("StartGamePopup", 2));
+    EXPECT_EQ(Game()->gameInfo->gameMode, com::tarnwick::varrow::config::GameMode::ClassicMode);
+    EXPECT_FALSE(Game()->resumed);
+    EXPECT_FALSE(prefs().HasKey(SavedGame::GAME_IN_PLAY_PREFS));
 
     // A game left from the return popup is over: the next start offers nothing.
     StartGame("timed");
@@ -347,6 +350,17 @@ TEST_F(ResumeE2e, AStaleOrForeignRecordIsDiscardedWithOneLineAndTheMenuOpensAsUs
         {"older than a day", "was saved 25 hours ago", [](SavedGame& g) { g.savedAt -= 25 * 3600; }},
         {"other level data", "other settings than the game data has now", [](SavedGame& g) { g.inputs ^= 1; }},
         {"no such level", "has no settings now", [](SavedGame& g) { g.level = 999; }},
+        // A day ahead of the clock is no age at all: the line says what is true.
+        {"dated a day ahead", "is dated 25 hours ahead of this device's clock", [](SavedGame& g) { g.savedAt += 25 * 3600; }},
+        // What an update that changes generation does to a record: checked before it is offered.
+        {"another field", "describes another field than this build generates from its seed", [](SavedGame& g) { g.fieldDigest ^= 1; }},
+        {"another seed", "describes another field than this build generates from its seed", [](SavedGame& g) { g.seed ^= 1; }},
+        {"a target not on the field", "has a target 'no-such-kind' that is not on the field",
+         [](SavedGame& g) {
+             g.targets = com::tarnwick::varrow::config::IdCountMap{{"no-such-kind", 1}};
+             g.which = 0;
+             g.left = 1;
+         }},
     };
     for (const Case& c : cases) {
         SavedGame g = saved;
@@ -367,7 +381,8 @@ TEST_F(ResumeE2e, AStaleOrForeignRecordIsDiscardedWithOneLineAndTheMenuOpensAsUs
         Restart();
     }
 
-    // A record whose field this build does not generate: the game starts anew on that field.
+    // --resume on such a record plays no new game: one line with the reason (the caller's), and
+    // the record is gone.
     SavedGame other = saved;
     other.fieldDigest ^= 1;
     {
@@ -377,11 +392,13 @@ TEST_F(ResumeE2e, AStaleOrForeignRecordIsDiscardedWithOneLineAndTheMenuOpensAsUs
     engine::Log::Capture capture;
     app::GamePlan plan;
     plan.resume = true;
-    ASSERT_EQ(app::StartGame(Eng(), plan), "");
-    ASSERT_TRUE(WaitForPopup("StartGamePopup", 2));
-    EXPECT_TRUE(capture.Contains("describes another field", engine::LogLevel::Warning));
-    EXPECT_FALSE(Game()->resumed);
+    EXPECT_EQ(app::StartGame(Eng(), plan), "--resume: the saved game in " + prefsPath +
+                                                " cannot be continued: \"gameInPlay\" (level 1) describes another field than "
+                                                "this build generates from its seed; the saved game is discarded");
+    EXPECT_EQ(capture.Count(engine::LogLevel::Warning) + capture.Count(engine::LogLevel::Error), 0u);
     EXPECT_FALSE(prefs().HasKey(SavedGame::GAME_IN_PLAY_PREFS));
+    Tick(30);
+    EXPECT_EQ(Eng().FindObjectOfType<com::tarnwick::varrow::manager::GameManagerScript>(), nullptr);
 }
 
 }  // namespace

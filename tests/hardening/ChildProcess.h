@@ -49,6 +49,7 @@ public:
     // Complete stdout lines so far.
     std::vector<std::string> StdoutLines() const;
     bool Ended() const { return end.has_value(); }
+    pid_t Pid() const { return pid; }
 
 private:
     void Pump(int timeoutMs);

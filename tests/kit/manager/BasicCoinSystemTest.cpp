@@ -160,3 +160,30 @@ TEST_F(BasicCoinSystemTest, ADamagedStoredBalanceIsLoggedAndReplacedByTheDefault
 }
 
 }  // namespace
+
+// A 32-bit float counts every coin up to 2^24 only: at 10^10 a 350-coin payout would round away.
+// The balance stops at the bound with one line, and a stored balance above it is kept, not raised.
+TEST_F(BasicCoinSystemTest, ThePaymentThatWouldVanishInRoundingStopsAtTheBound) {
+    const struct {
+        float stored;
+        int amount;
+        float after;
+        bool says;
+    } cases[] = {
+        {1000.0f, 350, 1350.0f, false},
+        {BasicCoinSystem::MAX_COINS - 350.0f, 350, BasicCoinSystem::MAX_COINS, false},
+        {BasicCoinSystem::MAX_COINS - 100.0f, 350, BasicCoinSystem::MAX_COINS, true},
+        {1e10f, 350, 1e10f, true},
+        {1e10f, -350, 1e10f - 350.0f, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.stored) + " + " + std::to_string(c.amount));
+        engine.prefs().SetFloat(BasicCoinSystem::COIN_PREFS, c.stored);
+        BasicCoinSystem wallet;
+        engine::Log::Capture capture;
+        EXPECT_TRUE(wallet.AddCoins(c.amount));
+        EXPECT_EQ(wallet.Coins(), c.after);
+        EXPECT_EQ(engine.prefs().GetFloat(BasicCoinSystem::COIN_PREFS), c.after);
+        EXPECT_EQ(capture.Contains("held at", engine::LogLevel::Warning), c.says);
+    }
+}
