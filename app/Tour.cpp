@@ -395,6 +395,50 @@ engine::Task Tour::Run() {
         Tap("Close");
         TOUR_AWAIT(Settle(0.6f));
     }
+    // The vision-and-hands page: every choice on, then level 1 with them (the largest objects,
+    // the outlined target, the mirrored HUD, the wobble as a steady highlight, popups that fade).
+    TOUR_AWAIT(WaitForNoAdvert());
+    Tap("Settings");
+    TOUR_AWAIT(Settle(0.8f));
+    Tap("Comfort");
+    TOUR_AWAIT(Settle(0.8f));
+    Shot("comfort");
+    for (const char* choice : {"ObjectSize", "ObjectSize", "HighContrast", "LeftHanded", "ReducedMotion"}) {
+        Tap(choice);
+        TOUR_AWAIT(Settle(0.2f));
+    }
+    TOUR_AWAIT(Settle(0.4f));
+    Shot("comfort-on");
+    Tap("Back");
+    TOUR_AWAIT(Settle(0.8f));
+    Tap("Close");
+    TOUR_AWAIT(Settle(0.6f));
+    Tap("Levels");
+    TOUR_AWAIT(Settle(0.8f));
+    player->hold = true;
+    Tap("Level1");
+    TOUR_AWAIT(WaitForScene("GameplayScene"));
+    TOUR_AWAIT(Settle(0.1f));
+    Shot("comfort-start-fading");
+    TOUR_AWAIT(Settle(0.8f));
+    Tap("Play");
+    TOUR_AWAIT(Settle(1.0f));
+    Shot("comfort-play");
+    Tap("Rotate");
+    TOUR_AWAIT(Settle(0.6f));
+    Shot("comfort-steady-highlight");
+    TapMiss();
+    TOUR_AWAIT(Settle(0.25f));
+    Shot("comfort-miss");
+    // Left through the mirrored back button; the game is not finished, so it counts for nothing.
+    Tap("Return");
+    TOUR_AWAIT(WaitForPopup("ReturnPopup"));
+    TOUR_AWAIT(Settle(0.5f));
+    Shot("comfort-return");
+    Tap("Leave");
+    TOUR_AWAIT(WaitForScene("MenuScene"));
+    TOUR_AWAIT(Settle(1.0f));
+    player->hold = false;
     Shot("menu-end");
     // The last picture is written once its frame has been drawn: wait for it before telling.
     engine::NextFrame drawn;

@@ -14,6 +14,7 @@
 #include "game/gameplay/CoinCountScript.h"
 #include "game/gameplay/CorrectObjectDisplay.h"
 #include "game/gameplay/DragCamera.h"
+#include "game/config/ComfortSettings.h"
 #include "game/gameplay/FieldBackground.h"
 #include "game/gameplay/FindAmountScript.h"
 #include "game/gameplay/FirstPlayHint.h"
@@ -188,6 +189,8 @@ void RegisterGameplayScene(engine::Engine& e) {
         cam->orthographicSize = 6.5f;
         cam->backgroundColor = engine::Color::Hex(0x2b2140);
         auto* drag = cameraObject->AddComponent<gp::DragCamera>();
+        drag->objectSide = OBJECT_SIZE;
+        const com::tarnwick::varrow::config::ComfortSettings comfort(eng.prefs());
 
         SceneObject* field = eng.CreateObject("Field");
         field->AddComponent<gp::FieldBackground>();
@@ -219,12 +222,24 @@ void RegisterGameplayScene(engine::Engine& e) {
         top->GetComponent<engine::RectTransform>()->SetAnchors({0, 1}, {1, 1});
         top->GetComponent<engine::RectTransform>()->sizeDelta = {-40, 220};
         Panel(top, palette::bar, 60);
-        auto* back = IconButton(top, "Return", {0, 0.5f}, {30, 0}, 150, palette::red, "Images/ui/back", [game] { game->ReturnToMainMenu(); });
+        // Left-handed: the back button and the power-ups change sides, so the thumb that plays
+        // reaches the buttons it uses most; the clock and coins take the back button's place.
+        const bool leftHanded = comfort.LeftHanded();
+        const float mirror = leftHanded ? -1.0f : 1.0f;
+        auto* back = IconButton(top, "Return", {leftHanded ? 1.0f : 0.0f, 0.5f}, {30 * mirror, 0}, 150, palette::red, "Images/ui/back",
+                                [game] { game->ReturnToMainMenu(); });
         back->sceneObject().AddComponent<com::tarnwick::plinth::ui::BackKeyButton>();
 
-        SceneObject* target = Node(top, "Target", {0.5f, 0.5f}, {-40, 0}, {420, 184});
+        SceneObject* target = Node(top, "Target", {0.5f, 0.5f}, {-40 * mirror, 0}, {420, 184});
         Panel(target, palette::cream, 46, true);
         auto* display = managerObject->AddComponent<gp::CorrectObjectDisplay>();
+        if (comfort.HighContrast()) {
+            // A white plate with a thick ink frame round the target, so its picture stands off
+            // the paper in any colour.
+            auto* plate = Panel(Node(target, "Outline", {0, 0.5f}, {6, 0}, {174, 174}), engine::Color::White(), 30, false);
+            plate->outlineColor = palette::ink;
+            plate->outlineWidth = 10;
+        }
         display->image = Picture(Node(target, "Picture", {0, 0.5f}, {18, 0}, {150, 150}), "");
         game->corrObjDisp = display;
         SceneObject* countNode = Node(target, "Count", {1, 0.5f}, {-16, 0}, {230, 150});
@@ -234,9 +249,9 @@ void RegisterGameplayScene(engine::Engine& e) {
         amount->textComponent = countNode->GetComponent<com::tarnwick::plinth::ui::LanguageController>();
         game->howManyCorrectsToFind = amount;
 
-        SceneObject* right = Node(top, "Right", {1, 0.5f}, {-24, 0}, {290, 184});
+        SceneObject* right = Node(top, "Right", {leftHanded ? 0.0f : 1.0f, 0.5f}, {-24 * mirror, 0}, {290, 184});
         SceneObject* clock = Node(right, "Clock", {1, 1}, {0, 0}, {290, 88});
-        Panel(clock, engine::Color(0, 0, 0, 0.25f), 30, false);
+        auto* clockPanel = Panel(clock, engine::Color(0, 0, 0, 0.25f), 30, false);
         Picture(Node(clock, "Icon", {0, 0.5f}, {10, 0}, {70, 70}), "Images/ui/clock");
         SceneObject* clockText = Node(clock, "Time", {1, 0.5f}, {-16, 0}, {190, 80});
         auto* clockLabel = Literal(clockText, "00:00", 52, engine::Color::White(), true);
@@ -245,6 +260,7 @@ void RegisterGameplayScene(engine::Engine& e) {
         game->timer = timer;
         auto* feedback = managerObject->AddComponent<gp::GameFeedback>();
         feedback->clockText = clockLabel;
+        feedback->clockPanel = clockPanel;
         feedback->clockColor = clockLabel->color;
         feedback->timer = timer;
         game->feedback = feedback;
@@ -270,7 +286,8 @@ void RegisterGameplayScene(engine::Engine& e) {
             {"ExtraTime", "Images/ui/extra_time", [game] { game->ButtonGetExtraTime(); }, price + 1},
         };
         for (int i = 0; i < 3; ++i) {
-            SceneObject* slot = Node(bottom, powerUps[i].name, {0.5f, 0.5f}, {(static_cast<float>(i) - 1.0f) * 320.0f, 0}, {290, 160});
+            SceneObject* slot =
+                Node(bottom, powerUps[i].name, {0.5f, 0.5f}, {(static_cast<float>(i) - 1.0f) * 320.0f * mirror, 0}, {290, 160});
             auto* panel = Panel(slot, palette::accent, 50);
             auto* b = slot->AddComponent<engine::Button>();
             b->onClick.Add(powerUps[i].act);
@@ -284,6 +301,11 @@ void RegisterGameplayScene(engine::Engine& e) {
             look->panel = panel;
             look->icon = icon;
             look->priceText = priceText;
+            // A padlock in the corner while the balance can't pay, so the greyed state has a shape.
+            SceneObject* lock = Node(slot, "Locked", {1, 1}, {6, 6}, {64, 64});
+            Picture(lock, "Images/ui/padlock");
+            lock->SetActive(false);
+            look->lockMark = lock;
             look->feedback = feedback;
         }
 

@@ -8,6 +8,7 @@
 #include "engine/EventSystem.h"
 #include "engine/Input.h"
 #include "engine/ui/RectTransform.h"
+#include "game/config/ComfortSettings.h"
 #include "kit/util/TouchController.h"
 
 namespace com::tarnwick::varrow::gameplay {
@@ -25,6 +26,7 @@ engine::Camera* DragCamera::Cam() const {
 
 void DragCamera::Awake() {
     if (engine::Camera* cam = Cam()) baseSize = cam->orthographicSize;
+    minObjectPixels = config::ComfortSettings(engine().prefs()).MinObjectPixels();
 }
 
 void DragCamera::SetBounds(float aMaxX, float aMaxY, float aMinX, float aMinY) {
@@ -77,16 +79,33 @@ engine::Rect DragCamera::Range() const {
 void DragCamera::ApplyZoom() {
     engine::Camera* cam = Cam();
     if (!cam || !(baseSize > 0)) return;
+    zoom = std::max(zoom, ZoomFloor());
+    cam->orthographicSize = UnzoomedSize() / zoom;
+}
+
+float DragCamera::UnzoomedSize() const {
     const float w = static_cast<float>(engine().ScreenWidth());
     const float h = static_cast<float>(engine().ScreenHeight());
     float size = baseSize * (h / std::max(w, h));
     if (w > h && maxX > minX) size = std::min(size, (maxX - minX) * h / (2 * w));
-    cam->orthographicSize = size / zoom;
+    return size;
+}
+
+float DragCamera::ZoomFloor() const {
+    const float w = static_cast<float>(engine().ScreenWidth());
+    const float h = static_cast<float>(engine().ScreenHeight());
+    const float size = baseSize > 0 ? UnzoomedSize() : 0;
+    if (!(minObjectPixels > 0) || !(objectSide > 0) || !(size > 0) || !(h > 0) || !(w > 0)) return MIN_ZOOM;
+    // Screen pixels per reference pixel: the HUD's scale on the screen turned upright.
+    const float upright = std::min(std::min(w, h) / 1080.0f, std::max(w, h) / 1920.0f);
+    const float wanted = minObjectPixels * upright;      // screen pixels
+    const float shown = objectSide * h / (2 * size);    // screen pixels at 1x
+    return engine::Clamp(wanted / shown, MIN_ZOOM, MAX_ZOOM);
 }
 
 void DragCamera::SetZoom(float value, engine::Vec2 screenPoint) {
     // Infinities clamp to the limits; a NaN (a garbled wheel delta) changes nothing.
-    const float next = std::isnan(value) ? zoom : engine::Clamp(value, MIN_ZOOM, MAX_ZOOM);
+    const float next = std::isnan(value) ? zoom : engine::Clamp(value, ZoomFloor(), MAX_ZOOM);
     engine::Camera* cam = Cam();
     if (!cam) {
         zoom = next;
@@ -204,7 +223,7 @@ void DragCamera::Pinch() {
         pinchAnchor = cam->ScreenToWorldPoint({middle.x, middle.y, 0}).xy();
         return;
     }
-    zoom = engine::Clamp(pinchStartZoom * distance / pinchStartDistance, MIN_ZOOM, MAX_ZOOM);
+    zoom = engine::Clamp(pinchStartZoom * distance / pinchStartDistance, ZoomFloor(), MAX_ZOOM);
     ApplyZoom();
     // The world point that was under the fingers' middle stays under it: the pinch zooms there
     // and two fingers moving together pan.

@@ -62,7 +62,15 @@ public:
     // The camera positions allowed at the current view (world units).
     engine::Rect Range() const;
 
-    // Magnification over the scene's view, MIN_ZOOM..MAX_ZOOM; a new game starts at 1. With the
+    // The player's smallest wanted object on screen: an object's longer side, world units (scene
+    // data), and the pixels it must show at least, in the HUD's 1080 x 1920 reference units (0:
+    // no wish). The zoom never goes below what meets it (ZoomFloor), so a game starts there too.
+    float objectSide = 0;
+    void SetMinObjectPixels(float referencePixels) { minObjectPixels = referencePixels; }
+    // The least zoom the player's object size allows at the current screen, MIN_ZOOM..MAX_ZOOM.
+    float ZoomFloor() const;
+
+    // Magnification over the scene's view, ZoomFloor()..MAX_ZOOM; a new game starts at the floor. With the
     // camera's position it is all a saved game needs to show the same view again.
     float Zoom() const { return zoom; }
     // Zooms to `value` (clamped) keeping the world point under `screenPoint` (pixels) in place,
@@ -82,6 +90,7 @@ protected:
 
 private:
     engine::Camera* Cam() const;
+    float UnzoomedSize() const;  // the camera's size at 1x for the screen's shape
     void Pan();
     void Pinch();
     void WheelAndKeys();
@@ -91,6 +100,7 @@ private:
     void Regrab();
 
     float zoom = 1;
+    float minObjectPixels = 0;
     float baseSize = 0;      // the scene's orthographic size (portrait, 1x)
     int dragFinger = -1;     // the finger the pan follows; -1: none
     int heldAcrossPause = -1;  // a finger down while the app was paused: it pans nothing

@@ -1,6 +1,7 @@
 #pragma once
 // The look and the refusal of one power-up button: while the balance can't pay for it the button
-// is greyed with its price in red, and a tap says why ("Needs 500 coins") over the button. The
+// is greyed with its price in red and a padlock over it (a shape, for eyes that don't tell the
+// colours apart), and a tap says why ("Needs 500 coins") over the button. The
 // tap still reaches the power-up itself, which charges nothing then.
 #include <string>
 
@@ -26,6 +27,7 @@ public:
     engine::Image* panel = nullptr;
     engine::Image* icon = nullptr;
     engine::Text* priceText = nullptr;
+    engine::SceneObject* lockMark = nullptr;  // shown while the balance can't pay; may be absent
     GameFeedback* feedback = nullptr;
 
     bool Affordable() const;

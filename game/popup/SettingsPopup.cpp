@@ -5,12 +5,15 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "game/manager/SoundManager.h"
+#include "game/popup/ComfortPopup.h"
 #include "kit/config/TarnUtilsSettings.h"
+#include "kit/popup/PopupController.h"
 #include "kit/util/Language.h"
 
 namespace com::tarnwick::varrow::popup {
 
 using com::tarnwick::plinth::config::TarnUtilsSettings;
+using com::tarnwick::plinth::popup::PopupController;
 using com::tarnwick::plinth::util::Language;
 using manager::SoundManager;
 
@@ -81,6 +84,13 @@ void SettingsPopup::Clicked(int action) {
         case ACTION_NEXT_LANGUAGE:
             PlayClick(SWITCH_SOUND);
             StepLanguage(+1);
+            break;
+        case ACTION_COMFORT:
+            PlayClick(SWITCH_SOUND);
+            if (auto* controller = PopupController::Instance()) {
+                const std::string background = backImage ? backImage->picture : "";
+                controller->Open<ComfortPopup>("ComfortPopup", [background](ComfortPopup* p) { p->Initialize(background); });
+            }
             break;
         default:
             break;

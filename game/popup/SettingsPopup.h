@@ -5,7 +5,7 @@
 // and "sound", the localisation's "language"); the popup stores nothing itself.
 //
 // Button actions (scene data binds each control to Clicked): 0 close, 4 music switch, 5 sound
-// switch, 7 previous language, 8 next language. The switches flip themselves before they report
+// switch, 7 previous language, 8 next language, 9 the comfort page. The switches flip themselves before they report
 // the click, so the popup reads their new state.
 #include <cstdint>
 #include <string>
@@ -27,6 +27,7 @@ public:
     static constexpr int ACTION_SOUND = 5;
     static constexpr int ACTION_PREVIOUS_LANGUAGE = 7;
     static constexpr int ACTION_NEXT_LANGUAGE = 8;
+    static constexpr int ACTION_COMFORT = 9;  // opens the "vision and hands" page in its place
 
     // Scene data.
     engine::Ref<engine::Image> backImage;               // background picture
