@@ -152,8 +152,8 @@ TEST_F(E2eComfort, AStoredValueOutOfRangeReadsAsTheDefault) {
     EXPECT_EQ(prefs().GetInt(ComfortSettings::OBJECT_SIZE_KEY), 7);  // nothing written
 }
 
-// Each object size: the game starts at its zoom floor, objects show at least that large, and
-// zooming out with the keys stops there.
+// Each object size: the game starts at its zoom floor (or at 1 when that is more), objects show
+// at least that large, and zooming out with the keys stops at the floor.
 TEST_F(E2eComfort, LargerObjectsRaiseTheStartingZoomAndTheFloor) {
     for (int step = 0; step < ComfortSettings::LEVELS; ++step) {
         SCOPED_TRACE(step);
@@ -162,14 +162,16 @@ TEST_F(E2eComfort, LargerObjectsRaiseTheStartingZoomAndTheFloor) {
         auto* camera = Game()->camera;
         const float floor = camera->ZoomFloor();
         EXPECT_GE(ObjectReferencePixels() + 0.01f, ComfortSettings::MIN_OBJECT_PIXELS[step]);
-        EXPECT_FLOAT_EQ(camera->Zoom(), floor);
-        if (step == 0) EXPECT_EQ(floor, 1.0f);
+        EXPECT_FLOAT_EQ(camera->Zoom(), std::max(1.0f, floor));
+        if (step == 0) EXPECT_EQ(floor, 0.0f);
         else EXPECT_GT(floor, 1.0f);
-        for (int i = 0; i < 4; ++i) Eng().input().PressKey(engine::Key::Minus), Tick(2);
-        EXPECT_FLOAT_EQ(camera->Zoom(), floor);
+        for (int i = 0; i < 12; ++i) Eng().input().PressKey(engine::Key::Minus), Tick(2);
+        EXPECT_FLOAT_EQ(camera->Zoom(), camera->MinZoom());
+        if (step > 0) EXPECT_FLOAT_EQ(camera->Zoom(), floor);
+        EXPECT_GE(ObjectReferencePixels() + 0.01f, ComfortSettings::MIN_OBJECT_PIXELS[step]);
         Eng().input().PressKey(engine::Key::Plus);
         Tick(2);
-        EXPECT_GT(camera->Zoom(), floor);
+        EXPECT_GT(camera->Zoom(), camera->MinZoom());
         Eng().LoadScene("MenuScene");
         Tick(2);
     }
