@@ -548,7 +548,19 @@ engine::Task Tour::Run() {
     TOUR_AWAIT(Settle(1.0f));
     Shot("comfort-play");
     Tap("Rotate");
-    TOUR_AWAIT(Settle(0.6f));
+    TOUR_AWAIT(Settle(0.3f));
+    {
+        // The copies that stand out are brought into view for their picture.
+        auto* m = com::tarnwick::varrow::manager::Manager::Instance();
+        auto* gm = m ? m->GameManager.Get() : nullptr;
+        const auto* copies = gm && gm->rotatePowerUpUsed ? gm->objectGenerator->ActiveObjects().Find(gm->rotationID) : nullptr;
+        if (copies && !copies->empty() && copies->front()) {
+            const engine::Vec3 at = copies->front()->transform().Position();
+            engine::Transform& view = gm->camera->transform();
+            view.SetPosition({at.x, at.y, view.Position().z});
+        }
+    }
+    TOUR_AWAIT(Settle(0.3f));
     Shot("comfort-steady-highlight");
     TapMiss();
     TOUR_AWAIT(Settle(0.25f));
@@ -561,6 +573,23 @@ engine::Task Tour::Run() {
     Tap("Leave");
     TOUR_AWAIT(WaitForScene("MenuScene"));
     TOUR_AWAIT(Settle(1.0f));
+    if (resize) {
+        // The landscape HUD mirrored too: its columns change sides.
+        resize(960, 540);
+        TOUR_AWAIT(Settle(0.5f));
+        Tap("Levels");
+        TOUR_AWAIT(Settle(0.8f));
+        Tap("Level1");
+        TOUR_AWAIT(WaitForScene("GameplayScene"));
+        TOUR_AWAIT(WaitForPopup("StartGamePopup"));
+        TOUR_AWAIT(Settle(0.8f));
+        Shot("comfort-landscape-start");
+        Tap("Menu");
+        TOUR_AWAIT(WaitForScene("MenuScene"));
+        TOUR_AWAIT(Settle(1.0f));
+        resize(540, 960);
+        TOUR_AWAIT(Settle(0.5f));
+    }
     player->hold = false;
     Shot("menu-end");
     // The last picture is written once its frame has been drawn: wait for it before telling.

@@ -174,6 +174,8 @@ SceneObject* ComfortPopupTemplate(engine::Engine& e, SceneObject* parent) {
     SceneObject* root = PopupFrame(e, parent, "ComfortPopup", {940, 1270}, &card);
     auto* popup = root->AddComponent<pop::ComfortPopup>();
     CardHeader<pop::ComfortPopup>(root, card, "comfortTitle");
+    // A longer title than the other cards': a size smaller keeps it on one line, clear of the close button.
+    card->Find("Title")->GetComponent<engine::Text>()->fontSize = 56;
     constexpr float ROW_TOP = -170, ROW_STEP = 170, ROW_HEIGHT = 150;
     int rowIndex = 0;
     auto row = [&](const std::string& name, const std::string& key) {
