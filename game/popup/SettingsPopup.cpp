@@ -9,12 +9,15 @@
 #include "game/manager/ProgressTransfer.h"
 #include "game/manager/SoundManager.h"
 #include "game/popup/ImportPopup.h"
+#include "game/popup/ComfortPopup.h"
 #include "kit/config/TarnUtilsSettings.h"
+#include "kit/popup/PopupController.h"
 #include "kit/util/Language.h"
 
 namespace com::tarnwick::varrow::popup {
 
 using com::tarnwick::plinth::config::TarnUtilsSettings;
+using com::tarnwick::plinth::popup::PopupController;
 using com::tarnwick::plinth::util::Language;
 using manager::SoundManager;
 
@@ -94,6 +97,13 @@ void SettingsPopup::Clicked(int action) {
         case ACTION_IMPORT:
             PlayClick(SWITCH_SOUND);
             ImportProgress();
+            break;
+        case ACTION_COMFORT:
+            PlayClick(SWITCH_SOUND);
+            if (auto* controller = PopupController::Instance()) {
+                const std::string background = backImage ? backImage->picture : "";
+                controller->Open<ComfortPopup>("ComfortPopup", [background](ComfortPopup* p) { p->Initialize(background); });
+            }
             break;
         default:
             break;
