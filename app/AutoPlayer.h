@@ -12,7 +12,7 @@
 namespace app {
 
 struct GameSummary {
-    std::string mode;  // "level", "classic", "timed"
+    std::string mode;  // "level", "classic", "timed", "relaxed"
     int level = 0;
     bool won = false;
     float clock = 0;   // seconds on the clock at the end
@@ -36,6 +36,7 @@ public:
     bool trace = false;              // prints "play: finds=N clock=S" before each tap on the field
     bool hold = false;               // true: does nothing at all (a tour takes a screenshot)
     float thinkSeconds = 0.35f;      // pause between actions (game-feel, and popups settle)
+    bool useHints = false;           // asks for the free hint whenever it is ready, then goes for its copy
     float pinchRate = 0;             // share of taps preceded by a two-finger zoom about the target, 0..1
     // What to press on the won popup: "menu", "next", "replay", or "stay" (leave the won and lost
     // popups open: a direct run ends there).
@@ -60,6 +61,8 @@ private:
     void Play();
     void Report();
     bool FreeOfUi(engine::Vec2 screen) const;
+    // Taps the free hint's button when it is ready; true when it did.
+    bool AskHint();
 
     float wait = 0;
     Step step = Step::Idle;

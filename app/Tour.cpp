@@ -269,6 +269,16 @@ engine::Task Tour::Run() {
     TOUR_AWAIT(Keys(engine::Key::Minus, 5));
     TOUR_AWAIT(Settle(0.5f));
     Shot("level1-play");  // in play, before any find
+    // The free hint: its circle over the dimmed field, wide at first and closing in; the minimap
+    // shows where it is, and a tap on the minimap moves the view to the field's middle.
+    Tap("Hint");
+    TOUR_AWAIT(Settle(1.0f));
+    Shot("hint-spotlight");
+    TOUR_AWAIT(Settle(9.0f));
+    Shot("hint-closing");
+    Tap("Minimap");
+    TOUR_AWAIT(Settle(0.5f));
+    Shot("minimap-tapped");
     // Misses (ten seconds each) until the clock runs out: the lost popup at 100 coins, then Retry.
     for (int miss = 0; miss < 20 && !com::tarnwick::plinth::popup::PopupController::Instance()->IsPopupActive(); ++miss) {
         TapMiss();
@@ -347,6 +357,24 @@ engine::Task Tour::Run() {
     player->afterWin = "menu";
     TOUR_AWAIT(WaitForScene("MenuScene"));
     TOUR_AWAIT(Settle(1.0f));
+    // A relaxed game, played with the free hint: its start popup, and its result (no clock, no
+    // stars, the time taken and the finds).
+    player->afterWin = "stay";
+    player->useHints = true;
+    player->hold = true;
+    TOUR_AWAIT(WaitForNoAdvert());
+    Tap("Relaxed");
+    TOUR_AWAIT(WaitForScene("GameplayScene"));
+    TOUR_AWAIT(Settle(0.8f));
+    Shot("relaxed-start");
+    player->hold = false;
+    TOUR_AWAIT(WaitForGameEnd(5));
+    player->useHints = false;
+    TOUR_AWAIT(Settle(1.0f));
+    Shot("relaxed-end");
+    player->afterWin = "menu";
+    TOUR_AWAIT(WaitForScene("MenuScene"));
+    TOUR_AWAIT(Settle(1.0f));
 
     // The map after some progress.
     TOUR_AWAIT(WaitForNoAdvert());
@@ -379,7 +407,7 @@ engine::Task Tour::Run() {
         player->hold = false;
         TOUR_AWAIT(Settle(1.5f));
         Shot("landscape-play-tr");
-        TOUR_AWAIT(WaitForGameEnd(5));
+        TOUR_AWAIT(WaitForGameEnd(6));
         TOUR_AWAIT(Settle(1.0f));
         Shot("landscape-end-tr");
         player->afterWin = "menu";

@@ -99,7 +99,7 @@ SceneObject* LevelPopupTemplate(engine::Engine& e, SceneObject* parent) {
 
 SceneObject* SettingsPopupTemplate(engine::Engine& e, SceneObject* parent) {
     SceneObject* card = nullptr;
-    SceneObject* root = PopupFrame(e, parent, "SettingsPopup", {940, 1100}, &card);
+    SceneObject* root = PopupFrame(e, parent, "SettingsPopup", {940, 1310}, &card);
     auto* popup = root->AddComponent<pop::SettingsPopup>();
     CardHeader<pop::SettingsPopup>(root, card, "settingsTitle");
     popup->backImage = Picture(Node(card, "Back", {0.5f, 1}, {0, 100}, {200, 200}), "Images/ui/settings");
@@ -124,8 +124,9 @@ SceneObject* SettingsPopupTemplate(engine::Engine& e, SceneObject* parent) {
     };
     popup->music = addSwitch("Music", "musicLabel", "Images/ui/music", -200, pop::SettingsPopup::ACTION_MUSIC, popup->crossMusic);
     popup->sound = addSwitch("Sound", "soundLabel", "Images/ui/sound", -410, pop::SettingsPopup::ACTION_SOUND, popup->crossSound);
+    popup->minimap = addSwitch("Minimap", "minimapLabel", "Images/ui/map", -620, pop::SettingsPopup::ACTION_MINIMAP, popup->crossMinimap);
 
-    SceneObject* lang = Node(card, "LanguageRow", {0.5f, 1}, {0, -620}, {820, 300});
+    SceneObject* lang = Node(card, "LanguageRow", {0.5f, 1}, {0, -830}, {820, 300});
     Panel(lang, palette::cream, 50, false);
     Label(Node(lang, "Label", {0.5f, 1}, {0, -20}, {700, 90}), "languageLabel", 48, palette::ink, true);
     popup->langText = Literal(Node(lang, "Name", {0.5f, 0}, {0, 40}, {420, 130}), "", 60, palette::ink, true);
@@ -134,7 +135,7 @@ SceneObject* SettingsPopupTemplate(engine::Engine& e, SceneObject* parent) {
     Literal(Node(lang->Find("Previous"), "Arrow", {0.5f, 0.5f}, {0, 0}, {150, 130}), "<", 80, engine::Color::White(), true);
     TextButton(lang, "Next", {1, 0}, {-30, 40}, {150, 130}, palette::blue, "", PopupAction<pop::SettingsPopup>(root, pop::SettingsPopup::ACTION_NEXT_LANGUAGE), "");
     Literal(Node(lang->Find("Next"), "Arrow", {0.5f, 0.5f}, {0, 0}, {150, 130}), ">", 80, engine::Color::White(), true);
-    SceneObject* notKept = Node(card, "ProgressNotKept", {0.5f, 1}, {0, -950}, {840, 110});
+    SceneObject* notKept = Node(card, "ProgressNotKept", {0.5f, 1}, {0, -1160}, {840, 110});
     Label(notKept, "progressNotKept", 40, palette::red, true);
     popup->progressNotKept = notKept;
     notKept->SetActive(false);
@@ -248,12 +249,15 @@ void RegisterMenuScene(engine::Engine& e) {
             Literal(coinText, "0", 56, palette::gold, true);
 
         const float x = 0;
-        TextButton(canvas, "Levels", {0.5f, 0.5f}, {x, 120}, {800, 190}, palette::green, "LevelMode", [menu] { menu->StartGame(); },
+        // Four ways to play, 210 units apart, above the row of small buttons.
+        TextButton(canvas, "Levels", {0.5f, 0.5f}, {x, 150}, {800, 170}, palette::green, "LevelMode", [menu] { menu->StartGame(); },
                    "Images/ui/map", 64);
-        TextButton(canvas, "Classic", {0.5f, 0.5f}, {x, -110}, {800, 190}, palette::blue, "ClassicMode",
+        TextButton(canvas, "Classic", {0.5f, 0.5f}, {x, -60}, {800, 170}, palette::blue, "ClassicMode",
                    [menu] { menu->StartClassicMode(); }, "Images/ui/clock", 64);
-        TextButton(canvas, "Timed", {0.5f, 0.5f}, {x, -340}, {800, 190}, palette::accent, "TimedMode", [menu] { menu->StartTimedMode(); },
+        TextButton(canvas, "Timed", {0.5f, 0.5f}, {x, -270}, {800, 170}, palette::accent, "TimedMode", [menu] { menu->StartTimedMode(); },
                    "Images/ui/extra_time", 60);
+        TextButton(canvas, "Relaxed", {0.5f, 0.5f}, {x, -480}, {800, 170}, palette::teal, "RelaxedMode",
+                   [menu] { menu->StartRelaxedMode(); }, "Images/ui/relaxed", 64);
 
         IconButton(canvas, "Settings", {0.5f, 0}, {-320, 170}, 170, palette::bar, "Images/ui/settings", [menu] { menu->OpenSettingsPopup(); });
         IconButton(canvas, "Achievements", {0.5f, 0}, {-120, 170}, 170, palette::bar, "Images/ui/trophy",

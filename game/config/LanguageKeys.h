@@ -32,6 +32,11 @@ public:
     static constexpr const char* CONTINUE_LEVEL = "continueLevel";
     static constexpr const char* CONTINUE_CLASSIC = "continueClassic";
     static constexpr const char* CONTINUE_TIMED = "continueTimed";
+    static constexpr const char* CONTINUE_RELAXED = "continueRelaxed";
+    // The free hint's button: ready ("Free"), or the time until it is ("{0}" m:ss).
+    static constexpr const char* HINT_FREE = "hintFree";
+    // A relaxed game's result: "{0}" the time taken, "{1}" the finds.
+    static constexpr const char* RESULT_RELAXED = "resultRelaxed";
 
     // The label key of an achievement group; "" for a group without one.
     static std::string GroupKey(int32_t group);

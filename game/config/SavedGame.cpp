@@ -138,6 +138,7 @@ std::string SavedGame::Describe() const {
         case GameMode::LevelMode: return "level " + std::to_string(level);
         case GameMode::ClassicMode: return "classic";
         case GameMode::TimedMode: return "timed";
+        case GameMode::RelaxedMode: return "relaxed";
     }
     return "?";
 }
@@ -214,7 +215,7 @@ std::optional<SavedGame> SavedGame::Decode(const std::string& text, std::string&
 
     SavedGame g;
     int mode = -1;
-    if (!ParseInt(values[1], mode) || mode < 0 || mode > 2) return bad("mode", values[1]);
+    if (!ParseInt(values[1], mode) || !IsGameMode(mode)) return bad("mode", values[1]);
     g.mode = static_cast<GameMode>(mode);
     if (!ParseInt(values[2], g.level) || g.level < 0) return bad("level", values[2]);
     if (!ParseInt(values[3], g.savedAt)) return bad("saved", values[3]);

@@ -9,7 +9,7 @@
 // text, another format version, a count out of range) makes Decode fail with a reason, never
 // throw. Form: one line of "name value" fields joined by ";", in this order:
 //   varrow-game 1
-//   mode 0|1|2            level <id>            saved <unix seconds>
+//   mode 0|1|2|4          level <id>            saved <unix seconds>
 //   inputs <hex digest of the settings>         seed <u32>          draws <u64>
 //   field <objects> <hex digest>                gone <hex bitmap, bit i = field object i>
 //   targets <id>:<count>,...                    which <i>  left <n>  finds <n>

@@ -230,4 +230,10 @@ void DragCamera::WheelAndKeys() {
     if (factor != 1) SetZoom(zoom * factor, at);
 }
 
+void DragCamera::LookAt(engine::Vec2 world) {
+    const engine::Vec3 p = transform().Position();
+    transform().SetPosition({world.x, world.y, p.z});
+    KeepInBounds();
+}
+
 }  // namespace com::tarnwick::varrow::gameplay

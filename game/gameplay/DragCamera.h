@@ -68,6 +68,8 @@ public:
     // Zooms to `value` (clamped) keeping the world point under `screenPoint` (pixels) in place,
     // then keeps the view inside the bounds once the game has started.
     void SetZoom(float value, engine::Vec2 screenPoint);
+    // Centres the view on a world point (the minimap's tap), as near as the range allows.
+    void LookAt(engine::Vec2 world);
     // Sets the camera's size for the zoom and the screen's shape (done every frame too).
     void ApplyZoom();
     // The radius of a tap's hit circle at the current zoom: `radius` at 1x, smaller as the view

@@ -11,10 +11,12 @@
 #include "engine/Prefs.h"
 #include "engine/Random.h"
 #include "engine/SpriteRenderer.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "game/config/AchievementSchema.h"
 #include "game/config/Achivements.h"
 #include "game/config/Config.h"
+#include "game/config/Constants.h"
 #include "game/gameplay/ClickScript.h"
 #include "game/gameplay/CorrectObjectDisplay.h"
 #include "game/gameplay/DragCamera.h"
@@ -93,6 +95,7 @@ void GameManagerScript::Start() {
     }
     if (!gameInfo->correctObjects || gameInfo->correctObjects->empty())
         throw std::runtime_error("GameManagerScript: the game has no targets");
+    ShowModeHud();
     ShowTarget();
     OpenStartGamePopup();
 }
@@ -136,7 +139,7 @@ bool GameManagerScript::Restore(const config::SavedGame& saved) {
     coinsSpent = saved.spent;
     alreadyRemoved = saved.removed;
     timer->timeRemaining = saved.clock;
-    if (gameInfo->gameMode == GameMode::ClassicMode) timer->isUpTimer = true;
+    if (ClockCountsUp()) timer->isUpTimer = true;
     for (size_t i = 0; i < field.size(); ++i)
         if (saved.gone[i] && field[i]) engine().Destroy(&field[i]->sceneObject());
     if (!saved.wobble.empty() && active.Contains(saved.wobble)) {
@@ -159,6 +162,7 @@ bool GameManagerScript::Restore(const config::SavedGame& saved) {
     }
     resumed = true;
     started = true;
+    ShowModeHud();
     corrObjDisp->UpdateObjectsImage(CurrentTarget());
     howManyCorrectsToFind->updateCorrObjAmount(static_cast<float>(howManyCorrObjLeft));
     engine::Log::Info("GameManagerScript: continuing the saved game (" + saved.Describe() + ", " +
@@ -231,6 +235,17 @@ void GameManagerScript::OnApplicationPause(bool paused) {
     if (paused) SaveGameInPlay();
 }
 
+void GameManagerScript::ShowModeHud() {
+    // Nothing runs out in a relaxed game: no clock to watch, no time to buy. The clock is only
+    // faded out, as it still counts the time the result shows.
+    if (clockPanel) {
+        auto* fade = clockPanel->GetComponent<engine::CanvasGroup>();
+        if (!fade) fade = clockPanel->AddComponent<engine::CanvasGroup>();
+        fade->alpha = Relaxed() ? 0.0f : 1.0f;
+    }
+    if (extraTimeButton) extraTimeButton->SetActive(!Relaxed());
+}
+
 void GameManagerScript::ShowTarget() {
     const std::string& target = CurrentTarget();
     corrObjDisp->UpdateObjectsImage(target);
@@ -238,10 +253,14 @@ void GameManagerScript::ShowTarget() {
     howManyCorrectsToFind->updateCorrObjAmount(static_cast<float>(howManyCorrObjLeft));
 }
 
+bool GameManagerScript::ClockCountsUp() const {
+    return gameInfo->gameMode == GameMode::ClassicMode || gameInfo->gameMode == GameMode::RelaxedMode;
+}
+
 void GameManagerScript::StartGame() {
     clickScript->isClickable = true;
     camera->StartGame(maxX, maxY, minX, minY);
-    if (gameInfo->gameMode == GameMode::ClassicMode) {
+    if (ClockCountsUp()) {
         timer->timeRemaining = 0.0f;
         timer->isUpTimer = true;
     }
@@ -252,7 +271,7 @@ void GameManagerScript::StartGame() {
 }
 
 void GameManagerScript::resumeAll() {
-    if (gameInfo->gameMode == GameMode::ClassicMode) timer->isUpTimer = true;
+    if (ClockCountsUp()) timer->isUpTimer = true;
     timer->timerRunning = true;
     clickScript->isClickable = true;
     camera->StartGame(maxX, maxY, minX, minY);
@@ -289,7 +308,8 @@ void GameManagerScript::Judge(const std::vector<engine::RaycastHit2D>& hits) {
     }
     if (!found) {
         PlayFX("Button_9_Pack2");
-        const float change = gameInfo->gameMode == GameMode::ClassicMode ? 10.0f : -10.0f;
+        // A relaxed game marks the miss and costs nothing.
+        const float change = Relaxed() ? 0.0f : gameInfo->gameMode == GameMode::ClassicMode ? 10.0f : -10.0f;
         timer->AddExtraTime(change);
         if (feedback) feedback->ShowMiss(clickScript->firstTouchAsWorldPoint, change);
         return;
@@ -354,7 +374,9 @@ int GameManagerScript::ClassicPayout(float t, float* lerpOut) {
 void GameManagerScript::GameWon() {
     isGameWon = true;
     int payout = 350;
-    if (gameInfo->gameMode != GameMode::LevelMode) {
+    if (Relaxed()) {
+        payout = config::Constants::RELAXED_COINS;
+    } else if (gameInfo->gameMode != GameMode::LevelMode) {
         payout = ClassicPayout(timer->timeRemaining, &scoreLerp);
         classicScore = payout;
     }
@@ -371,11 +393,12 @@ void GameManagerScript::GameLost() {
     OpenLostPopup();
 }
 
-void GameManagerScript::EndGame(int payout) {
+void GameManagerScript::EndGame(int paid) {
+    payout = paid;
     // The game's end is one commit, synced to the disk: all of it is stored, or none of it.
     engine::Prefs::Transaction gameEnd(engine().prefs(), engine::Prefs::Durability::PowerLoss);
-    if (payout != 0)
-        if (auto* m = Manager::Instance(); m && m->CoinSystem()) m->CoinSystem()->AddCoins(payout);
+    if (paid != 0)
+        if (auto* m = Manager::Instance(); m && m->CoinSystem()) m->CoinSystem()->AddCoins(paid);
     // The game in play is over with it, in the same commit.
     EndSavedGame();
     const float timeRemaining = timer->timeRemaining;
@@ -394,9 +417,10 @@ void GameManagerScript::EndGame(int payout) {
         {AchievementSchema::GAME_WON, isGameWon ? 1.0f : 0.0f},
     };
     // A broken achievement table must not leave a finished game running: the error is logged
-    // and play stops all the same.
+    // and play stops all the same. A relaxed game feeds no achievement: it cannot be lost, so its
+    // win, its time and its finds would make every table's counts easier than the rules meant.
     try {
-        if (auto* achievements = config::Achivements::Instance())
+        if (auto* achievements = Relaxed() ? nullptr : config::Achivements::Instance())
             achievements->CheckAchievements(generatedValues, gameInfo->gameMode);
     } catch (const std::exception& e) {
         engine::Log::Error(std::string("GameManagerScript: achievements not evaluated: ") + e.what());

@@ -35,7 +35,9 @@ void GameWonPopupScript::ShowResult(float timeTaken, int finds, bool newBest) {
     const auto info = manager::Manager::Instance()->GameInfo;
     auto* config = config::Config::Instance();
     if (resultText) {
-        if (info->gameMode == GameMode::TimedMode)
+        if (info->gameMode == GameMode::RelaxedMode)
+            resultText->text = ResultText::Relaxed(timeTaken, finds);
+        else if (info->gameMode == GameMode::TimedMode)
             resultText->text = ResultText::Finds(finds, config ? config->BestTimedFinds() : std::nullopt);
         else
             resultText->text = ResultText::Time(timeTaken, !config                                 ? std::nullopt

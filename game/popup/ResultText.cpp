@@ -31,6 +31,10 @@ std::string ResultText::Finds(int finds, std::optional<int> best) {
     return text;
 }
 
+std::string ResultText::Relaxed(float seconds, int finds) {
+    return Language::getText(config::LanguageKeys::RESULT_RELAXED, {Clock(seconds), std::to_string(finds)});
+}
+
 std::string ResultText::Best(float seconds) { return Language::getText(config::LanguageKeys::RESULT_BEST, {Clock(seconds)}); }
 
 std::string ResultText::NewBest() { return Language::getText(config::LanguageKeys::RESULT_NEW_BEST); }

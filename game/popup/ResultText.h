@@ -14,6 +14,8 @@ public:
     static std::string Time(float seconds, std::optional<float> best);
     // "Finds 23   Best 30".
     static std::string Finds(int finds, std::optional<int> best);
+    // A relaxed game's result: "Time 1:23   Finds 25".
+    static std::string Relaxed(float seconds, int finds);
     // "Best 1:23".
     static std::string Best(float seconds);
     // "New best!"

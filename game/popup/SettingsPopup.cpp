@@ -4,6 +4,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "game/config/Config.h"
 #include "game/manager/SoundManager.h"
 #include "kit/config/TarnUtilsSettings.h"
 #include "kit/util/Language.h"
@@ -35,6 +36,8 @@ void SettingsPopup::Initialize(const std::string& backgroundImage) {
     }
     if (crossMusic) crossMusic->SetActive(!(music && music->isOn()));
     if (crossSound) crossSound->SetActive(!(sound && sound->isOn()));
+    if (auto* config = config::Config::Instance(); config && minimap) minimap->SetIsOn(config->MinimapShown());
+    if (crossMinimap) crossMinimap->SetActive(!(minimap && minimap->isOn()));
 
     if (Language::LANGUAGE.empty()) {
         // Nothing has been looked up yet this run: make the choice now so the label is right.
@@ -73,6 +76,11 @@ void SettingsPopup::Clicked(int action) {
             if (s && sound) s->SetSOUND(sound->isOn());
             PlayClick(SWITCH_SOUND);
             if (s && sound && crossSound) crossSound->SetActive(!s->SOUND());
+            break;
+        case ACTION_MINIMAP:
+            PlayClick(SWITCH_SOUND);
+            if (auto* config = config::Config::Instance(); config && minimap) config->SetMinimapShown(minimap->isOn());
+            if (crossMinimap) crossMinimap->SetActive(!(minimap && minimap->isOn()));
             break;
         case ACTION_PREVIOUS_LANGUAGE:
             PlayClick(SWITCH_SOUND);

@@ -5,7 +5,7 @@
 // and "sound", the localisation's "language"); the popup stores nothing itself.
 //
 // Button actions (scene data binds each control to Clicked): 0 close, 4 music switch, 5 sound
-// switch, 7 previous language, 8 next language. The switches flip themselves before they report
+// switch, 7 previous language, 8 next language, 9 minimap switch (stored by Config as "minimap"). The switches flip themselves before they report
 // the click, so the popup reads their new state.
 #include <cstdint>
 #include <string>
@@ -27,6 +27,7 @@ public:
     static constexpr int ACTION_SOUND = 5;
     static constexpr int ACTION_PREVIOUS_LANGUAGE = 7;
     static constexpr int ACTION_NEXT_LANGUAGE = 8;
+    static constexpr int ACTION_MINIMAP = 9;
 
     // Scene data.
     engine::Ref<engine::Image> backImage;               // background picture
@@ -36,6 +37,9 @@ public:
     engine::Ref<com::tarnwick::plinth::ui::SwitchButton> music;
     engine::Ref<com::tarnwick::plinth::ui::SwitchButton> sound;
     engine::Ref<engine::SceneObject> progressNotKept;  // shown while progress can't be kept here
+    // The minimap switch and its cross (Config's "minimap"); none: the popup has no such row.
+    engine::Ref<com::tarnwick::plinth::ui::SwitchButton> minimap;
+    engine::Ref<engine::SceneObject> crossMinimap;
     // Position of the current language in the kit settings' languages, and their number (read
     // when the popup first runs).
     int32_t languageIndex = 0;

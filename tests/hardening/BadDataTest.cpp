@@ -175,7 +175,7 @@ TEST_P(BadDataTourTest, TheTourThroughEveryScreenNeverCrashes) {
     ExpectNoCrash(tour, "the tour");
     int games = 0;
     for (const std::string& line : Lines(tour.out)) games += PrintedGame::Parse(line).has_value();
-    EXPECT_EQ(games, 5) << "the tour plays level 1, level 2, classic, timed and level 1 in landscape:\n" << tour.out << tour.err;
+    EXPECT_EQ(games, 6) << "the tour plays level 1, level 2, classic, timed, relaxed and level 1 in landscape:\n" << tour.out << tour.err;
 }
 
 INSTANTIATE_TEST_SUITE_P(MenuFiles, BadDataTourTest,
