@@ -352,6 +352,7 @@ void RegisterGameplayScene(engine::Engine& e) {
             look->panel = panel;
             look->icon = icon;
             look->label = label;
+            drag->hudCorners.push_back(slot->GetComponent<engine::RectTransform>());
         }
         // The minimap in the bottom-right corner: the field, the view on it, the hint's circle.
         {
@@ -376,6 +377,7 @@ void RegisterGameplayScene(engine::Engine& e) {
             minimap->field = area->GetComponent<engine::RectTransform>();
             minimap->view = view->GetComponent<engine::RectTransform>();
             minimap->spot = spot->GetComponent<engine::RectTransform>();
+            drag->hudCorners.push_back(map->GetComponent<engine::RectTransform>());
         }
         // Toward the hint's circle when it is off screen, at the edge of the field's clear part.
         {

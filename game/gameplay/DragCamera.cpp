@@ -63,6 +63,24 @@ engine::Rect DragCamera::ClearViewRect() const {
     return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
 }
 
+engine::Rect DragCamera::ReachViewRect() const {
+    const engine::Camera* cam = Cam();
+    if (!cam) return {};
+    engine::Rect s = ClearScreenRect();
+    const float h = static_cast<float>(engine().ScreenHeight());
+    float bottom = s.y, top = s.y + s.h;
+    for (const engine::RectTransform* corner : hudCorners) {
+        if (!corner || !corner->sceneObject().ActiveInHierarchy()) continue;
+        const engine::Rect r = corner->ScreenRect();
+        if (r.Center().y >= h * 0.5f) top = std::min(top, r.y);
+        else bottom = std::max(bottom, r.y + r.h);
+    }
+    if (top < bottom) top = bottom;
+    const engine::Vec3 lo = cam->ScreenToWorldPoint({s.x, bottom, 0});
+    const engine::Vec3 hi = cam->ScreenToWorldPoint({s.x + s.w, top, 0});
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
 CameraBounds DragCamera::Bounds() const {
     const engine::Rect field{minX, minY, maxX - minX, maxY - minY};
     return {field, hasContent ? content : field};
@@ -71,7 +89,7 @@ CameraBounds DragCamera::Bounds() const {
 engine::Rect DragCamera::Range() const {
     const engine::Camera* cam = Cam();
     if (!cam) return {};
-    return Bounds().Range(cam->ViewRect(), ClearViewRect());
+    return Bounds().Range(cam->ViewRect(), ReachViewRect());
 }
 
 void DragCamera::ApplyZoom() {
@@ -107,7 +125,7 @@ void DragCamera::KeepInBounds() {
     screenWidth = engine().ScreenWidth();
     screenHeight = engine().ScreenHeight();
     const engine::Vec3 p = transform().Position();
-    const engine::Vec2 c = Bounds().Clamp(p.xy(), cam->ViewRect(), ClearViewRect());
+    const engine::Vec2 c = Bounds().Clamp(p.xy(), cam->ViewRect(), ReachViewRect());
     if (c.x != p.x || c.y != p.y) transform().SetPosition({c.x, c.y, p.z});
 }
 

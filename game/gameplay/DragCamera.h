@@ -43,6 +43,11 @@ public:
     // Scene data: the HUD bars over the field, one along the top edge and one along the bottom.
     // Each is treated as a band across the whole width.
     std::vector<engine::RectTransform*> hudBars;
+    // Scene data: HUD parts over a corner of the field's clear part (the hint's button, the
+    // minimap). They leave the clear part as it is, but the range reaches further, so a copy in
+    // the field's corner can come out from under them (above those at the bottom, below those at
+    // the top).
+    std::vector<engine::RectTransform*> hudCorners;
 
     void StartGame(float aMaxX, float aMaxY, float aMinX, float aMinY);
     // Stores the field's bounds without starting to pan (the view fits them before play).
@@ -61,6 +66,9 @@ public:
     CameraBounds Bounds() const;
     // The camera positions allowed at the current view (world units).
     engine::Rect Range() const;
+    // The part of the view the range brings every copy into: the clear part without the bands
+    // the corner parts take (world units).
+    engine::Rect ReachViewRect() const;
 
     // Magnification over the scene's view, MIN_ZOOM..MAX_ZOOM; a new game starts at 1. With the
     // camera's position it is all a saved game needs to show the same view again.

@@ -76,6 +76,19 @@ TEST_F(MinimapTest, AfterAHintItShowsWhereTheCircleIs) {
     EXPECT_NEAR(map->spot->ScreenRect().Center().y, c.y, 0.5f);
 }
 
+TEST_F(MinimapTest, ACopyInAFieldCornerComesOutFromUnderTheCornerParts) {
+    Begin();
+    const engine::Rect content = generator->ContentRect({gm->minX, gm->minY, gm->maxX - gm->minX, gm->maxY - gm->minY});
+    const engine::Rect hint = eng->FindByName("Hint")->GetComponent<engine::RectTransform>()->ScreenRect();
+    const engine::Rect mapRect = MapRect();
+    // As far toward each bottom corner as the camera goes: the objects' area rises clear of the
+    // button on the left and of the map on the right.
+    dragCamera->LookAt({gm->minX, gm->minY});
+    EXPECT_GE(ScreenOf({content.x, content.y}).y, hint.y + hint.h - 0.5f);
+    dragCamera->LookAt({gm->maxX, gm->minY});
+    EXPECT_GE(ScreenOf({content.x + content.w, content.y}).y, mapRect.y + mapRect.h - 0.5f);
+}
+
 TEST_F(MinimapTest, TheSettingHidesIt) {
     StartManager();
     vc::Config::Instance()->SetMinimapShown(false);
