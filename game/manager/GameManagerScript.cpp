@@ -516,7 +516,8 @@ bool GameManagerScript::CanBuyExtraTime() {
 }
 
 bool GameManagerScript::GetExtraTime() {
-    if (!CanBuyExtraTime()) return false;
+    // A relaxed game has no clock to run out: the time would be bought for nothing.
+    if (Relaxed() || !CanBuyExtraTime()) return false;
     auto* m = Manager::Instance();
     engine::Prefs::Transaction purchase(engine().prefs());  // the coins with the saved game
     m->CoinSystem()->SpendCoins(POWER_UP_PRICE);

@@ -101,6 +101,7 @@ public:
     // Power-ups, 500 coins each.
     void rotateClick();
     void deleteClick();
+    // False, charging nothing, in a relaxed game (there is no clock to run out).
     bool GetExtraTime();
     // Extra time is sold only to a balance above its price (so at least 501 whole coins).
     static constexpr int EXTRA_TIME_LEAST_BALANCE = POWER_UP_PRICE + 1;

@@ -445,6 +445,11 @@ TEST_F(GameManagerScriptTest, ARelaxedGameHasNoClockToWatchNoPenaltyAndNoWayToLo
     TapObject(NonTarget());
     EXPECT_EQ(CountSound("Button_9_Pack2"), 1) << "a miss is still marked";
     EXPECT_FLOAT_EQ(timer->timeRemaining, 0.0f) << "and costs nothing";
+    // Extra time is not sold: there is nothing to run out (the button is hidden, and the call
+    // charges nothing).
+    SetCoins(1000);
+    EXPECT_FALSE(gm->GetExtraTime());
+    EXPECT_FLOAT_EQ(Coins(), 1000.0f);
     // A whole hour of play later the game is still on: nothing runs out.
     frameDt = 1.0f;
     Frames(3600);
