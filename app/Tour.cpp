@@ -48,6 +48,20 @@ bool Tour::Tap(const std::string& buttonName) {
     return false;
 }
 
+bool Tour::TapMinimap(float u, float v) {
+    for (engine::Button* b : engine().FindObjectsOfType<engine::Button>()) {
+        if (b->sceneObject().name != "Minimap") continue;
+        const engine::Rect r = b->GetComponent<engine::RectTransform>()->ScreenRect();
+        const engine::Vec2 at{r.x + r.w * u, r.y + r.h * v};
+        engine().input().PressFinger(FINGER, at);
+        engine().input().ReleaseFinger(FINGER, at);
+        return true;
+    }
+    engine::Log::Error("Tour: no minimap on screen");
+    failed = true;
+    return false;
+}
+
 bool Tour::TapMiss() {
     using com::tarnwick::varrow::manager::Manager;
     Manager* m = Manager::Instance();
@@ -367,6 +381,22 @@ engine::Task Tour::Run() {
     TOUR_AWAIT(WaitForScene("GameplayScene"));
     TOUR_AWAIT(Settle(0.8f));
     Shot("relaxed-start");
+    // On this larger field a tap near the minimap's top-right corner takes the view there (the
+    // player starts the game and is held between two of its gestures).
+    player->hold = false;
+    {
+        engine::Until started{[this] {
+            auto* m = com::tarnwick::varrow::manager::Manager::Instance();
+            auto* gm = m ? m->GameManager.Get() : nullptr;
+            return gm && gm->InPlay() && player->Idle();
+        }};
+        co_await started;
+    }
+    player->hold = true;
+    TOUR_AWAIT(Settle(0.5f));
+    TapMinimap(0.85f, 0.9f);
+    TOUR_AWAIT(Settle(0.6f));
+    Shot("relaxed-minimap-tapped");
     player->hold = false;
     TOUR_AWAIT(WaitForGameEnd(5));
     player->useHints = false;

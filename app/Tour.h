@@ -46,6 +46,8 @@ private:
     bool Tap(const std::string& buttonName);
     // Taps a field object of a kind that is not the current target (a deliberate miss).
     bool TapMiss();
+    // Taps the minimap at a share of its width and height from its bottom left.
+    bool TapMinimap(float u, float v);
     void Shot(const std::string& name);
 
     int shots = 0;
