@@ -125,7 +125,7 @@ const std::vector<Option>& Options() {
          }},
         {"--hints", nullptr, "the built-in player asks for the free hint whenever it is ready and goes for its copy",
          [](CommandLine& o, const std::string&) { o.hints = true; return std::string(); }},
-        {"--tour", nullptr, "the player visits every screen and popup, plays level 1, 2, classic and timed (default headless run), on a store of its own unless --prefs or VARROW_PREFS names one",
+        {"--tour", nullptr, "the player visits every screen and popup, plays level 1, 2, classic, timed and relaxed (default headless run), on a store of its own unless --prefs or VARROW_PREFS names one",
          [](CommandLine& o, const std::string&) { o.tour = true; return std::string(); }},
         {"--print-prefs", nullptr, "print the preference store's keys, types and values, sorted, and exit",
          [](CommandLine& o, const std::string&) { o.printPrefs = true; return std::string(); }},
