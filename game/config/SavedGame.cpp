@@ -1,10 +1,13 @@
 #include "game/config/SavedGame.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <sstream>
+
+#include "engine/Log.h"
 
 namespace com::tarnwick::varrow::config {
 
@@ -133,6 +136,21 @@ uint64_t SavedGame::InputsDigest(const GameInfo& info) {
     return Fnv(s.str());
 }
 
+std::string SavedGame::Misfit(const GameInfo& settings, size_t objects, uint64_t digest,
+                              const std::vector<std::string>& kinds) const {
+    if (static_cast<size_t>(fieldObjects) != objects || fieldDigest != digest)
+        return "describes another field than this build generates from its seed";
+    auto onField = [&kinds](const std::string& id) { return std::find(kinds.begin(), kinds.end(), id) != kinds.end(); };
+    for (const auto& [id, n] : targets)
+        if (!onField(id)) return "has a target '" + id + "' that is not on the field";
+    for (const auto& id : selected)
+        if (!onField(id)) return "has a drawn kind '" + id + "' that is not on the field";
+    if (settings.gameMode == GameMode::LevelMode && (!settings.correctObjectCounts || !(*settings.correctObjectCounts == targets)))
+        return "has other targets than the level";
+    if (left > targets.At(targets.Keys().at(static_cast<size_t>(which)))) return "has more copies left than its target has";
+    return "";
+}
+
 std::string SavedGame::Describe() const {
     switch (mode) {
         case GameMode::LevelMode: return "level " + std::to_string(level);
@@ -191,7 +209,7 @@ std::optional<SavedGame> SavedGame::Decode(const std::string& text, std::string&
         return std::nullopt;
     }
     if (lines[0] != "varrow-game " + std::to_string(FORMAT)) {
-        why = "format '" + lines[0].substr(12, 20) + "', this build reads " + std::to_string(FORMAT);
+        why = "format " + engine::Log::Quote(lines[0].substr(12), 20) + ", this build reads " + std::to_string(FORMAT);
         return std::nullopt;
     }
     constexpr size_t COUNT = sizeof FIELDS / sizeof FIELDS[0];
@@ -209,7 +227,7 @@ std::optional<SavedGame> SavedGame::Decode(const std::string& text, std::string&
         values.push_back(lines[i].substr(name.size() + 1));
     }
     auto bad = [&why](const std::string& name, const std::string& value) {
-        why = "bad " + name + " '" + value.substr(0, 40) + "'";
+        why = "bad " + name + " " + engine::Log::Quote(value, 40);
         return std::nullopt;
     };
 

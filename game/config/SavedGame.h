@@ -64,6 +64,11 @@ struct SavedGame {
     static uint64_t InputsDigest(const GameInfo& info);
     // 64-bit FNV-1a, folded over successive pieces.
     static uint64_t Fnv(const std::string& bytes, uint64_t hash = 14695981039346656037ull);
+    // Why the record cannot be continued on a field of fieldObjects copies with this digest and
+    // these kinds (the field its seed gives under the current settings), or "" when it fits: the
+    // one check of a record against a field, made before it is offered and again on the field.
+    std::string Misfit(const GameInfo& settings, size_t fieldObjects, uint64_t fieldDigest,
+                       const std::vector<std::string>& kinds) const;
     // "Level 3", "Classic", "Timed" are the popup's business; this is the log's: "level 3".
     std::string Describe() const;
 };

@@ -27,7 +27,7 @@ void GameLostPopupScript::ShowExtraTimeOffer() {
     const bool canPay = manager::GameManagerScript::CanBuyExtraTime();
     if (extraTimeButton) extraTimeButton->interactable = canPay;
     if (extraTimeNeeds) {
-        extraTimeNeeds->Change(config::LanguageKeys::POWER_UP_NEEDS_COINS, {std::to_string(manager::GameManagerScript::EXTRA_TIME_LEAST_BALANCE)}, false);
+        extraTimeNeeds->Change(config::LanguageKeys::POWER_UP_NEEDS_MORE_COINS, {std::to_string(manager::GameManagerScript::POWER_UP_PRICE)}, false);
         extraTimeNeeds->sceneObject().SetActive(!canPay);
     }
 }

@@ -31,12 +31,29 @@ std::string ResultText::Finds(int finds, std::optional<int> best) {
     return text;
 }
 
-std::string ResultText::Relaxed(float seconds, int finds) {
-    return Language::getText(config::LanguageKeys::RESULT_RELAXED, {Clock(seconds), std::to_string(finds)});
-}
-
 std::string ResultText::Best(float seconds) { return Language::getText(config::LanguageKeys::RESULT_BEST, {Clock(seconds)}); }
 
 std::string ResultText::NewBest() { return Language::getText(config::LanguageKeys::RESULT_NEW_BEST); }
+
+}  // namespace com::tarnwick::varrow::popup
+
+namespace com::tarnwick::varrow::popup {
+
+std::string ResultText::TimeLeft(float seconds, std::optional<float> bestLeft) {
+    std::string text = Language::getText(config::LanguageKeys::RESULT_TIME_LEFT, {Clock(seconds)});
+    if (bestLeft) text += GAP + Language::getText(config::LanguageKeys::RESULT_BEST, {Clock(*bestLeft)});
+    return text;
+}
+
+std::string ResultText::BestLeft(float seconds) {
+    return Language::getText(config::LanguageKeys::RESULT_BEST_LEFT, {Clock(seconds)});
+}
+
+std::string ResultText::MissedStar(int star, float secondsShort) {
+    const float shortBy = std::isfinite(secondsShort) ? std::fmax(1.0f, std::ceil(secondsShort)) : 1.0f;
+    return Language::getText(config::LanguageKeys::MISSED_STAR, {std::to_string(star), Clock(shortBy)});
+}
+
+std::string ResultText::Label(const char* key) { return Language::getText(key); }
 
 }  // namespace com::tarnwick::varrow::popup

@@ -27,9 +27,15 @@ protected:
         scroll->content = content;
         s.Tick();
     }
-    // Drags finger 0 from `from` by `by` canvas units in `steps` frames and lifts it.
+    // Drags finger 0 from `from` by `by` canvas units in `steps` frames and lifts it. The finger
+    // goes down the drag threshold short of `from` along the drag, so the list follows it from
+    // `from` on (the threshold's own travel scrolls nothing).
     void Drag(Vec2 from, Vec2 by, int steps = 4) {
-        s.e().input().PressFinger(0, s.Px(from));
+        const Vec2 start = s.Px(from);
+        const float threshold = s.e().ui().dragThreshold * s.e().input().PixelsPerPoint();
+        s.e().input().PressFinger(0, start - (s.Px(from + by) - start).Normalized() * threshold);
+        s.Tick();
+        s.e().input().MoveFinger(0, start);
         s.Tick();
         for (int i = 1; i <= steps; ++i) {
             s.e().input().MoveFinger(0, s.Px(from + by * (static_cast<float>(i) / static_cast<float>(steps))));

@@ -50,6 +50,11 @@ protected:
         timer->timeRemaining = t;
         FindOne();
         ASSERT_TRUE(gm->isGameWon);
+        WaitForTheWonPopup();
+    }
+    // The won popup opens once the last find's pop has played out.
+    void WaitForTheWonPopup() {
+        for (int i = 0; i < static_cast<int>(vm::GameManagerScript::WON_POPUP_DELAY / FRAME) + 2; ++i) eng->Tick(FRAME);
     }
 };
 
@@ -210,8 +215,9 @@ TEST_F(GameManagerScriptTest, TimedModeDrawsANewBatchWithoutBonusAndWinsWhenNoKi
     EXPECT_TRUE(gm->isGameWon);
     EXPECT_TRUE(tick->ActiveSelf());
     EXPECT_EQ(amountText->text, "All found");
-    EXPECT_TRUE(IsOpen("WonPopup"));
     EXPECT_FALSE(timer->timerRunning);
+    WaitForTheWonPopup();
+    EXPECT_TRUE(IsOpen("WonPopup"));
     EXPECT_FALSE(click->isClickable);
     EXPECT_FALSE(dragCamera->gameStarted);
 }
@@ -226,6 +232,10 @@ TEST_F(GameManagerScriptTest, TheLastTargetWinsShowsTheTickAndClearsTheCounter) 
     EXPECT_EQ(amountBinder->languageTag, "empty");
     EXPECT_EQ(amountText->text, "All found");
     EXPECT_EQ(gm->clickedCorrectObjectCount, 5);
+    // The result is stored at once; the popup waits for the last find's pop.
+    EXPECT_EQ(eng->prefs().GetString("Status_1"), "true");
+    EXPECT_FALSE(IsOpen("WonPopup"));
+    WaitForTheWonPopup();
     EXPECT_TRUE(IsOpen("WonPopup"));
 }
 
@@ -477,7 +487,14 @@ TEST_F(GameManagerScriptTest, ARelaxedWinPaysFiftyCoinsNoStarsAndFeedsNoAchievem
     ASSERT_TRUE(IsOpen("WonPopup"));
     UntilPopupsSettle();
     EXPECT_EQ(WonPopup()->coinsWon->text, "50");
-    EXPECT_EQ(WonPopup()->resultText->text, "Time 0:42   Finds " + std::to_string(gm->clickedCorrectObjectCount));
+    // Its own rows in the free games' layout: the time it took and the finds, no misses, no best.
+    ASSERT_TRUE(WonPopup()->freeResult->ActiveInHierarchy());
+    EXPECT_EQ(WonPopup()->rowLabels[0]->text, "Time");
+    EXPECT_EQ(WonPopup()->rowValues[0]->text, "0:42");
+    EXPECT_EQ(WonPopup()->rowLabels[1]->text, "Finds");
+    EXPECT_EQ(WonPopup()->rowValues[1]->text, std::to_string(gm->clickedCorrectObjectCount));
+    for (size_t i = 2; i < WonPopup()->rowLabels.size(); ++i)
+        EXPECT_FALSE(WonPopup()->rowLabels[i]->sceneObject().ActiveInHierarchy()) << "row " << i;
     EXPECT_FALSE(WonPopup()->nextLevelButton->ActiveSelf());
     for (auto* star : WonPopup()->stars) EXPECT_FALSE(star->ActiveSelf());
 }

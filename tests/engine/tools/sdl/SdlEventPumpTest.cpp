@@ -141,6 +141,37 @@ TEST_F(SdlEventPumpTest, FocusLossCancelsTouchesAndPausesUntilFocusReturns) {
     EXPECT_EQ(engine.input().TouchCount(), 0);
 }
 
+// A touch the system took over comes as SDL's lift plus the host's cancel, in either order within
+// one batch: the finger ends cancelled, never ended, and a later lift of it is ignored.
+TEST_F(SdlEventPumpTest, ATouchCancelledBeforeOrAfterItsLiftEndsCancelled) {
+    SDL_Event cancel{};
+    cancel.type = SdlEventPump::TouchCancelEvent();
+    ASSERT_NE(cancel.type, static_cast<Uint32>(-1));
+    cancel.user.code = 41;
+    struct Case {
+        const char* what;
+        std::vector<SDL_Event> batch;
+    } cases[] = {
+        {"cancel, then lift", {cancel, Finger(SDL_FINGERUP, 41, 0.5f, 0.5f)}},
+        {"lift, then cancel", {Finger(SDL_FINGERUP, 41, 0.5f, 0.5f), cancel}},
+    };
+    for (const Case& c : cases) {
+        Frame({Finger(SDL_FINGERDOWN, 41, 0.5f, 0.5f)});
+        ASSERT_EQ(engine.input().TouchCount(), 1) << c.what;
+        Frame(c.batch);
+        ASSERT_EQ(engine.input().TouchCount(), 1) << c.what;
+        EXPECT_EQ(engine.input().GetTouch(0).phase, TouchPhase::Canceled) << c.what;
+        Frame({Finger(SDL_FINGERUP, 41, 0.5f, 0.5f)});
+        EXPECT_EQ(engine.input().TouchCount(), 0) << c.what;
+        Frame({});
+    }
+    // The host's helper pushes the same event.
+    Frame({Finger(SDL_FINGERDOWN, 42, 0.2f, 0.2f)});
+    ASSERT_TRUE(SdlEventPump::PushTouchCancel(42));
+    Frame({});
+    EXPECT_EQ(engine.input().GetTouch(0).phase, TouchPhase::Canceled);
+}
+
 TEST_F(SdlEventPumpTest, MinimisingAndTheBackgroundPauseAndHide) {
     std::vector<bool> notices;
     engine.applicationPaused.Add([&](bool p) { notices.push_back(p); });
