@@ -414,9 +414,12 @@ void RegisterGameplayScene(engine::Engine& e) {
             scroll->bars[static_cast<size_t>(b.edge)] = image;
         }
 
-        // The free hint's button, beside the power-ups in the bottom-left corner of the field.
+        // The free hint's button, beside the power-ups in the bottom-left corner of the field. Not
+        // in the power-up bar: upright its three slots already fill the width. In a landscape
+        // window the field's corners are beside the columns, clear of the edge bars.
         {
             SceneObject* slot = Node(hud, "Hint", {0, 0}, {36, 252}, {200, 200});
+            Landscape(slot, {0, 0}, {396, 24}, {200, 200});
             auto* panel = Panel(slot, palette::green, 50);
             slot->AddComponent<engine::Button>();
             auto* icon = Picture(Node(slot, "Icon", {0.5f, 1}, {0, -14}, {120, 120}), "Images/ui/hint");
@@ -435,6 +438,7 @@ void RegisterGameplayScene(engine::Engine& e) {
             minimap->camera = drag;
             minimap->hint = hint;
             SceneObject* map = Node(hud, "Minimap", {1, 0}, {-36, 252}, {200, 250});
+            Landscape(map, {1, 0}, {-396, 24}, {200, 250});
             Panel(map, palette::bar, 24);
             map->AddComponent<engine::Button>()->transition = engine::Button::Transition::None;
             SceneObject* area = Node(map, "Field", {0.5f, 0.5f}, {0, 0}, {180, 230});

@@ -80,6 +80,8 @@ engine::Rect DragCamera::ReachViewRect() const {
     for (const engine::RectTransform* corner : hudCorners) {
         if (!corner || !corner->sceneObject().ActiveInHierarchy()) continue;
         const engine::Rect r = corner->ScreenRect();
+        // Only a part over the clear part's width hides a copy; one beside it hides nothing.
+        if (r.x + r.w <= s.x || r.x >= s.x + s.w) continue;
         if (r.Center().y >= h * 0.5f) top = std::min(top, r.y);
         else bottom = std::max(bottom, r.y + r.h);
     }
