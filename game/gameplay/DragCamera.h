@@ -96,6 +96,9 @@ public:
     float TapRadius(float radius) const { return radius / zoom; }
     // True while two fingers are down: a pinch, never a pan or a tap.
     bool Pinching() const { return pinching; }
+    // Whether the finger down now, or the last one lifted, travelled past the tap threshold and
+    // moved the view: its release is no tap (on the minimap either).
+    bool Panned() const { return panning; }
 
 protected:
     void Awake() override;

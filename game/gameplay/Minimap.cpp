@@ -26,6 +26,8 @@ void Minimap::Start() {
         if (auto* button = map->GetComponent<engine::Button>())
             button->onClick.Add([this] {
                 // The click comes as the finger comes up over the map: that is the point asked for.
+                // A finger that panned the field on its way is a drag, not a tap on the map.
+                if (camera && camera->Panned()) return;
                 for (const engine::Touch& t : engine().input().Touches())
                     if (t.phase == engine::TouchPhase::Ended) {
                         TapAt(t.position);

@@ -2,6 +2,9 @@
 // the hint's circle on it, and the setting that hides it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "engine/ui/RectTransform.h"
 #include "game/config/Config.h"
 #include "game/gameplay/Minimap.h"
@@ -62,6 +65,49 @@ TEST_F(MinimapTest, ATapOnTheMapMovesTheViewThere) {
     EXPECT_FLOAT_EQ(timer->timeRemaining, clock);
     EXPECT_EQ(CountSound("Button_9_Pack2"), 0);
 }
+
+// The field's tap threshold holds on the map too: a finger that wobbles less taps it, one that
+// travels further pans the field with the finger and moves the view nowhere else.
+struct MapFinger {
+    const char* name;
+    engine::Vec2 travel;  // pixels
+    bool taps;
+};
+
+class MinimapFingerTest : public MinimapTest, public ::testing::WithParamInterface<MapFinger> {};
+
+TEST_P(MinimapFingerTest, OnlyAFingerWithinTheTapThresholdTapsTheMap) {
+    const MapFinger& c = GetParam();
+    Begin();
+    ASSERT_GT(gp::ClickScript::TapThreshold(eng->input()), 12.0f);
+    ASSERT_LT(gp::ClickScript::TapThreshold(eng->input()), 30.0f);
+    const engine::Vec2 end = map->WorldToScreen({gm->maxX - 2, gm->maxY - 3});
+    const engine::Vec2 at = end - c.travel;
+    ASSERT_TRUE(MapRect().Contains(at));
+    ASSERT_TRUE(MapRect().Contains(end));
+    eng->input().PressFinger(0, at);
+    Frames(1);
+    eng->input().MoveFinger(0, end);
+    Frames(1);
+    const engine::Vec3 beforeRelease = camera->transform().Position();
+    eng->input().ReleaseFinger(0);
+    Frames(2);
+    const engine::Vec3 now = camera->transform().Position();
+    if (c.taps) {
+        const engine::Vec2 wanted = map->ScreenToWorld(end);
+        const engine::Rect range = dragCamera->Range();
+        EXPECT_NEAR(now.x, std::clamp(wanted.x, range.x, range.x + range.w), 1e-3f);
+        EXPECT_NEAR(now.y, std::clamp(wanted.y, range.y, range.y + range.h), 1e-3f);
+    } else {
+        EXPECT_TRUE(dragCamera->Panned());
+        EXPECT_FLOAT_EQ(now.x, beforeRelease.x) << "the release jumped the view to the map's point";
+        EXPECT_FLOAT_EQ(now.y, beforeRelease.y);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fingers, MinimapFingerTest,
+                         ::testing::Values(MapFinger{"Wobble10px", {8, -6}, true}, MapFinger{"Drag30px", {30, 0}, false}),
+                         [](const ::testing::TestParamInfo<MapFinger>& i) { return std::string(i.param.name); });
 
 TEST_F(MinimapTest, AfterAHintItShowsWhereTheCircleIs) {
     Begin();
