@@ -42,10 +42,12 @@ TEST_F(RelaxedModeTest, AnAutoplayedRelaxedGameIsWonWithMissesAndHintsAndPaysFif
 }
 
 TEST_F(RelaxedModeTest, ARelaxedGameLeftInPlayIsContinuedToItsEnd) {
-    // Stopped after a few seconds of play: the game in play is kept in the store.
+    // Stopped after a few seconds of play: the game in play is kept in the store, and the run
+    // says it was cut short.
     const Finished first = RunVarrow({"--headless", "--autoplay", "--mode", "relaxed", "--seed", "5", "--frames", "400",
                                       "--prefs", dir / "store.db"});
-    ASSERT_TRUE(first.end.exited && first.end.exitCode == 0) << first.err;
+    ASSERT_TRUE(first.end.exited && first.end.exitCode == 1) << first.err;
+    ASSERT_NE(first.err.find("the relaxed game was cut short by --frames 400"), std::string::npos) << first.err;
     const Finished prefs = RunVarrow({"--print-prefs", "--prefs", dir / "store.db"});
     ASSERT_NE(prefs.out.find("gameInPlay"), std::string::npos) << prefs.out;
     EXPECT_NE(prefs.out.find(";mode 4;"), std::string::npos) << prefs.out;
