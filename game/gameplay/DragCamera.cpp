@@ -71,10 +71,8 @@ engine::Rect DragCamera::ClearViewRect() const {
     return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
 }
 
-engine::Rect DragCamera::ReachViewRect() const {
-    const engine::Camera* cam = Cam();
-    if (!cam) return {};
-    engine::Rect s = ClearScreenRect();
+engine::Rect DragCamera::ReachScreenRect() const {
+    const engine::Rect s = ClearScreenRect();
     const float h = static_cast<float>(engine().ScreenHeight());
     float bottom = s.y, top = s.y + s.h;
     for (const engine::RectTransform* corner : hudCorners) {
@@ -86,8 +84,15 @@ engine::Rect DragCamera::ReachViewRect() const {
         else bottom = std::max(bottom, r.y + r.h);
     }
     if (top < bottom) top = bottom;
-    const engine::Vec3 lo = cam->ScreenToWorldPoint({s.x, bottom, 0});
-    const engine::Vec3 hi = cam->ScreenToWorldPoint({s.x + s.w, top, 0});
+    return {s.x, bottom, s.w, top - bottom};
+}
+
+engine::Rect DragCamera::ReachViewRect() const {
+    const engine::Camera* cam = Cam();
+    if (!cam) return {};
+    const engine::Rect s = ReachScreenRect();
+    const engine::Vec3 lo = cam->ScreenToWorldPoint({s.x, s.y, 0});
+    const engine::Vec3 hi = cam->ScreenToWorldPoint({s.x + s.w, s.y + s.h, 0});
     return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
 }
 
@@ -121,7 +126,9 @@ float DragCamera::MinZoom() const {
         const float y1 = std::max(area.y + area.h, content.y + content.h);
         area = {x0, y0, x1 - x0, y1 - y0};
     }
-    const engine::Rect clear = ClearScreenRect();
+    // Clear of the corner parts too: zoomed out to the floor the whole field shows at once, so
+    // the range has nothing left to travel that would trade the field's top for its corners.
+    const engine::Rect clear = ReachScreenRect();
     const float h = static_cast<float>(engine().ScreenHeight());
     if (!(clear.w > 0) || !(clear.h > 0) || !(h > 0)) return 1;
     // At zoom z the camera shows h pixels for 2 * base / z world units; the area fits the clear

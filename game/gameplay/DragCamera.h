@@ -74,12 +74,15 @@ public:
     // The part of the view the range brings every copy into: the clear part without the bands
     // the corner parts take (world units).
     engine::Rect ReachViewRect() const;
+    // The same part on the screen, pixels from the bottom left.
+    engine::Rect ReachScreenRect() const;
 
     // Magnification over the scene's view, MinZoom()..MAX_ZOOM; a new game starts at 1. With the
     // camera's position it is all a saved game needs to show the same view again.
     float Zoom() const { return zoom; }
     // The lowest zoom: the one at which the whole field, and every picture reaching past its
-    // edges, fits in the part of the view no HUD bar covers. 1 when it fits at the scene's view
+    // edges, fits in the part of the view no HUD bar covers, nor a corner part's band
+    // (ReachScreenRect). 1 when it fits at the scene's view
     // already, or before the field is known. It follows the window's shape.
     float MinZoom() const;
     // Zooms to `value` (clamped) keeping the world point under `screenPoint` (pixels) in place,
