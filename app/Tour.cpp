@@ -49,6 +49,20 @@ bool Tour::Tap(const std::string& buttonName) {
     return false;
 }
 
+bool Tour::TapMinimap(float u, float v) {
+    for (engine::Button* b : engine().FindObjectsOfType<engine::Button>()) {
+        if (b->sceneObject().name != "Minimap") continue;
+        const engine::Rect r = b->GetComponent<engine::RectTransform>()->ScreenRect();
+        const engine::Vec2 at{r.x + r.w * u, r.y + r.h * v};
+        engine().input().PressFinger(FINGER, at);
+        engine().input().ReleaseFinger(FINGER, at);
+        return true;
+    }
+    engine::Log::Error("Tour: no minimap on screen");
+    failed = true;
+    return false;
+}
+
 bool Tour::TapMiss() {
     using com::tarnwick::varrow::manager::Manager;
     Manager* m = Manager::Instance();
@@ -287,6 +301,16 @@ engine::Task Tour::Run() {
     Tap("ExtraTime");
     TOUR_AWAIT(Settle(0.3f));
     Shot("power-up-refused");
+    // The free hint: its circle over the dimmed field, wide at first and closing in; the minimap
+    // shows where it is, and a tap on the minimap moves the view to the field's middle.
+    Tap("Hint");
+    TOUR_AWAIT(Settle(1.0f));
+    Shot("hint-spotlight");
+    TOUR_AWAIT(Settle(9.0f));
+    Shot("hint-closing");
+    Tap("Minimap");
+    TOUR_AWAIT(Settle(0.5f));
+    Shot("minimap-tapped");
     // Misses (ten seconds each) until the clock runs out: the lost popup at 100 coins, then Retry.
     for (int miss = 0; miss < 20 && !com::tarnwick::plinth::popup::PopupController::Instance()->IsPopupActive(); ++miss) {
         TapMiss();
@@ -388,6 +412,40 @@ engine::Task Tour::Run() {
     player->afterWin = "menu";
     TOUR_AWAIT(WaitForScene("MenuScene"));
     TOUR_AWAIT(Settle(1.0f));
+    // A relaxed game, played with the free hint: its start popup, and its result (no clock, no
+    // stars, the time taken and the finds).
+    player->afterWin = "stay";
+    player->useHints = true;
+    player->hold = true;
+    TOUR_AWAIT(WaitForNoAdvert());
+    Tap("Relaxed");
+    TOUR_AWAIT(WaitForScene("GameplayScene"));
+    TOUR_AWAIT(Settle(0.8f));
+    Shot("relaxed-start");
+    // On this larger field a tap near the minimap's top-right corner takes the view there (the
+    // player starts the game and is held between two of its gestures).
+    player->hold = false;
+    {
+        engine::Until started{[this] {
+            auto* m = com::tarnwick::varrow::manager::Manager::Instance();
+            auto* gm = m ? m->GameManager.Get() : nullptr;
+            return gm && gm->InPlay() && player->Idle();
+        }};
+        co_await started;
+    }
+    player->hold = true;
+    TOUR_AWAIT(Settle(0.5f));
+    TapMinimap(0.85f, 0.9f);
+    TOUR_AWAIT(Settle(0.6f));
+    Shot("relaxed-minimap-tapped");
+    player->hold = false;
+    TOUR_AWAIT(WaitForGameEnd(5));
+    player->useHints = false;
+    TOUR_AWAIT(Settle(1.0f));
+    Shot("relaxed-end");
+    player->afterWin = "menu";
+    TOUR_AWAIT(WaitForScene("MenuScene"));
+    TOUR_AWAIT(Settle(1.0f));
 
     // The map after some progress.
     TOUR_AWAIT(WaitForNoAdvert());
@@ -433,7 +491,7 @@ engine::Task Tour::Run() {
         player->hold = false;
         TOUR_AWAIT(Settle(1.5f));
         Shot("landscape-play-tr");
-        TOUR_AWAIT(WaitForGameEnd(5));
+        TOUR_AWAIT(WaitForGameEnd(6));
         TOUR_AWAIT(Settle(1.0f));
         Shot("landscape-end-tr");
         player->afterWin = "menu";

@@ -120,14 +120,14 @@ SceneObject* LevelPopupTemplate(engine::Engine& e, SceneObject* parent) {
 
 SceneObject* SettingsPopupTemplate(engine::Engine& e, SceneObject* parent) {
     SceneObject* card = nullptr;
-    SceneObject* root = PopupFrame(e, parent, "SettingsPopup", {940, 1500}, &card);
+    SceneObject* root = PopupFrame(e, parent, "SettingsPopup", {940, 1600}, &card);
     auto* popup = root->AddComponent<pop::SettingsPopup>();
     CardHeader<pop::SettingsPopup>(root, card, "settingsTitle");
     popup->backImage = HeaderIcon(card, "Back", "Images/ui/settings");
 
     auto addSwitch = [&](const std::string& name, const std::string& key, const std::string& icon, float y, int action,
                          engine::Ref<SceneObject>& cross) {
-        SceneObject* row = Node(card, name + "Row", {0.5f, 1}, {0, y}, {820, 180});
+        SceneObject* row = Node(card, name + "Row", {0.5f, 1}, {0, y}, {820, 160});
         Panel(row, palette::cream, 50, false);
         SceneObject* label = Node(row, "Label", {0, 0.5f}, {40, 0}, {460, 120});
         auto* text = Label(label, key, 52, palette::ink, true);
@@ -143,10 +143,11 @@ SceneObject* SettingsPopupTemplate(engine::Engine& e, SceneObject* parent) {
         cross = x;
         return s;
     };
-    popup->music = addSwitch("Music", "musicLabel", "Images/ui/music", -200, pop::SettingsPopup::ACTION_MUSIC, popup->crossMusic);
-    popup->sound = addSwitch("Sound", "soundLabel", "Images/ui/sound", -410, pop::SettingsPopup::ACTION_SOUND, popup->crossSound);
+    popup->music = addSwitch("Music", "musicLabel", "Images/ui/music", -190, pop::SettingsPopup::ACTION_MUSIC, popup->crossMusic);
+    popup->sound = addSwitch("Sound", "soundLabel", "Images/ui/sound", -370, pop::SettingsPopup::ACTION_SOUND, popup->crossSound);
+    popup->minimap = addSwitch("Minimap", "minimapLabel", "Images/ui/map", -550, pop::SettingsPopup::ACTION_MINIMAP, popup->crossMinimap);
 
-    SceneObject* lang = Node(card, "LanguageRow", {0.5f, 1}, {0, -620}, {820, 300});
+    SceneObject* lang = Node(card, "LanguageRow", {0.5f, 1}, {0, -740}, {820, 300});
     Panel(lang, palette::cream, 50, false);
     Label(Node(lang, "Label", {0.5f, 1}, {0, -20}, {700, 90}), "languageLabel", 48, palette::ink, true);
     popup->langText = Literal(Node(lang, "Name", {0.5f, 0}, {0, 40}, {420, 130}), "", 60, palette::ink, true);
@@ -155,10 +156,10 @@ SceneObject* SettingsPopupTemplate(engine::Engine& e, SceneObject* parent) {
     Literal(Node(lang->Find("Previous"), "Arrow", {0.5f, 0.5f}, {0, 0}, {150, 130}), "<", 80, engine::Color::White(), true);
     TextButton(lang, "Next", {1, 0}, {-30, 40}, {150, 130}, palette::blue, "", PopupAction<pop::SettingsPopup>(root, pop::SettingsPopup::ACTION_NEXT_LANGUAGE), "");
     Literal(Node(lang->Find("Next"), "Arrow", {0.5f, 0.5f}, {0, 0}, {150, 130}), ">", 80, engine::Color::White(), true);
-    TextButton(card, "Comfort", {0.5f, 1}, {0, -950}, {820, 140}, palette::blue, "comfortButton",
+    TextButton(card, "Comfort", {0.5f, 1}, {0, -1060}, {820, 130}, palette::blue, "comfortButton",
                PopupAction<pop::SettingsPopup>(root, pop::SettingsPopup::ACTION_COMFORT), "Images/ui/settings", 46);
     // The progress file: written into the data folder and read back from there.
-    SceneObject* progress = Node(card, "ProgressRow", {0.5f, 1}, {0, -1110}, {820, 360});
+    SceneObject* progress = Node(card, "ProgressRow", {0.5f, 1}, {0, -1210}, {820, 360});
     Panel(progress, palette::cream, 50, false);
     Label(Node(progress, "Label", {0.5f, 1}, {0, -16}, {700, 80}), "progressLabel", 48, palette::ink, true);
     TextButton(progress, "Export", {0, 1}, {30, -110}, {370, 120}, palette::blue, "exportProgress",
@@ -362,12 +363,15 @@ void RegisterMenuScene(engine::Engine& e) {
             Literal(coinText, "0", 56, palette::gold, true);
 
         const float x = 0;
-        TextButton(canvas, "Levels", {0.5f, 0.5f}, {x, 120}, {800, 190}, palette::green, "LevelMode", [menu] { menu->StartGame(); },
+        // Four ways to play, 210 units apart, above the row of small buttons.
+        TextButton(canvas, "Levels", {0.5f, 0.5f}, {x, 150}, {800, 170}, palette::green, "LevelMode", [menu] { menu->StartGame(); },
                    "Images/ui/map", 64);
-        TextButton(canvas, "Classic", {0.5f, 0.5f}, {x, -110}, {800, 190}, palette::blue, "ClassicMode",
+        TextButton(canvas, "Classic", {0.5f, 0.5f}, {x, -60}, {800, 170}, palette::blue, "ClassicMode",
                    [menu] { menu->StartClassicMode(); }, "Images/ui/clock", 64);
-        TextButton(canvas, "Timed", {0.5f, 0.5f}, {x, -340}, {800, 190}, palette::accent, "TimedMode", [menu] { menu->StartTimedMode(); },
+        TextButton(canvas, "Timed", {0.5f, 0.5f}, {x, -270}, {800, 170}, palette::accent, "TimedMode", [menu] { menu->StartTimedMode(); },
                    "Images/ui/extra_time", 60);
+        TextButton(canvas, "Relaxed", {0.5f, 0.5f}, {x, -480}, {800, 170}, palette::teal, "RelaxedMode",
+                   [menu] { menu->StartRelaxedMode(); }, "Images/ui/relaxed", 64);
 
         // A row kept centred whether the gift button shows or not.
         SceneObject* row = Node(canvas, "BottomRow", {0.5f, 0}, {0, 170}, {840, 170});

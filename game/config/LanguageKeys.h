@@ -46,6 +46,9 @@ public:
     static constexpr const char* CONTINUE_LEVEL = "continueLevel";
     static constexpr const char* CONTINUE_CLASSIC = "continueClassic";
     static constexpr const char* CONTINUE_TIMED = "continueTimed";
+    static constexpr const char* CONTINUE_RELAXED = "continueRelaxed";
+    // The free hint's button: ready ("Free"), or the time until it is ("{0}" m:ss).
+    static constexpr const char* HINT_FREE = "hintFree";
     // The progress file: the settings' notes ([1] the file) and the import's preview ([1] level,
     // [2] coins, [3] achievements); the digit group mark of a large number ("3,400").
     static constexpr const char* PROGRESS_EXPORTED = "progressExported";

@@ -73,6 +73,31 @@ engine::Rect DragCamera::ClearViewRect() const {
     return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
 }
 
+engine::Rect DragCamera::ReachScreenRect() const {
+    const engine::Rect s = ClearScreenRect();
+    const float h = static_cast<float>(engine().ScreenHeight());
+    float bottom = s.y, top = s.y + s.h;
+    for (const engine::RectTransform* corner : hudCorners) {
+        if (!corner || !corner->sceneObject().ActiveInHierarchy()) continue;
+        const engine::Rect r = corner->ScreenRect();
+        // Only a part over the clear part's width hides a copy; one beside it hides nothing.
+        if (r.x + r.w <= s.x || r.x >= s.x + s.w) continue;
+        if (r.Center().y >= h * 0.5f) top = std::min(top, r.y);
+        else bottom = std::max(bottom, r.y + r.h);
+    }
+    if (top < bottom) top = bottom;
+    return {s.x, bottom, s.w, top - bottom};
+}
+
+engine::Rect DragCamera::ReachViewRect() const {
+    const engine::Camera* cam = Cam();
+    if (!cam) return {};
+    const engine::Rect s = ReachScreenRect();
+    const engine::Vec3 lo = cam->ScreenToWorldPoint({s.x, s.y, 0});
+    const engine::Vec3 hi = cam->ScreenToWorldPoint({s.x + s.w, s.y + s.h, 0});
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
 CameraBounds DragCamera::Bounds() const {
     const engine::Rect field{minX, minY, maxX - minX, maxY - minY};
     return {field, hasContent ? content : field};
@@ -81,7 +106,7 @@ CameraBounds DragCamera::Bounds() const {
 engine::Rect DragCamera::Range() const {
     const engine::Camera* cam = Cam();
     if (!cam) return {};
-    return Bounds().Range(cam->ViewRect(), ClearViewRect());
+    return Bounds().Range(cam->ViewRect(), ReachViewRect());
 }
 
 float DragCamera::BaseViewSize() const {
@@ -119,7 +144,9 @@ float DragCamera::FieldZoom() const {
         const float y1 = std::max(area.y + area.h, content.y + content.h);
         area = {x0, y0, x1 - x0, y1 - y0};
     }
-    const engine::Rect clear = ClearScreenRect();
+    // Clear of the corner parts too: zoomed out to the floor the whole field shows at once, so
+    // the range has nothing left to travel that would trade the field's top for its corners.
+    const engine::Rect clear = ReachScreenRect();
     const float h = static_cast<float>(engine().ScreenHeight());
     if (!(clear.w > 0) || !(clear.h > 0) || !(h > 0)) return 1;
     // At zoom z the camera shows h pixels for 2 * base / z world units; the area fits the clear
@@ -160,7 +187,7 @@ void DragCamera::KeepInBounds() {
     screenWidth = engine().ScreenWidth();
     screenHeight = engine().ScreenHeight();
     const engine::Vec3 p = transform().Position();
-    const engine::Vec2 c = Bounds().Clamp(p.xy(), cam->ViewRect(), ClearViewRect());
+    const engine::Vec2 c = Bounds().Clamp(p.xy(), cam->ViewRect(), ReachViewRect());
     if (c.x != p.x || c.y != p.y) transform().SetPosition({c.x, c.y, p.z});
 }
 
@@ -298,6 +325,12 @@ void DragCamera::WheelAndKeys() {
     if (input.KeyPressed(engine::Key::Plus)) factor *= KEY_STEP;
     if (input.KeyPressed(engine::Key::Minus)) factor /= KEY_STEP;
     if (factor != 1) SetZoom(zoom * factor, at);
+}
+
+void DragCamera::LookAt(engine::Vec2 world) {
+    const engine::Vec3 p = transform().Position();
+    transform().SetPosition({world.x, world.y, p.z});
+    KeepInBounds();
 }
 
 }  // namespace com::tarnwick::varrow::gameplay

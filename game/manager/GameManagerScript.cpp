@@ -11,11 +11,13 @@
 #include "engine/Prefs.h"
 #include "engine/Random.h"
 #include "engine/SpriteRenderer.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "game/config/AchievementSchema.h"
 #include "game/config/Achivements.h"
 #include "game/config/ComfortSettings.h"
 #include "game/config/Config.h"
+#include "game/config/Constants.h"
 #include "game/gameplay/AchievementToast.h"
 #include "game/gameplay/ClickScript.h"
 #include "game/gameplay/CorrectObjectDisplay.h"
@@ -95,6 +97,7 @@ void GameManagerScript::Start() {
     }
     if (!gameInfo->correctObjects || gameInfo->correctObjects->empty())
         throw std::runtime_error("GameManagerScript: the game has no targets");
+    ShowModeHud();
     ShowTarget();
     OpenStartGamePopup();
 }
@@ -129,7 +132,7 @@ bool GameManagerScript::Restore(const config::SavedGame& saved) {
     coinsSpent = saved.spent;
     alreadyRemoved = saved.removed;
     timer->timeRemaining = saved.clock;
-    if (gameInfo->gameMode == GameMode::ClassicMode) timer->isUpTimer = true;
+    if (ClockCountsUp()) timer->isUpTimer = true;
     for (size_t i = 0; i < field.size(); ++i)
         if (saved.gone[i] && field[i]) engine().Destroy(&field[i]->sceneObject());
     if (!saved.wobble.empty() && active.Contains(saved.wobble)) {
@@ -152,6 +155,7 @@ bool GameManagerScript::Restore(const config::SavedGame& saved) {
     }
     resumed = true;
     started = true;
+    ShowModeHud();
     corrObjDisp->UpdateObjectsImage(CurrentTarget());
     howManyCorrectsToFind->updateCorrObjAmount(static_cast<float>(howManyCorrObjLeft));
     engine::Log::Info("GameManagerScript: continuing the saved game (" + saved.Describe() + ", " +
@@ -237,6 +241,17 @@ void GameManagerScript::PauseAfterFocusLoss() {
     ShowReturnPopup();  // quietly: the player is away
 }
 
+void GameManagerScript::ShowModeHud() {
+    // Nothing runs out in a relaxed game: no clock to watch, no time to buy. The clock is only
+    // faded out, as it still counts the time the result shows.
+    if (clockPanel) {
+        auto* fade = clockPanel->GetComponent<engine::CanvasGroup>();
+        if (!fade) fade = clockPanel->AddComponent<engine::CanvasGroup>();
+        fade->alpha = Relaxed() ? 0.0f : 1.0f;
+    }
+    if (extraTimeButton) extraTimeButton->SetActive(!Relaxed());
+}
+
 void GameManagerScript::ShowTarget() {
     const std::string& target = CurrentTarget();
     corrObjDisp->UpdateObjectsImage(target);
@@ -244,10 +259,14 @@ void GameManagerScript::ShowTarget() {
     howManyCorrectsToFind->updateCorrObjAmount(static_cast<float>(howManyCorrObjLeft));
 }
 
+bool GameManagerScript::ClockCountsUp() const {
+    return gameInfo->gameMode == GameMode::ClassicMode || gameInfo->gameMode == GameMode::RelaxedMode;
+}
+
 void GameManagerScript::StartGame() {
     clickScript->isClickable = true;
     camera->StartGame(maxX, maxY, minX, minY);
-    if (gameInfo->gameMode == GameMode::ClassicMode) {
+    if (ClockCountsUp()) {
         timer->timeRemaining = 0.0f;
         timer->isUpTimer = true;
     }
@@ -258,7 +277,7 @@ void GameManagerScript::StartGame() {
 }
 
 void GameManagerScript::resumeAll() {
-    if (gameInfo->gameMode == GameMode::ClassicMode) timer->isUpTimer = true;
+    if (ClockCountsUp()) timer->isUpTimer = true;
     timer->timerRunning = true;
     clickScript->isClickable = true;
     camera->StartGame(maxX, maxY, minX, minY);
@@ -300,7 +319,8 @@ void GameManagerScript::Judge(const std::vector<engine::RaycastHit2D>& hits) {
     if (!found) {
         ++misses;
         PlayFX("Button_9_Pack2");
-        const float change = gameInfo->gameMode == GameMode::ClassicMode ? 10.0f : -10.0f;
+        // A relaxed game marks the miss and costs nothing.
+        const float change = Relaxed() ? 0.0f : gameInfo->gameMode == GameMode::ClassicMode ? 10.0f : -10.0f;
         timer->AddExtraTime(change);
         if (feedback) feedback->ShowMiss(clickScript->firstTouchAsWorldPoint, change);
         return;
@@ -367,7 +387,9 @@ int GameManagerScript::ClassicPayout(float t, float* lerpOut) {
 void GameManagerScript::GameWon() {
     isGameWon = true;
     int payout = 350;
-    if (gameInfo->gameMode != GameMode::LevelMode) {
+    if (Relaxed()) {
+        payout = config::Constants::RELAXED_COINS;
+    } else if (gameInfo->gameMode != GameMode::LevelMode) {
         payout = ClassicPayout(timer->timeRemaining, &scoreLerp);
         classicScore = payout;
     }
@@ -390,7 +412,8 @@ void GameManagerScript::GameLost() {
     OpenLostPopup();
 }
 
-void GameManagerScript::EndGame(int payout) {
+void GameManagerScript::EndGame(int paid) {
+    payout = paid;
     // The game's end is one commit, synced to the disk: all of it is stored, or none of it and
     // the whole result is kept to be written later (ResultKeeper).
     ended = true;
@@ -405,7 +428,7 @@ void GameManagerScript::EndGame(int payout) {
     result.stars = gameInfo->gameMode == GameMode::LevelMode ? starsEarned : -1;
     result.finds = clickedCorrectObjectCount;
     result.won = isGameWon;
-    result.payout = payout;
+    result.payout = paid;
     result.powerUp = rotatePowerUpUsed || alreadyRemoved != 0;
     result.seed = fieldSeed;
     newBest = false;
@@ -516,7 +539,8 @@ bool GameManagerScript::CanBuyExtraTime() {
 }
 
 bool GameManagerScript::GetExtraTime() {
-    if (!CanBuyExtraTime()) return false;
+    // A relaxed game has no clock to run out: the time would be bought for nothing.
+    if (Relaxed() || !CanBuyExtraTime()) return false;
     auto* m = Manager::Instance();
     engine::Prefs::Transaction purchase(engine().prefs());  // the coins with the saved game
     m->CoinSystem()->SpendCoins(POWER_UP_PRICE);

@@ -44,6 +44,8 @@ public:
     void loadGameInfoClassic();
     // (TimedMode, 15, 600, 18, 23, 5, none, none, 0, none).
     void LoadGameInfoTimed();
+    // (RelaxedMode, 0, 800, 18, 23, 5, none, none, 0, none): a classic field without a clock.
+    void LoadGameInfoRelaxed();
     // Fresh settings for another game like the current one (the same level, or the same free
     // mode) and the gameplay scene loaded for it; false when there are no current settings.
     bool ReplayGame();

@@ -5,11 +5,12 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "game/config/Config.h"
 #include "game/config/LanguageKeys.h"
 #include "game/manager/ProgressTransfer.h"
 #include "game/manager/SoundManager.h"
-#include "game/popup/ImportPopup.h"
 #include "game/popup/ComfortPopup.h"
+#include "game/popup/ImportPopup.h"
 #include "kit/config/TarnUtilsSettings.h"
 #include "kit/popup/PopupController.h"
 #include "kit/util/Language.h"
@@ -42,6 +43,8 @@ void SettingsPopup::Initialize(const std::string& backgroundImage) {
     }
     if (crossMusic) crossMusic->SetActive(!(music && music->isOn()));
     if (crossSound) crossSound->SetActive(!(sound && sound->isOn()));
+    if (auto* config = config::Config::Instance(); config && minimap) minimap->SetIsOn(config->MinimapShown());
+    if (crossMinimap) crossMinimap->SetActive(!(minimap && minimap->isOn()));
 
     if (Language::LANGUAGE.empty()) {
         // Nothing has been looked up yet this run: make the choice now so the label is right.
@@ -81,6 +84,11 @@ void SettingsPopup::Clicked(int action) {
             if (s && sound) s->SetSOUND(sound->isOn());
             PlayClick(SWITCH_SOUND);
             if (s && sound && crossSound) crossSound->SetActive(!s->SOUND());
+            break;
+        case ACTION_MINIMAP:
+            PlayClick(SWITCH_SOUND);
+            if (auto* config = config::Config::Instance(); config && minimap) config->SetMinimapShown(minimap->isOn());
+            if (crossMinimap) crossMinimap->SetActive(!(minimap && minimap->isOn()));
             break;
         case ACTION_PREVIOUS_LANGUAGE:
             PlayClick(SWITCH_SOUND);

@@ -106,6 +106,7 @@ public:
                     if (!Field(shape, "level", level)) break;
                 Field(shape, "classic", 0);
                 Field(shape, "timed", 0);
+                Field(shape, "relaxed", 0);
             }
             eng = nullptr;
         }
@@ -136,6 +137,7 @@ private:
             try {
                 if (mode == "level") m->loadGameInfoLevel(level);
                 else if (mode == "classic") m->loadGameInfoClassic();
+                else if (mode == "relaxed") m->LoadGameInfoRelaxed();
                 else m->LoadGameInfoTimed();
             } catch (const std::exception&) {
                 if (s == 0) return false;
