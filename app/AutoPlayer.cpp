@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <limits>
 
@@ -268,6 +269,7 @@ void AutoPlayer::Play() {
             std::printf("play: finds=%d clock=%s\n", gm->clickedCorrectObjectCount,
                         com::tarnwick::varrow::config::Config::FloatText(gm->timer->timeRemaining).c_str());
             std::fflush(stdout);
+            if (++traceLines == traceStopAt) ::raise(SIGSTOP);
         }
         if (missRate > 0 && engine::Random::Value() < missRate) {
             // A deliberate miss: a visible object of another kind.

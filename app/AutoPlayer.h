@@ -36,6 +36,11 @@ public:
     bool takeContinue = false;       // on the lost popup, watch the advert for extra time
     bool continueSaved = false;      // on the menu's offer of a saved game: Continue (else New game)
     bool trace = false;              // prints "play: finds=N clock=S" before each tap on the field
+    // With trace: after this many trace lines (0: never) the player stops its own process
+    // (SIGSTOP), so a test acts at exactly that point of play however loaded the machine.
+    // Read from VARROW_TRACE_STOP.
+    int traceStopAt = 0;
+    int traceLines = 0;
     bool hold = false;               // true: does nothing at all (a tour takes a screenshot)
     float thinkSeconds = 0.35f;      // pause between actions (game-feel, and popups settle)
     bool useHints = false;           // asks for the free hint whenever it is ready, then goes for its copy

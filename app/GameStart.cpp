@@ -1,6 +1,7 @@
 #include "app/GameStart.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "app/AutoPlayer.h"
@@ -169,6 +170,7 @@ std::string StartGame(engine::Engine& engine, const GamePlan& plan) {
         player->missRate = plan.missRate;
         player->trace = plan.trace;
         player->useHints = plan.hints;
+        if (const char* stop = std::getenv("VARROW_TRACE_STOP"); stop && plan.trace) player->traceStopAt = std::atoi(stop);
         player->onGameEnd = [](const GameSummary& s) {
             std::printf("%s\n", s.Line().c_str());
             std::fflush(stdout);

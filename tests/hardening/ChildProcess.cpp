@@ -130,6 +130,34 @@ bool ChildProcess::WaitForLine(const std::string& prefix, Clock::time_point unti
     return true;
 }
 
+bool ChildProcess::WaitStopped(Clock::time_point until) {
+    while (!end) {
+        int status = 0;
+        pid_t r;
+        do {
+            r = ::waitpid(pid, &status, WNOHANG | WUNTRACED);
+        } while (r < 0 && errno == EINTR);
+        if (r == pid && WIFSTOPPED(status)) {
+            // Everything written before the stop is in the pipes by now.
+            Pump(0);
+            Pump(0);
+            return true;
+        }
+        if (r == pid) {
+            End e;
+            e.exited = WIFEXITED(status);
+            e.exitCode = e.exited ? WEXITSTATUS(status) : 0;
+            e.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+            end = e;
+            Drain();
+            return false;
+        }
+        if (Clock::now() >= until) return false;
+        Pump(10);
+    }
+    return false;
+}
+
 void ChildProcess::Signal(int signal) {
     if (!end) ::kill(pid, signal);
 }

@@ -37,6 +37,9 @@ public:
     // ends or until is reached; true when that line has arrived. It returns as soon as the line
     // is read, so a kill that follows lands at that point of the child's progress.
     bool WaitForLine(const std::string& prefix, Clock::time_point until, int count = 1);
+    // Reads output until the child has stopped (SIGSTOP, its own or another's), has ended or
+    // until is reached; true when it is stopped, with all it wrote before the stop read.
+    bool WaitStopped(Clock::time_point until);
     // Sends signal (if still running); the child's end is then awaited as usual.
     void Signal(int signal);
     // SIGKILL now (if still running), then reaps it and reads what it had written.

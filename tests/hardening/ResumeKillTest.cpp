@@ -1,7 +1,8 @@
 // A game in play survives SIGKILL: real `varrow --headless --autoplay` games of every mode,
 // killed at a seeded random moment of play, then continued with `varrow --resume` on the same
-// store and played to their end. The kill follows the trace line of a seeded random tap, so it
-// falls at the same point of the game's progress however fast the build or the machine. After
+// store and played to their end. The game stops itself at the trace line of a seeded random tap
+// and is killed there, so the kill falls at the same point of the game's progress however fast
+// the build or loaded the machine. After
 // each kill:
 //  - the saved game describes the field the killed process built (the digest of the kinds and
 //    positions it wrote with --field-log), and the continued game builds exactly that field;
@@ -51,7 +52,7 @@ struct Kind {
     int level;
     std::vector<std::string> args;  // the game
     std::string missRate;           // the player's, in the killed game and in the continued one
-    // The kill follows the trace line of tap 2 (tap 1 has been judged and saved) to this one: the
+    // The kill comes at the trace line of tap 2 (tap 1 has been judged and saved) to this one: the
     // fewest taps a game of this kind made over 100 seeds, less one, so a tap is still to come.
     int lastKillTap;
 };
@@ -63,7 +64,7 @@ const std::vector<Kind>& Kinds() {
         {"classic", "classic", 0, {"--mode", "classic"}, "0.2", 14},
         // Misses end a timed game: without them it runs through every kind on the field. A third
         // of them end at their second tap (a miss, then another or a slow find), so the kill
-        // follows tap 2, and one of those games ends unless the kill comes before its judgement.
+        // comes at tap 2's trace line, before that tap is made.
         {"timed", "timed", 0, {"--mode", "timed"}, "0.5", 2},
     };
     return kinds;
@@ -150,9 +151,13 @@ void Lane(int lane, int lanes, int kills, uint32_t seed, Tally& tally) {
                                          "--field-log", killedField, "--miss-rate", kind.missRate,
                                          "--seed", std::to_string(rng() % 100000)};
         args.insert(args.end(), kind.args.begin(), kind.args.end());
-        ChildProcess child(VarrowProgram(), args);
-        // The deadline only stops a hung game from hanging the suite.
-        child.WaitForLine("play: ", Clock::now() + std::chrono::seconds(120), tap);
+        // The game stops itself at the trace line of that tap, before making it, and is killed
+        // there: the kill lands at that point of play however late the test gets to it. A game
+        // that ended before that tap exits by itself. The deadline only stops a hung game from
+        // hanging the suite.
+        args.insert(args.begin(), {"VARROW_TRACE_STOP=" + std::to_string(tap), VarrowProgram()});
+        ChildProcess child("/usr/bin/env", args);
+        child.WaitStopped(Clock::now() + std::chrono::seconds(120));
         child.Kill();
         ASSERT_EQ(SanitizerReport(child.Stderr()), "") << where << "\n" << child.Stderr();
         const std::optional<Trace> killedAt = LastTrace(child.StdoutLines());

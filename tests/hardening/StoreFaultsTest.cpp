@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -95,9 +96,24 @@ void StartOnce(const std::string& store) {
     EXPECT_TRUE(menu.end.exited && menu.end.exitCode == 0) << menu.err;
 }
 
-// The games below are stopped two finds before their end ("play: finds=2" of level 2's five): a
-// test that reads the trace line late on a loaded machine must still find the game's end ahead.
-//
+// The games below stop themselves two finds before their end, at the trace line of level 2's
+// third tap ("play: finds=2"), before making it: however late a loaded machine lets the test
+// look, the game's end is still ahead.
+constexpr int STOP_TAP = 3;
+
+// A traced level 2 game on store that stops itself at STOP_TAP's trace line; false (and why, to
+// the test's log) when it did not stop there.
+bool StartStopped(std::unique_ptr<ChildProcess>& game, const std::string& store) {
+    std::vector<std::string> args{"VARROW_TRACE_STOP=" + std::to_string(STOP_TAP), VarrowProgram()};
+    for (const std::string& a : Game(2, 3, store, /*trace=*/true)) args.push_back(a);
+    game = std::make_unique<ChildProcess>("/usr/bin/env", args);
+    const bool stopped = game->WaitStopped(In(300));
+    const auto lines = game->StdoutLines();
+    const bool there = stopped && !lines.empty() && lines.back().rfind("play: finds=2 ", 0) == 0;
+    if (!there) ADD_FAILURE() << "not stopped at \"play: finds=2\"\n" << game->Stdout() << game->Stderr();
+    return there;
+}
+
 // Stops the game, takes the store's write lock as a tool would (BEGIN IMMEDIATE), and lets the
 // game go on. A game stopped in the middle of one of its own writes holds the lock: it is let go
 // on for a few frames' worth of output and stopped again. nullptr when the lock cannot be had.
@@ -127,8 +143,9 @@ protected:
 TEST_F(StoreFaultsTest, AGameEndingUnderAHeldLockIsStoredWholeAtTheNextScreen) {
     ScratchDir dir;
     const std::string store = StoreWithLevelOneWon(dir, "locked.sqlite");
-    ChildProcess game(VarrowProgram(), Game(2, 3, store, /*trace=*/true));
-    ASSERT_TRUE(game.WaitForLine("play: finds=2", In(300))) << game.Stderr();
+    std::unique_ptr<ChildProcess> started;
+    ASSERT_TRUE(StartStopped(started, store));
+    ChildProcess& game = *started;
     sqlite3* tool = TakeTheWriteLock(game, store);
     ASSERT_NE(tool, nullptr);
     ASSERT_TRUE(game.WaitForLine("game:", In(300))) << game.Stderr();
@@ -155,8 +172,9 @@ TEST_F(StoreFaultsTest, AGameEndingUnderAHeldLockIsStoredWholeAtTheNextScreen) {
 TEST_F(StoreFaultsTest, AResultNoTryOfTheRunCouldStoreIsStoredAtTheNextStartOnce) {
     ScratchDir dir;
     const std::string store = StoreWithLevelOneWon(dir, "held.sqlite");
-    ChildProcess game(VarrowProgram(), Game(2, 3, store, /*trace=*/true));
-    ASSERT_TRUE(game.WaitForLine("play: finds=2", In(300))) << game.Stderr();
+    std::unique_ptr<ChildProcess> started;
+    ASSERT_TRUE(StartStopped(started, store));
+    ChildProcess& game = *started;
     sqlite3* tool = TakeTheWriteLock(game, store);
     ASSERT_NE(tool, nullptr);
     const ChildProcess::End end = game.Wait(In(300));
@@ -189,8 +207,9 @@ TEST_F(StoreFaultsTest, TwoCopiesEndingTogetherOneStoppedInsideItsCommitBothStor
     ScratchDir dir;
     const std::string store = dir / "shared.sqlite";
     StartOnce(store);  // a store at rest: the first sync of a game is its end's commit
-    ChildProcess second(VarrowProgram(), Game(2, 3, store, /*trace=*/true));
-    ASSERT_TRUE(second.WaitForLine("play: finds=2", In(300))) << second.Stderr();
+    std::unique_ptr<ChildProcess> started;
+    ASSERT_TRUE(StartStopped(started, store));
+    ChildProcess& second = *started;
     // Stopped two taps before its end, holding no lock (the test's lock is let go at once).
     sqlite3* probe = TakeTheWriteLock(second, store, /*leaveStopped=*/true);
     ASSERT_NE(probe, nullptr);
