@@ -22,6 +22,7 @@
 #include <system_error>
 
 #include "engine/Log.h"
+#include "engine/PrefsFile.h"
 
 namespace engine {
 namespace {
@@ -50,211 +51,6 @@ constexpr const char* TYPE_INT = "int";
 constexpr const char* TYPE_FLOAT = "float";
 constexpr const char* TYPE_STRING = "string";
 
-// How long an open waits for another process that is opening (or moving aside) the same store.
-constexpr int LOCK_WAIT_MS = 10000;
-
-// Errors that say nothing about the file's content: the store is kept exactly where it is.
-bool IsTransient(int rc) {
-    switch (rc & 0xff) {
-        case SQLITE_BUSY:
-        case SQLITE_LOCKED:
-        case SQLITE_NOMEM:
-        case SQLITE_FULL:
-        case SQLITE_READONLY:
-        case SQLITE_INTERRUPT:
-        case SQLITE_IOERR:
-        case SQLITE_CANTOPEN:
-        case SQLITE_PERM:
-        case SQLITE_PROTOCOL:
-        case SQLITE_AUTH:
-        case SQLITE_NOLFS:
-        case SQLITE_NOTFOUND:
-            return true;
-        default:
-            return false;
-    }
-}
-
-bool Exists(const fs::path& p) {
-    std::error_code ec;
-    return fs::symlink_status(p, ec).type() != fs::file_type::not_found && !ec;
-}
-
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
-
-// "" when path is absent or a regular file (a symlink is judged by its target); else what it is.
-// Only a regular file can be a store, and only one is ever moved aside.
-std::string NotAStoreFile(const std::string& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return {};
-    if (S_ISREG(st.st_mode)) return {};
-    if (S_ISDIR(st.st_mode)) return "a folder";
-    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return "a device";
-    if (S_ISFIFO(st.st_mode)) return "a FIFO";
-    if (S_ISSOCK(st.st_mode)) return "a socket";
-    return "not a regular file";
-}
-
-// The files SQLite and the store keep beside a store. Anything but a regular file at one of them
-// (a FIFO would block SQLite's open for ever, a folder would be misread) is refused before SQLite
-// opens the store; "" when all are absent or regular, else one phrase naming the first at fault.
-std::string SideFileProblem(const std::string& path) {
-    std::error_code ec;
-    std::vector<std::string> bases{path};
-    const fs::path real = fs::exists(path, ec) ? fs::canonical(path, ec) : fs::path();
-    if (!ec && !real.empty() && real.string() != path) bases.push_back(real.string());
-    for (const std::string& base : bases)
-        for (const char* suffix : {"-wal", "-shm", "-journal", ".lock"}) {
-            struct stat st {};
-            const std::string side = base + suffix;
-            if (::lstat(side.c_str(), &st) != 0) continue;
-            if (S_ISLNK(st.st_mode) && ::stat(side.c_str(), &st) != 0) continue;  // a dangling link makes nothing
-            if (!S_ISREG(st.st_mode)) return Quoted(side) + " is " + NotAStoreFile(side);
-        }
-    return {};
-}
-
-// An exclusive lock on "<path>.lock", held for the object's life: only one process at a time
-// opens the store, so only one ever judges it damaged and moves it aside. Where the lock file
-// cannot be made (a folder we may not write to) nothing there can be moved either, and the open
-// goes ahead without it. The file stays: removing it would let a waiter lock a deleted inode.
-class OpenLock {
-public:
-    explicit OpenLock(const std::string& path, int waitMs = LOCK_WAIT_MS) {
-        fd = ::open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
-        if (fd < 0) return;
-        for (int waited = 0;; waited += 10) {
-            if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return;
-            if (errno != EWOULDBLOCK && errno != EINTR) return;
-            if (waited >= waitMs) break;
-            ::usleep(10000);
-        }
-        timedOut = true;
-    }
-    ~OpenLock() {
-        if (fd >= 0) ::close(fd);  // releases the lock
-    }
-    OpenLock(const OpenLock&) = delete;
-    OpenLock& operator=(const OpenLock&) = delete;
-    bool TimedOut() const { return timedOut; }
-
-private:
-    int fd = -1;
-    bool timedOut = false;
-};
-
-// A scratch folder removed with the object.
-class TempFolder {
-public:
-    ~TempFolder() {
-        std::error_code ec;
-        if (!dir.empty()) fs::remove_all(dir, ec);
-    }
-    bool Make() {
-        std::error_code ec;
-        const fs::path temp = fs::temp_directory_path(ec);
-        if (ec) return false;
-        SweepStale(temp);
-        std::string pattern = (temp / ("varrow-store-" + std::to_string(::getpid()) + "-XXXXXX")).string();
-        if (!::mkdtemp(pattern.data())) return false;
-        dir = pattern;
-        return true;
-    }
-    // Removes the folder now (its files stay readable through the handles already open on them).
-    void Remove() {
-        std::error_code ec;
-        if (!dir.empty()) fs::remove_all(dir, ec);
-        dir.clear();
-    }
-    const fs::path& Path() const { return dir; }
-
-private:
-    // A copy left by a reader that was killed before it could remove it: its process is gone.
-    static void SweepStale(const fs::path& temp) {
-        std::error_code ec;
-        for (fs::directory_iterator it(temp, ec), end; !ec && it != end; it.increment(ec)) {
-            const std::string name = it->path().filename().string();
-            constexpr std::string_view PREFIX = "varrow-store-";
-            if (name.rfind(PREFIX, 0) != 0) continue;
-            const long pid = std::strtol(name.c_str() + PREFIX.size(), nullptr, 10);
-            if (pid <= 0 || (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)) {
-                std::error_code removeError;
-                if (pid > 0) fs::remove_all(it->path(), removeError);
-            }
-        }
-    }
-    fs::path dir;
-};
-
-// A file name as an SQLite URI ("file:" and the absolute path, percent-encoded).
-std::string FileUri(const fs::path& file) {
-    static constexpr char HEX[] = "0123456789ABCDEF";
-    std::string uri = "file:";
-    for (const unsigned char c : file.string()) {
-        if (std::isalnum(c) || c == '/' || c == '.' || c == '_' || c == '-' || c == '~') {
-            uri += static_cast<char>(c);
-        } else {
-            uri += '%';
-            uri += HEX[c >> 4];
-            uri += HEX[c & 15];
-        }
-    }
-    return uri;
-}
-
-void ConfigureConnection(sqlite3* handle) {
-    sqlite3_extended_result_codes(handle, 1);
-    // The file comes from outside: no schema-defined functions run, no writes to the schema.
-    sqlite3_db_config(handle, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
-    sqlite3_db_config(handle, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
-    // Another copy of the game writing the same store waits its turn instead of failing.
-    sqlite3_busy_timeout(handle, 2000);
-}
-
-// A read-only connection to the store at path that creates and changes nothing there: with no
-// log beside the file it is read as it is (immutable: no lock, no -shm); with a log (a running
-// or killed game's) the file and its log are read from a copy in temp, since reading them in
-// place would create or rewrite the log's index. nullptr and error set when it cannot be opened.
-sqlite3* OpenForReading(const std::string& path, TempFolder& temp, std::string& error) {
-    std::error_code ec;
-    fs::path real = fs::canonical(path, ec);  // SQLite puts the log beside a symlink's target
-    if (ec) {
-        error = ec.message();
-        return nullptr;
-    }
-    std::string uri;
-    if (const std::string side = SideFileProblem(real.string()); !side.empty()) {
-        error = side + ", not a store's side file";
-        return nullptr;
-    }
-    if (!Exists(real.string() + "-wal")) {
-        uri = FileUri(real) + "?mode=ro&immutable=1";
-    } else {
-        if (!temp.Make()) {
-            error = "cannot make a temporary folder to read it in";
-            return nullptr;
-        }
-        const fs::path copy = temp.Path() / "store";
-        fs::copy_file(real, copy, ec);
-        if (!ec) fs::copy_file(real.string() + "-wal", copy.string() + "-wal", ec);
-        if (ec) {
-            error = "cannot copy it to read it: " + ec.message();
-            return nullptr;
-        }
-        uri = FileUri(copy) + "?mode=ro";
-    }
-    sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
-    if (rc != SQLITE_OK) {
-        error = raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc);
-        sqlite3_close_v2(raw);
-        return nullptr;
-    }
-    ConfigureConnection(raw);
-    // Closing never folds the log into the file.
-    sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    return raw;
-}
 
 // Resets a statement when the scope ends, so no read transaction stays open (an open one would
 // keep checkpoints from completing and the WAL would grow).
@@ -332,79 +128,6 @@ std::string Exec(sqlite3* db, const char* sql) {
     return message;
 }
 
-// Runs the full integrity check on db; problem gets the first line that is not "ok". Returns
-// the step's final code (SQLITE_DONE when the check ran to its end).
-// A line of the integrity check about a row that breaks its table's rules (its CHECK or NOT
-// NULL), not about the file's structure: such a row is set aside, the file is not damaged.
-bool IsRowRuleLine(const std::string& line) {
-    return line.rfind("CHECK constraint failed in ", 0) == 0 || line.rfind("NULL value in ", 0) == 0;
-}
-
-int IntegrityCheck(sqlite3* db, std::string& problem, bool* onlyRowRules = nullptr) {
-    if (onlyRowRules) *onlyRowRules = true;
-    sqlite3_stmt* check = nullptr;
-    int rc = sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &check, nullptr);
-    if (rc != SQLITE_OK) {
-        sqlite3_finalize(check);
-        return rc;
-    }
-    while ((rc = sqlite3_step(check)) == SQLITE_ROW) {
-        const std::string line = ColumnString(check, 0);
-        if (line != "ok" && onlyRowRules && !IsRowRuleLine(line)) *onlyRowRules = false;
-        if (line != "ok" && problem.empty()) {
-            problem = line;  // on one log line: SQLite's own text may hold line breaks
-            std::replace(problem.begin(), problem.end(), '\n', ' ');
-        }
-    }
-    sqlite3_finalize(check);
-    return rc;
-}
-
-// The SQLite result code a line of the integrity check names ("... error code=8458"), or 0.
-int IntegrityErrorCode(const std::string& line) {
-    const std::string marker = "error code=";
-    const auto at = line.find(marker);
-    if (at == std::string::npos) return 0;
-    int code = 0;
-    const char* begin = line.data() + at + marker.size();
-    const auto [end, ec] = std::from_chars(begin, line.data() + line.size(), code);
-    return ec == std::errc() && end != begin ? code : 0;
-}
-
-// The store's id as its file holds it, read from the header bytes themselves (before SQLite
-// applies a log over them); 0 when the file has none or cannot be read.
-uint32_t HeaderStoreId(const std::string& file) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return 0;
-    unsigned char bytes[4] = {};
-    const bool read = ::pread(fd, bytes, sizeof bytes, 68) == static_cast<ssize_t>(sizeof bytes);
-    ::close(fd);
-    return read ? (uint32_t{bytes[0]} << 24) | (uint32_t{bytes[1]} << 16) | (uint32_t{bytes[2]} << 8) | bytes[3] : 0;
-}
-
-// Renames the store at path, with its -wal and -shm files, to the first free
-// "<path>.corrupt-<n>" (rename() would replace an older one). Returns "" or what went wrong;
-// aside is set as soon as the store file itself has moved.
-std::string MoveAside(const std::string& path, std::string& aside) {
-    std::string candidate;
-    for (int n = 1; n < 100000 && candidate.empty(); ++n) {
-        candidate = path + ".corrupt-" + std::to_string(n);
-        if (Exists(candidate) || Exists(candidate + "-wal") || Exists(candidate + "-shm")) candidate.clear();
-    }
-    if (candidate.empty()) return "no free name";
-    std::error_code ec;
-    fs::rename(path, candidate, ec);
-    if (ec) return ec.message();
-    aside = candidate;
-    // A stale WAL next to a fresh store would be replayed into it, so it goes along.
-    for (const char* suffix : {"-wal", "-shm"}) {
-        if (!Exists(path + suffix)) continue;
-        fs::rename(path + suffix, aside + suffix, ec);
-        if (ec) return std::string("cannot move its ") + suffix + " file: " + ec.message();
-    }
-    return {};
-}
-
 }  // namespace
 
 void Prefs::DbClose::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
@@ -425,7 +148,7 @@ Prefs::~Prefs() {
 
 std::unique_ptr<Prefs> Prefs::OpenReadOnly(const std::string& path, std::string& error) {
     error.clear();
-    const std::string where = Quoted(path);
+    const std::string where = PrefsFile::Quoted(path);
     struct stat st {};
     if (path.empty() || path == ":memory:") {
         error = "no store: " + where + " names no file";
@@ -436,7 +159,7 @@ std::unique_ptr<Prefs> Prefs::OpenReadOnly(const std::string& path, std::string&
         error = err == ENOENT ? "no store at " + where : "cannot read store " + where + ": " + std::strerror(err);
         return nullptr;
     }
-    if (const std::string what = NotAStoreFile(path); !what.empty()) {
+    if (const std::string what = PrefsFile::NotAStoreFile(path); !what.empty()) {
         error = where + " is " + what + ", not a store file";
         return nullptr;
     }
@@ -463,25 +186,25 @@ void Prefs::OpenWithRecovery() {
         if (memory.verdict != Verdict::Ok) Log::Error("Prefs: cannot create an in-memory store: " + memory.reason);
         return;
     }
-    const std::string where = Quoted(path);
+    const std::string where = PrefsFile::Quoted(path);
     if (path.back() == '/') {
         UseMemory("Prefs: " + where + " names a folder, not a store file; nothing is made there", false);
         return;
     }
-    if (const std::string what = NotAStoreFile(path); !what.empty()) {
+    if (const std::string what = PrefsFile::NotAStoreFile(path); !what.empty()) {
         UseMemory("Prefs: " + where + " is " + what + ", not a store file; it is left alone", false);
         return;
     }
-    if (const std::string side = SideFileProblem(path); !side.empty()) {
+    if (const std::string side = PrefsFile::SideFileProblem(path); !side.empty()) {
         UseMemory("Prefs: cannot use store " + where + ": " + side + ", not a store's side file; both are left alone",
                   false);
         return;
     }
 
-    OpenLock lock(path);
+    PrefsFile::OpenLock lock(path);
     if (lock.TimedOut()) {
         UseMemory("Prefs: store " + where + " stayed locked by another process for " +
-                      std::to_string(LOCK_WAIT_MS / 1000) + " s; the file is left as it is",
+                      std::to_string(PrefsFile::LOCK_WAIT_MS / 1000) + " s; the file is left as it is",
                   true, /*retryLater=*/true);
         return;
     }
@@ -494,12 +217,12 @@ void Prefs::OpenWithRecovery() {
     // A store that is kept as it is keeps no -wal or -shm that this open made beside it.
     std::error_code ec;
     const std::string real = fs::exists(path, ec) ? fs::canonical(path, ec).string() : path;
-    const bool hadWal = Exists(real + "-wal");
-    const bool hadShm = Exists(real + "-shm");
+    const bool hadWal = PrefsFile::Exists(real + "-wal");
+    const bool hadShm = PrefsFile::Exists(real + "-shm");
     auto tidy = [&] {
         Close(/*keepWal=*/true);
         if (!hadWal && fs::file_size(real + "-wal", ec) == 0 && !ec) fs::remove(real + "-wal", ec);
-        if (!hadShm && !Exists(real + "-wal")) fs::remove(real + "-shm", ec);
+        if (!hadShm && !PrefsFile::Exists(real + "-wal")) fs::remove(real + "-shm", ec);
     };
 
     Outcome found = Open(path);
@@ -509,7 +232,7 @@ void Prefs::OpenWithRecovery() {
         Close(/*keepWal=*/true);
         std::string aside;
         for (int n = 1; n < 1000 && aside.empty(); ++n)
-            if (const std::string candidate = real + "-wal.foreign-" + std::to_string(n); !Exists(candidate)) aside = candidate;
+            if (const std::string candidate = real + "-wal.foreign-" + std::to_string(n); !PrefsFile::Exists(candidate)) aside = candidate;
         fs::rename(real + "-wal", aside, ec);
         if (ec) {
             UseMemory("Prefs: the log beside store " + where + " " + found.reason + ", and it cannot be moved aside (" +
@@ -518,7 +241,7 @@ void Prefs::OpenWithRecovery() {
             return;
         }
         fs::remove(real + "-shm", ec);  // its index describes the foreign log
-        Log::Error("Prefs: the log beside store " + where + " " + found.reason + "; it is moved aside to " + Quoted(aside) +
+        Log::Error("Prefs: the log beside store " + where + " " + found.reason + "; it is moved aside to " + PrefsFile::Quoted(aside) +
                    " and not applied");
         found = Open(path);
     }
@@ -541,17 +264,17 @@ void Prefs::OpenWithRecovery() {
             break;
     }
     Close(/*keepWal=*/true);
-    if (!Exists(path)) {
+    if (!PrefsFile::Exists(path)) {
         UseMemory("Prefs: cannot open store " + where + " (" + found.reason + ")", false);
         return;
     }
 
     const std::string bad = "Prefs: store " + where + " is unreadable or corrupt (" + found.reason + ")";
     std::string aside;
-    const std::string moveError = MoveAside(path, aside);
+    const std::string moveError = PrefsFile::MoveAside(path, aside);
     movedAsidePath = aside;
     if (!moveError.empty()) {
-        UseMemory(bad + (aside.empty() ? " and cannot be moved aside: " : "; moved it aside to " + Quoted(aside) + " but ") +
+        UseMemory(bad + (aside.empty() ? " and cannot be moved aside: " : "; moved it aside to " + PrefsFile::Quoted(aside) + " but ") +
                       moveError,
                   false);
         return;
@@ -559,12 +282,12 @@ void Prefs::OpenWithRecovery() {
     const Outcome fresh = Open(path);
     if (fresh.verdict != Verdict::Ok) {
         Close(/*keepWal=*/true);
-        UseMemory(bad + "; moved it aside to " + Quoted(aside) + " but cannot create a fresh store (" + fresh.reason + ")",
+        UseMemory(bad + "; moved it aside to " + PrefsFile::Quoted(aside) + " but cannot create a fresh store (" + fresh.reason + ")",
                   false);
         return;
     }
     remember();
-    Log::Error(bad + "; moved it aside to " + Quoted(aside) + " and started an empty store");
+    Log::Error(bad + "; moved it aside to " + PrefsFile::Quoted(aside) + " and started an empty store");
 }
 
 void Prefs::UseMemory(const std::string& line, bool copyFile, bool retryLater) {
@@ -576,7 +299,7 @@ void Prefs::UseMemory(const std::string& line, bool copyFile, bool retryLater) {
     if (retryLater) {
         const std::string again = ", nothing will be saved until the file can be written (it is tried again at the next write)";
         std::string copyError;
-        if (copyFile && Exists(path) && CopyFileIntoMemory(copyError)) {
+        if (copyFile && PrefsFile::Exists(path) && CopyFileIntoMemory(copyError)) {
             Log::Error(line + "; playing on with its content read into memory" + again);
             return;
         }
@@ -589,7 +312,7 @@ void Prefs::UseMemory(const std::string& line, bool copyFile, bool retryLater) {
         return;
     }
     std::string copyError;
-    if (copyFile && Exists(path) && CopyFileIntoMemory(copyError)) {
+    if (copyFile && PrefsFile::Exists(path) && CopyFileIntoMemory(copyError)) {
         Log::Error(line + "; playing on with its content read into memory, nothing will be saved");
         return;
     }
@@ -616,7 +339,7 @@ bool Prefs::RetryTheFile(bool now) {
     if (!now && --writesUntilRetry > 0) return false;
     retryGap = std::min(retryGap * 2, 64);
     writesUntilRetry = retryGap;
-    if (!NotAStoreFile(path).empty() || !SideFileProblem(path).empty()) return false;
+    if (!PrefsFile::NotAStoreFile(path).empty() || !PrefsFile::SideFileProblem(path).empty()) return false;
 
     // What memory holds now: the whole store (put back if the file still fails) and the values
     // of the keys changed meanwhile (written to the file if it opens).
@@ -655,11 +378,11 @@ bool Prefs::RetryTheFile(bool now) {
     Close(/*keepWal=*/true);
     bool opened = false;
     {
-        OpenLock lock(path, /*waitMs=*/0);
+        PrefsFile::OpenLock lock(path, /*waitMs=*/0);
         std::error_code ec;
         const std::string real = fs::exists(path, ec) ? fs::canonical(path, ec).string() : path;
-        const bool hadWal = Exists(real + "-wal");
-        const bool hadShm = Exists(real + "-shm");
+        const bool hadWal = PrefsFile::Exists(real + "-wal");
+        const bool hadShm = PrefsFile::Exists(real + "-shm");
         if (!lock.TimedOut() && Open(path).verdict == Verdict::Ok) {
             std::string error = Exec(db.get(), "BEGIN IMMEDIATE");
             if (error.empty() && dirtyAll) error = Exec(db.get(), "DELETE FROM prefs");
@@ -691,7 +414,7 @@ bool Prefs::RetryTheFile(bool now) {
         if (!opened) {
             Close(/*keepWal=*/true);
             if (!hadWal && fs::file_size(real + "-wal", ec) == 0 && !ec) fs::remove(real + "-wal", ec);
-            if (!hadShm && !Exists(real + "-wal")) fs::remove(real + "-shm", ec);
+            if (!hadShm && !PrefsFile::Exists(real + "-wal")) fs::remove(real + "-shm", ec);
         }
     }
     freeChanged();
@@ -705,7 +428,7 @@ bool Prefs::RetryTheFile(bool now) {
         retryFile = false;
         dirtyAll = false;
         dirtyKeys.clear();
-        Log::Warning("Prefs: store " + Quoted(path) + " can be used again" +
+        Log::Warning("Prefs: store " + PrefsFile::Quoted(path) + " can be used again" +
                      (count > 0 ? "; the " + std::to_string(count) + " value(s) changed meanwhile are written to it" : ""));
         return true;
     }
@@ -714,26 +437,26 @@ bool Prefs::RetryTheFile(bool now) {
         sqlite3_deserialize(db.get(), "main", image, size, size, SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_RESIZEABLE) !=
             SQLITE_OK ||
         PrepareStatements().verdict != Verdict::Ok)
-        Log::Error("Prefs: the in-memory store of " + Quoted(path) + " could not be kept while its file was tried again");
+        Log::Error("Prefs: the in-memory store of " + PrefsFile::Quoted(path) + " could not be kept while its file was tried again");
     return false;
 }
 
 // The rows of the file's table that this version can read, copied into a fresh in-memory store
 // with our own schema, so the game can play on (and write, in memory) whatever the file's schema.
 bool Prefs::CopyFileIntoMemory(std::string& error) {
-    TempFolder temp;
-    std::unique_ptr<sqlite3, DbClose> file(OpenForReading(path, temp, error));
+    PrefsFile::TempFolder temp;
+    std::unique_ptr<sqlite3, DbClose> file(PrefsFile::OpenForReading(path, temp, error));
     if (!file) return false;
     // Everything below is read in one read transaction, which keeps the copy's files open: they
     // are removed at once, so a reader killed from here on leaves no copy of the store behind.
     if (!temp.Path().empty() && Exec(file.get(), "BEGIN; SELECT count(*) FROM sqlite_schema").empty()) temp.Remove();
     std::string problem;
     bool onlyRowRules = false;
-    int rc = IntegrityCheck(file.get(), problem, &onlyRowRules);
+    int rc = PrefsFile::IntegrityCheck(file.get(), problem, &onlyRowRules);
     if (rc == SQLITE_DONE && onlyRowRules) problem.clear();  // such rows are left out below
     if (rc != SQLITE_DONE || !problem.empty()) {
         error = rc != SQLITE_DONE ? sqlite3_errmsg(file.get())
-                : IntegrityErrorCode(problem) != 0 && IsTransient(IntegrityErrorCode(problem))
+                : PrefsFile::IntegrityErrorCode(problem) != 0 && PrefsFile::IsTransient(PrefsFile::IntegrityErrorCode(problem))
                     ? "an I/O error while checking it: " + problem
                     : "integrity check: " + problem;
         return false;
@@ -785,14 +508,14 @@ Prefs::Outcome Prefs::Failure(int rc) const {
     if ((rc & 0xff) == SQLITE_NOMEM && MemoryToSpare())
         return {Verdict::Damaged, "SQLite ran out of memory on the file's content"};
     const std::string message = db ? sqlite3_errmsg(db.get()) : "";
-    return {IsTransient(rc) ? Verdict::Transient : Verdict::Damaged,
+    return {PrefsFile::IsTransient(rc) ? Verdict::Transient : Verdict::Damaged,
             message.empty() || message == "not an error" ? std::string(sqlite3_errstr(rc)) : message};
 }
 
 Prefs::Outcome Prefs::Open(const std::string& file) {
     brokenRows = false;
     storeId = 0;
-    const uint32_t headerId = file == ":memory:" ? 0 : HeaderStoreId(file);
+    const uint32_t headerId = file == ":memory:" ? 0 : PrefsFile::HeaderStoreId(file);
     Outcome step = Connect(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     if (step.verdict != Verdict::Ok) return step;
     if (sqlite3_db_readonly(db.get(), "main") == 1) return {Verdict::Transient, "the file is read-only"};
@@ -820,14 +543,14 @@ Prefs::Outcome Prefs::Connect(const std::string& file, int flags) {
         std::error_code ec;
         const fs::path absolute = fs::absolute(file, ec);
         if (ec) return {Verdict::Transient, "cannot make its path absolute: " + ec.message()};
-        name = FileUri(absolute);
+        name = PrefsFile::FileUri(absolute);
         flags |= SQLITE_OPEN_URI;
     }
     const int rc = sqlite3_open_v2(name.c_str(), &raw, flags, nullptr);
     db.reset(raw);
     if (!raw) return {Verdict::Transient, "out of memory"};
     if (rc != SQLITE_OK) return Failure(rc);
-    ConfigureConnection(raw);
+    PrefsFile::ConfigureConnection(raw);
     return {};
 }
 
@@ -837,7 +560,7 @@ Prefs::Outcome Prefs::Connect(const std::string& file, int flags) {
 Prefs::Outcome Prefs::CheckIntegrity() {
     std::string problem;
     bool onlyRowRules = false;
-    const int rc = IntegrityCheck(db.get(), problem, &onlyRowRules);
+    const int rc = PrefsFile::IntegrityCheck(db.get(), problem, &onlyRowRules);
     if (rc != SQLITE_DONE) return Failure(rc);
     if (problem.empty()) return {};
     if (onlyRowRules) {
@@ -846,7 +569,7 @@ Prefs::Outcome Prefs::CheckIntegrity() {
     }
     // A page the check could not read says nothing about the file: "unable to get the page.
     // error code=8458" is an I/O error (a short read), not damage.
-    if (const int code = IntegrityErrorCode(problem); code != 0 && IsTransient(code))
+    if (const int code = PrefsFile::IntegrityErrorCode(problem); code != 0 && PrefsFile::IsTransient(code))
         return {Verdict::Transient, "an I/O error while checking it: " + problem};
     return {Verdict::Damaged, "integrity check: " + problem};
 }
@@ -943,7 +666,7 @@ Prefs::Outcome Prefs::Salvage(const std::vector<std::string>& triggers) {
         std::string quoted = "\"";
         for (char c : name) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
         error = Exec(handle, ("DROP TRIGGER " + quoted + "\"").c_str());
-        dropped += (dropped.empty() ? "" : ", ") + Quoted(name);
+        dropped += (dropped.empty() ? "" : ", ") + PrefsFile::Quoted(name);
     }
     std::vector<std::string> keys;
     if (error.empty() && brokenRows) {
@@ -966,13 +689,13 @@ Prefs::Outcome Prefs::Salvage(const std::vector<std::string>& triggers) {
     }
     brokenRows = false;
     if (!dropped.empty())
-        Log::Warning("Prefs: store " + Quoted(path) + " had trigger(s) on its table (" + dropped +
+        Log::Warning("Prefs: store " + PrefsFile::Quoted(path) + " had trigger(s) on its table (" + dropped +
                      "), which would run on every write; they are dropped");
     if (!keys.empty()) {
         std::string named;
         for (size_t i = 0; i < keys.size() && i < 5; ++i) named += (i ? ", " : "") + keys[i];
         if (keys.size() > 5) named += ", ...";
-        Log::Warning("Prefs: store " + Quoted(path) + " held " + std::to_string(keys.size()) +
+        Log::Warning("Prefs: store " + PrefsFile::Quoted(path) + " held " + std::to_string(keys.size()) +
                      " row(s) this version cannot read (key " + named + "); they are moved to its table " +
                      REJECTED_TABLE + ", the other rows stay");
     }
@@ -989,7 +712,7 @@ Prefs::Outcome Prefs::UseWal(const std::string& file) {
     if (rc != SQLITE_ROW) return Failure(rc);
     const std::string journal = ColumnString(raw, 0);
     if (journal != "wal" && file != ":memory:")
-        Log::Warning("Prefs: store " + Quoted(file) + " cannot use WAL journal mode, using " + journal);
+        Log::Warning("Prefs: store " + PrefsFile::Quoted(file) + " cannot use WAL journal mode, using " + journal);
     mode.reset();
     const std::string syncError = Exec(
         db.get(), durability == Durability::PowerLoss ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = NORMAL");
@@ -1042,12 +765,12 @@ void Prefs::MendTextKeys() {
                                    "UPDATE prefs SET key = CAST(key AS TEXT) WHERE typeof(key) <> 'text';"
                                    "COMMIT;");
     if (error.empty()) {
-        Log::Warning("Prefs: store " + Quoted(path) + " held " + std::to_string(n) +
+        Log::Warning("Prefs: store " + PrefsFile::Quoted(path) + " held " + std::to_string(n) +
                      " key(s) stored as bytes, not text; they now read as text keys");
         return;
     }
     if (!sqlite3_get_autocommit(handle)) Exec(handle, "ROLLBACK");
-    Log::Warning("Prefs: store " + Quoted(path) + " holds " + std::to_string(n) +
+    Log::Warning("Prefs: store " + PrefsFile::Quoted(path) + " holds " + std::to_string(n) +
                  " key(s) stored as bytes, not text, that cannot be mended (" + error + "); they are ignored");
 }
 
@@ -1073,7 +796,7 @@ void Prefs::ReopenIfReplaced() {
     if (present && Identity{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)} == identity) return;
     sqlite3_wal_checkpoint_v2(db.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     Close(/*keepWal=*/true);
-    Log::Warning("Prefs: store " + Quoted(path) + " was " + (present ? "replaced" : "deleted") +
+    Log::Warning("Prefs: store " + PrefsFile::Quoted(path) + " was " + (present ? "replaced" : "deleted") +
                  " while in use; opening it again");
     OpenWithRecovery();
 }
@@ -1131,7 +854,7 @@ bool Prefs::Lookup(const std::string& key, Row& row) const {
         return true;
     }
     if (rc != SQLITE_DONE)
-        Log::Error("Prefs: cannot read key " + Quoted(key) + " from store " + Quoted(path) + ": " +
+        Log::Error("Prefs: cannot read key " + PrefsFile::Quoted(key) + " from store " + PrefsFile::Quoted(path) + ": " +
                    sqlite3_errmsg(db.get()));
     return false;
 }
@@ -1160,7 +883,7 @@ std::vector<Prefs::Entry> Prefs::All() const {
         }
         entries.push_back(std::move(entry));
     }
-    if (rc != SQLITE_DONE) Log::Error("Prefs: cannot list store " + Quoted(path) + ": " + sqlite3_errmsg(db.get()));
+    if (rc != SQLITE_DONE) Log::Error("Prefs: cannot list store " + PrefsFile::Quoted(path) + ": " + sqlite3_errmsg(db.get()));
     return entries;
 }
 
@@ -1193,7 +916,7 @@ void Prefs::SetString(const std::string& key, std::string_view value) {
     }
     Dirty(key);
     if (upsertStmt && !BindText(upsertStmt.get(), 3, value)) {
-        Log::Error("Prefs: cannot write key " + Quoted(key) + " to store " + Quoted(path) + ": " +
+        Log::Error("Prefs: cannot write key " + PrefsFile::Quoted(key) + " to store " + PrefsFile::Quoted(path) + ": " +
                    sqlite3_errmsg(db.get()));
         sqlite3_clear_bindings(upsertStmt.get());
         if (batchDepth > 0) batchFailed = true;
@@ -1209,7 +932,7 @@ void Prefs::Write(const std::string& key, const char* type) {
         BindText(stmt, 1, key);
         BindText(stmt, 2, type);
     }
-    Run(stmt, "write key " + Quoted(key));
+    Run(stmt, "write key " + PrefsFile::Quoted(key));
 }
 
 void Prefs::DeleteKey(const std::string& key) {
@@ -1220,7 +943,7 @@ void Prefs::DeleteKey(const std::string& key) {
     Dirty(key);
     sqlite3_stmt* stmt = deleteStmt.get();
     if (stmt) BindText(stmt, 1, key);
-    Run(stmt, "delete key " + Quoted(key));
+    Run(stmt, "delete key " + PrefsFile::Quoted(key));
 }
 
 void Prefs::DeleteAll() {
@@ -1253,7 +976,7 @@ void Prefs::Run(sqlite3_stmt* stmt, const std::string& what) {
         sqlite3_clear_bindings(stmt);
     }
     if (!error.empty())
-        Log::Error("Prefs: cannot " + what + " in store " + Quoted(path) + ": " + error +
+        Log::Error("Prefs: cannot " + what + " in store " + PrefsFile::Quoted(path) + ": " + error +
                    (batchDepth > 0 ? "; none of the writes of its batch are saved" : ""));
     if (batchDepth > 0) {
         if (!error.empty()) batchFailed = true;
@@ -1289,7 +1012,7 @@ void Prefs::Begin(Durability wanted) {
     batchFullSync = false;
     if (!db || readOnly) {
         batchFailed = true;
-        Log::Error("Prefs: cannot write a batch to store " + Quoted(path) + ": " +
+        Log::Error("Prefs: cannot write a batch to store " + PrefsFile::Quoted(path) + ": " +
                    (readOnly ? "the store is open read-only" : "the store could not be opened") +
                    "; none of its writes are saved");
         return;
@@ -1307,7 +1030,7 @@ void Prefs::Begin(Durability wanted) {
     if (batchFullSync) Exec(db.get(), "PRAGMA synchronous = NORMAL");
     batchFullSync = false;
     batchFailed = true;
-    Log::Error("Prefs: cannot start a batch of writes in store " + Quoted(path) + " (" + error +
+    Log::Error("Prefs: cannot start a batch of writes in store " + PrefsFile::Quoted(path) + " (" + error +
                "); none of its writes are saved");
 }
 
@@ -1333,7 +1056,7 @@ void Prefs::End(bool commit) {
             // written or not: the kernel's word decides, and a later open may find them. Say so,
             // rather than "none saved", and let the caller keep what it must not lose.
             commitUncertain = (sqlite3_extended_errcode(handle) & 0xff) == SQLITE_IOERR;
-            Log::Error("Prefs: cannot commit a batch of writes to store " + Quoted(path) + " (" + error +
+            Log::Error("Prefs: cannot commit a batch of writes to store " + PrefsFile::Quoted(path) + " (" + error +
                        (commitUncertain ? "); the disk did not confirm it: it may or may not be in the file"
                                         : "); none of them are saved"));
         }

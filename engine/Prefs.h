@@ -1,74 +1,21 @@
 #pragma once
 // The key-value preference store: int, float and string values by key, kept in one SQLite file.
-//
-// Durability. Outside a Transaction every Set/Delete is its own transaction, committed before the
-// call returns, with the file in WAL journal mode and synchronous=NORMAL (Durability::Process):
-//  - a process kill or crash at any moment loses nothing that a returned call wrote: the commit
-//    is in the WAL file (in the OS page cache) before the call returns, and the next open replays
-//    it. A kill in the middle of a call loses that one write only; the file stays consistent.
-//  - a power loss or OS crash keeps the file consistent (never corrupt, never a half-written
-//    value) but may roll back the writes committed since the last WAL checkpoint (the WAL is
-//    synced at checkpoints, every ~1000 pages, and when the store is closed).
-// Durability::PowerLoss (synchronous=FULL) syncs the WAL on every commit, so a committed write
-// also survives a power loss, at the price of one fsync per commit: measured here (ext4 on a
-// virtual disk) about 155 us per write against 25 us with NORMAL. Phone flash often takes
-// milliseconds per fsync, which would make every write a visible stall, while losing the last
-// seconds of progress to a power cut is rare and harmless; hence NORMAL by default, and FULL for
-// the one commit that matters, a game's end (see Transaction). A write that leaves the value
-// unchanged costs no disk write at all.
-//
-// Batches. A Transaction groups writes into one commit: all of them are stored or none is.
+// Its promises, each detailed on the declaration it belongs to:
+//  - a returned write survives a process kill; a synced batch (a game's end) a power loss too;
+//  - a batch commits whole or not at all, never split, and a failed write is never reported done;
+//  - only a file that SQLite reports damaged, or that fails the integrity check, is moved aside,
+//    and only a regular file; I/O errors, a full disk, locks and permissions touch nothing: the
+//    game plays on in memory, says so in one line, and tries the file again later;
+//  - a newer version's store is read, never moved, never written; tools open read-only;
+//  - a path is a file name, never an SQLite URI; side files that are not regular files, and a
+//    log that belongs to another store, are never used.
+// The file's life (lock, side files, damage verdicts, moving aside) is in engine/PrefsFile.h.
 //
 //     {
 //         engine::Prefs::Transaction batch(prefs, engine::Prefs::Durability::PowerLoss);
 //         prefs.SetInt("coins", prefs.GetInt("coins") + 10);  // reads see the batch's own writes
 //         prefs.SetString("Status_1", "true");
 //     }   // committed here, synced to the disk
-//
-// Transactions nest: an inner scope joins the outermost one, which commits when it ends (with
-// PowerLoss durability if any scope asked for it). The write lock is taken when the outermost
-// scope begins, so a read-modify-write inside one is safe against another process writing the
-// same store. An exception leaving the outermost scope rolls the batch back. If any write of a
-// batch fails, or the batch cannot begin (another process holds the write lock for longer than
-// the 2 s wait), the whole batch fails and one error line is logged: a batch is never split into
-// single commits. LastWriteFailed() says so afterwards; the caller keeps what it must retry.
-//
-// Values are typed: reading a key with a getter of another type returns the default, no
-// conversion. Floats are kept as their 32-bit pattern, so every float (NaN, -0, denormals)
-// reads back bit for bit. Keys are text; a row whose key a damaged or foreign writer stored as
-// bytes is turned into a text key when the store is opened (one warning), and until then it is
-// neither listed nor found, so lookups and All() always agree.
-//
-// Opening. What a foreign writer added is no damage: a table or a trigger on another table is
-// left alone, a trigger on our table is dropped, and rows of our table that break its rule are
-// moved to the side table "prefs_rejected" (one line each, naming what), so the player's other
-// rows stay. A log beside the file that belongs to another store (each store keeps a random id
-// in its header page, which every synced batch writes into the log) is moved aside to
-// "<path>-wal.foreign-<n>" with one line and never applied; a clean close leaves no log behind.
-// Only a file that SQLite reports as damaged, or that fails the integrity check, is
-// renamed to "<path>.corrupt-<n>" (kept, with its -wal and -shm files); a fresh store is created
-// in its place and one error line is logged. Only a regular file (or a symlink, which is moved
-// itself, never its target) is ever moved: a folder, a device or a FIFO at the path is refused.
-// I/O errors, a full disk, locks and permissions say nothing about the file: it is left exactly
-// as it was, its content is read into memory when it can be read, and the game plays on with
-// nothing saved (one error line says why). A store written by a newer version of the game
-// (a higher user_version) is read the same way, never moved and never written. The open, and any
-// moving aside, happens under an exclusive lock on "<path>.lock", so two processes starting on
-// one damaged store never move each other's files. A store file deleted or replaced while the
-// store is open is noticed at the next write (its device and inode changed) and reopened, with
-// one line. The constructor never throws for a bad file; a failed write logs one error line
-// naming the key and the store. A store that fell back to memory for a passing reason (an I/O
-// error, a full disk, a lock) tries its file again at a later write, and at every synced batch:
-// once it opens, the values changed in memory meanwhile are written to it and the store is
-// persistent again (one line).
-//
-// Paths. The path is a file name, never an SQLite URI ("file:x.db?mode=memory" is a file of that
-// name). The side files SQLite and the store make beside it ("-wal", "-shm", "-journal",
-// ".lock") must be regular files where they exist: anything else there (a FIFO, a folder) is
-// refused before SQLite opens the store, which would block on it or misread it.
-//
-// Whether writes are kept: IsPersistent() says the store writes to its file, LastWriteFailed()
-// whether the latest write (or batch) failed, FailedWrites() how many have failed since the open.
 //
 // Not thread-safe: use one Prefs from one thread (the main thread).
 #include <cstdint>
@@ -84,11 +31,25 @@ namespace engine {
 
 class Prefs {
 public:
+    // Outside a Transaction every Set/Delete is its own transaction, committed before the call
+    // returns, with the file in WAL journal mode. A write that leaves the value unchanged costs
+    // no disk write at all.
     enum class Durability {
-        Process,    // synchronous=NORMAL: survives a process kill (see above)
-        PowerLoss,  // synchronous=FULL: also survives a power loss; one fsync per commit
+        // synchronous=NORMAL, the default: a process kill or crash at any moment loses nothing a
+        // returned call wrote (the commit is in the WAL, in the OS page cache, and the next open
+        // replays it); a kill inside a call loses that one write. A power loss or OS crash keeps
+        // the file consistent but may roll back the writes since the last WAL checkpoint (every
+        // ~1000 pages, and at close). Phone flash often takes milliseconds per fsync, which would
+        // make every write a stall, while losing the last seconds to a power cut is rare.
+        Process,
+        // synchronous=FULL: the WAL is synced at every commit, so a committed write also
+        // survives a power loss; one fsync per commit (about 155 us per write against 25 us,
+        // ext4 on a virtual disk). For the one commit that matters, a game's end.
+        PowerLoss,
     };
 
+    // Values are typed: a getter of another type returns the default, no conversion. Floats are
+    // kept as their 32-bit pattern, so every float (NaN, -0, denormals) reads back bit for bit.
     struct Entry {
         enum class Type { Int, Float, String };
         std::string key;
@@ -96,8 +57,14 @@ public:
         std::string text;  // the value as text: decimal int, shortest round-trip float, the string
     };
 
-    // A batch of writes committed as one (see the header comment). Main thread only, like the
-    // store; the store must outlive it.
+    // A batch of writes committed as one: all of them are stored or none is. Transactions nest:
+    // an inner scope joins the outermost one, which commits when it ends (synced if any scope
+    // asked for PowerLoss). The write lock is taken when the outermost scope begins, so a
+    // read-modify-write inside one is safe against another process writing the same store. An
+    // exception leaving the outermost scope rolls the batch back. If any write fails, or the
+    // batch cannot begin (another process holds the write lock past the 2 s wait), the whole
+    // batch fails with one error line, never split into single commits; LastWriteFailed() says
+    // so and the caller keeps what it must retry. Main thread only; the store must outlive it.
     class Transaction {
     public:
         explicit Transaction(Prefs& prefs, Durability durability = Durability::Process);
@@ -110,7 +77,25 @@ public:
         int uncaught;
     };
 
-    // Opens the store at path, creating it when absent. ":memory:" (or "") is a throwaway store.
+    // Opens the store at path, creating it when absent. ":memory:" (or "") is a throwaway store;
+    // any other path is a file name, never an SQLite URI. Never throws for a bad file:
+    //  - what a foreign writer added is no damage: a table or a trigger on another table is left
+    //    alone, a trigger on our table is dropped, rows of our table that break its rule move to
+    //    the side table "prefs_rejected" (one line each); a row whose key was stored as bytes
+    //    gets a text key (one warning), and until then is neither listed nor found;
+    //  - a log beside the file that belongs to another store (each store keeps a random id in its
+    //    header page, written into the log by every synced batch) is moved to
+    //    "<path>-wal.foreign-<n>" with one line, never applied; a clean close leaves no log;
+    //  - a damaged file (SQLite says so, or the integrity check fails) is renamed, with its -wal
+    //    and -shm, to "<path>.corrupt-<n>" and a fresh store made in its place (one error line);
+    //    only a regular file or a symlink (moved itself, never its target) is moved: a folder, a
+    //    device, a FIFO at the path or at a side file ("-wal", "-shm", "-journal", ".lock") is
+    //    refused before SQLite opens anything;
+    //  - I/O errors, a full disk, locks and permissions leave the file exactly as it was: its
+    //    readable content is read into memory and the game plays on with nothing saved (one
+    //    line); a newer version's store (higher user_version) is read the same way, for good;
+    //  - the open, and any moving aside, happens under an exclusive lock on "<path>.lock", so two
+    //    processes starting on one damaged store never move each other's files.
     explicit Prefs(std::string path, Durability durability = Durability::Process);
     // Opens an existing store for reading only, as tools do: nothing at the path is created,
     // moved or changed, and every write fails. nullptr, with error set to one line saying why,
@@ -126,7 +111,9 @@ public:
     std::string GetString(const std::string& key, std::string def = "") const;
 
     // Setters replace the key's value and type, committed before they return (or with the
-    // enclosing Transaction).
+    // enclosing Transaction). A failed write logs one error line naming the key and the store. A
+    // store file deleted or replaced while open (its device and inode changed) is noticed at the
+    // next write and reopened, with one line.
     void SetInt(const std::string& key, int value);
     void SetFloat(const std::string& key, float value);
     void SetString(const std::string& key, std::string_view value);
@@ -148,8 +135,10 @@ public:
     // True when the latest write, delete or batch did not reach the store (a full disk, an I/O
     // error, a read-only store); false again after one that did.
     bool LastWriteFailed() const { return lastWriteFailed; }
-    // True when the store is in memory for a passing reason and tries its file again at later
-    // writes (see Opening).
+    // True when the store is in memory for a passing reason (an I/O error, a full disk, a lock)
+    // and tries its file again at later writes and at every synced batch: once it opens, the
+    // values changed in memory meanwhile are written to it and the store is persistent again
+    // (one line).
     bool RetriesFile() const { return retryFile; }
     // True when the latest batch failed on an I/O error at its commit (a write or a sync of the
     // log): whether it reached the file is unknown until the store is opened again.
