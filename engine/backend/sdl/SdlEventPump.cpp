@@ -50,10 +50,30 @@ void SdlEventPump::CancelFingers(Engine& engine) {
     fingers.clear();
 }
 
+uint32_t SdlEventPump::FingerCancelEvent() {
+    static const uint32_t type = SDL_RegisterEvents(1);
+    return type;
+}
+
+void SdlEventPump::PushFingerCancel(int64_t sdlFinger) {
+    if (FingerCancelEvent() == static_cast<uint32_t>(-1)) return;
+    SDL_Event event{};
+    event.type = FingerCancelEvent();
+    event.user.code = static_cast<Sint32>(sdlFinger);
+    SDL_PushEvent(&event);
+}
+
 void SdlEventPump::UpdatePause(Engine& engine) { engine.SetPaused(focusLost || minimised || background); }
 
 void SdlEventPump::Handle(const SDL_Event& e, Engine& engine, Result& result) {
     Input& input = engine.input();
+    if (e.type == FingerCancelEvent()) {
+        if (const int index = FingerIndex(e.user.code, false); index >= 0) {
+            fingers.erase(e.user.code);
+            input.CancelFinger(index);
+        }
+        return;
+    }
     switch (e.type) {
         case SDL_QUIT:
         case SDL_APP_TERMINATING:

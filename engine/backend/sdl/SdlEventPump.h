@@ -40,6 +40,12 @@ public:
     // Handles one event, adding its consequences to result.
     void Handle(const SDL_Event& event, Engine& engine, Result& result);
 
+    // Queues a cancel for SDL finger sdlFinger, handled in order with SDL's own events: the
+    // finger is cancelled (never a lift that could tap) and SDL's lift for it that follows is
+    // ignored. For a platform whose SDL reports a taken-over touch as a lift (a browser's
+    // touchcancel).
+    static void PushFingerCancel(int64_t sdlFinger);
+
     // True while the window is minimised or the app is in the background (nothing to draw).
     bool Hidden() const { return minimised || background; }
 
@@ -49,6 +55,7 @@ private:
     void CancelFingers(Engine& engine);
     void UpdatePause(Engine& engine);
     int FingerIndex(int64_t sdlFinger, bool allocate);
+    static uint32_t FingerCancelEvent();  // the SDL event type PushFingerCancel pushes
 
     SDL_Window* window;
     bool mouseDown = false;
