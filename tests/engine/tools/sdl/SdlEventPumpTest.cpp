@@ -125,6 +125,27 @@ TEST_F(SdlEventPumpTest, TouchesTakeTheSmallestFreeIndexAndScaleToTheScreen) {
     EXPECT_EQ(engine.input().GetTouch(0).phase, TouchPhase::Began);
 }
 
+TEST_F(SdlEventPumpTest, APushedFingerCancelIsACancelAndTheLiftAfterItIsIgnored) {
+    Frame({Finger(SDL_FINGERDOWN, 11, 0.5f, 0.5f), Finger(SDL_FINGERDOWN, 12, 0.2f, 0.2f)});
+    ASSERT_EQ(engine.input().TouchCount(), 2);
+    // The order a browser gives: the cancel first (the page), then SDL's own lift for it; the
+    // other finger is left alone, and a cancel for a finger that is not down changes nothing.
+    SdlEventPump::PushFingerCancel(11);
+    SdlEventPump::PushFingerCancel(99);
+    Frame({Finger(SDL_FINGERUP, 11, 0.5f, 0.5f)});
+    ASSERT_EQ(engine.input().TouchCount(), 2);
+    EXPECT_EQ(engine.input().GetTouch(0).phase, TouchPhase::Canceled);
+    EXPECT_NE(engine.input().GetTouch(1).phase, TouchPhase::Canceled);
+    Frame({});
+    ASSERT_EQ(engine.input().TouchCount(), 1);
+    EXPECT_EQ(engine.input().GetTouch(0).fingerId, 1);
+    // The cancelled finger's index is free again for the next touch.
+    Frame({Finger(SDL_FINGERDOWN, 13, 0.5f, 0.5f)});
+    ASSERT_EQ(engine.input().TouchCount(), 2);
+    EXPECT_EQ(engine.input().GetTouch(0).fingerId, 0);
+    EXPECT_EQ(engine.input().GetTouch(0).phase, TouchPhase::Began);
+}
+
 TEST_F(SdlEventPumpTest, FocusLossCancelsTouchesAndPausesUntilFocusReturns) {
     Frame({Mouse(SDL_MOUSEBUTTONDOWN, 50, 50), Finger(SDL_FINGERDOWN, 5, 0.5f, 0.5f)});
     ASSERT_EQ(engine.input().TouchCount(), 2);
