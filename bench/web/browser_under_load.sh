@@ -3,15 +3,18 @@
 # twice its cores, as a busy machine would be:
 #   bench/web/browser_under_load.sh [RUNS] [BUILD_DIR]      (after the asan build)
 # Prints one line a run (its checks, seconds, load) and the failures' first lines; exit 1 if any
-# run failed. The load is stopped when the script ends, whichever way.
+# run failed. The load is stopped when the script ends, whichever way. VARROW_STRESS_WORKERS
+# sets the stress-ng workers (0: none, on a machine that others already load).
 set -euo pipefail
 runs=${1:-10}
 build=${2:-build/asan}
-workers=$(( $(nproc) * 2 ))
-stress-ng --cpu "$workers" --quiet &
-load=$!
-trap 'kill "$load" 2>/dev/null || true; wait "$load" 2>/dev/null || true' EXIT
-sleep 5  # the load is up before the first run
+workers=${VARROW_STRESS_WORKERS:-$(( $(nproc) * 2 ))}
+if [ "$workers" -gt 0 ]; then
+  stress-ng --cpu "$workers" --quiet &
+  load=$!
+  trap 'kill "$load" 2>/dev/null || true; wait "$load" 2>/dev/null || true' EXIT
+  sleep 5  # the load is up before the first run
+fi
 passed=0
 for i in $(seq 1 "$runs"); do
   start=$(date +%s)

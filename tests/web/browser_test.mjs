@@ -828,6 +828,8 @@ await check('a full IndexedDB (a 32 KB or 4 KB quota) neither stops the game nor
       await menu.goto(`${server.origin}/`, { waitUntil: 'load' });
       await quietUntil(mcdp, 'window.varrowFirstFrameAt !== undefined');
       await quietFrames(mcdp, 120);
+      // The quota is the browser's, for the origin: the checks after this one get the usual one.
+      await mcdp.send('Storage.overrideQuotaForOrigin', { origin: server.origin });
       await menu.close();
     } finally {
       await context.close();
@@ -890,6 +892,9 @@ await check('a page hidden with no frame to follow (a tab being closed) saves th
   const context = await privateContext();
   try {
     const { page, cdp } = await playClassic(context);
+    // In play: the game's own periodic save has been written.
+    const writes = await quiet(cdp, 'Module.varrowStore.syncs');
+    await quietUntil(cdp, `Module.varrowStore.syncs > ${writes}`, 120000);
     await quietFrames(cdp, 30);
     // The game's frames stop, as in a tab being closed; then only the hidden event comes. (Reading
     // the store from another tab would hide this one for real, so the count of writes is read here.)
@@ -924,7 +929,9 @@ await check('a touch the browser cancels never taps, over a copy or beside one',
     };
     const changed = (a, b) => a.gone !== b.gone || a.finds !== b.finds || b.clock - a.clock > 5;
     let found = 0, missed = 0;
-    for (const [fx, fy] of [[0.5, 0.45], [0.3, 0.55], [0.7, 0.35], [0.4, 0.3], [0.6, 0.6], [0.25, 0.7], [0.75, 0.65]]) {
+    const points = [];
+    for (let fy = 0.3; fy <= 0.72; fy += 0.06) for (let fx = 0.2; fx <= 0.8; fx += 0.15) points.push([fx, fy]);
+    for (const [fx, fy] of points) {
       const x = box[0] + box[2] * fx, y = box[1] + box[3] * fy;
       const before = await save();
       await touches(cdp, 'touchStart', [[x, y]]);

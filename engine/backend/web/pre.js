@@ -185,9 +185,10 @@ Module.printErr = Module.varrowStore.hold(Module.printErr || console.warn.bind(c
 
 // One tab at a time owns the store: each tab keeps a copy of the folder and writes all of it
 // back, so a second tab would overwrite the first one's progress with its own older copy. A tab
-// that cannot have the lock within a second (another tab holds it; a reload's old page lets go
-// at once) reads the store, plays on without writing, never takes up the other tab's game in
-// play, and says so on the page (boot.js: Module.varrowShared). It asks again, without a limit:
+// that cannot have the lock within 3 s (another tab holds it; a reload's old page lets go at
+// once, a loaded phone's within a second or two) reads the store, plays on without writing,
+// never takes up the other tab's game in play, and says so on the page (boot.js:
+// Module.varrowShared). It asks again, without a limit:
 // when the other tab closes (or the browser discards it) the lock is this tab's, and the page
 // reloads at the menu to read the store as the other tab left it (Module.varrowLockFreed).
 // Both the lock and the read start as soon as the loader has run (preInit), so they overlap the
@@ -205,10 +206,10 @@ Module.preInit = [].concat(Module.preInit || []).concat(function () {
   }
   function hold() { return new Promise(function () {}); }  // held while the page lives
   // A page reloaded to take over from a tab that closed waits longer: its own old page lets go
-  // of the lock as it unloads, which a loaded machine can take more than a second to do.
-  var patience = 1000;
+  // of the lock as it unloads, which a loaded machine can take seconds to do.
+  var patience = 3000;
   try {
-    if (sessionStorage.getItem('varrow-take-over')) patience = 5000;
+    if (sessionStorage.getItem('varrow-take-over')) patience = 10000;
     sessionStorage.removeItem('varrow-take-over');
   } catch (err) { /* storage blocked: the lock request says so */ }
   var wait = new AbortController();
