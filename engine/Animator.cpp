@@ -118,14 +118,4 @@ void Animator::Show() {
         group->alpha = a;
 }
 
-void Animator::AddPopupStates(Animator& animator) {
-    const Vec3 small{0.85f, 0.85f, 1};
-    const Vec3 full{1, 1, 1};
-    animator.AddState({"Open", 0.25f, Ease::OutBack, TweenRange<Vec3>{small, full}, TweenRange<float>{0, 1}, ""});
-    animator.AddState({"Close", 0.2f, Ease::InQuad, TweenRange<Vec3>{full, small}, TweenRange<float>{1, 0}, "Closed"});
-    animator.AddState({"Closed", 0, Ease::Linear, TweenRange<Vec3>{small, small}, TweenRange<float>{0, 0}, ""});
-    animator.useUnscaledTime = true;
-    animator.defaultState = "Open";
-}
-
 }  // namespace engine

@@ -1,12 +1,13 @@
 #pragma once
 // An animation controller: named states on one layer (the first and only one), each a short tween
 // of the object's local scale and of an alpha value, with an optional state that follows when the
-// tween has ended. Popups use "Open", "Close" and "Closed" (AddPopupStates).
+// tween has ended. The popup framework adds its "Open", "Close" and "Closed" states
+// (kit/popup/PopupAnimation.h).
 //
-//   popup->AddComponent<CanvasGroup>();
 //   auto* anim = popup->AddComponent<Animator>();
-//   Animator::AddPopupStates(*anim);
-//   anim->Play("Close");  // ... a few frames later IsInState("Closed")
+//   anim->AddState({"Fade", 0.2f, Ease::InQuad, std::nullopt, TweenRange<float>{1, 0}, "Gone"});
+//   anim->AddState({"Gone", 0, Ease::Linear, std::nullopt, TweenRange<float>{0, 0}, ""});
+//   anim->Play("Fade");  // 0.2 s later IsInState("Gone")
 //
 // Time in a state counts from the frame after the state was entered, so a state entered during a
 // frame shows its first values in that frame.
@@ -65,12 +66,6 @@ public:
     // no duration); 0 before any state was entered.
     float NormalizedTime() const;
     float StateTime() const { return stateTime; }  // seconds spent in the current state
-
-    // The standard popup controller, set to run on unscaled time with "Open" as its default:
-    //   "Open":   scale 0.85 -> 1, alpha 0 -> 1, 0.25 s, overshooting ease (holds when done)
-    //   "Close":  scale 1 -> 0.85, alpha 1 -> 0, 0.2 s, then "Closed"
-    //   "Closed": holds scale 0.85 and alpha 0
-    static void AddPopupStates(Animator& animator);
 
     void OnEnable() override;
     void Update() override;

@@ -16,7 +16,7 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
-#include "engine/Background.h"
+#include "engine/OffThread.h"
 #include "engine/ClipFile.h"
 #include "engine/Log.h"
 #include "engine/PictureHeader.h"
@@ -129,7 +129,7 @@ std::string Resources::LoadText(const std::string& path) const {
 
 AsyncTextLoad Resources::LoadTextAsync(const std::string& path) const {
     auto file = Resolve(path);
-    std::shared_future<std::optional<std::string>> f = Background::Run([file]() -> std::optional<std::string> {
+    std::shared_future<std::optional<std::string>> f = OffThread::Run([file]() -> std::optional<std::string> {
         if (!file) return std::nullopt;
         return ReadFile(*file);
     });

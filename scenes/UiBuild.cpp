@@ -3,6 +3,7 @@
 #include "engine/Animator.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "kit/popup/PopupAnimation.h"
 #include "kit/ui/LanguageController.h"
 
 namespace scenes {
@@ -102,7 +103,7 @@ SceneObject* PopupFrame(engine::Engine& e, SceneObject* parent, const std::strin
     Panel(root, palette::dim, 0, true);
     auto* group = root->AddComponent<engine::CanvasGroup>();
     auto* anim = root->AddComponent<engine::Animator>();
-    engine::Animator::AddPopupStates(*anim);
+    com::tarnwick::plinth::popup::PopupAnimation::AddStates(*anim);
     engine::Ref<engine::CanvasGroup> g = group;
     anim->alphaTarget = [g](float a) {
         if (g) g->alpha = a;

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <filesystem>
 
-#include "engine/Background.h"
+#include "engine/OffThread.h"
 #include "engine/Engine.h"
 #include "kit/sound/SoundListSchema.h"
 
@@ -85,7 +85,7 @@ SoundList::Load::Outcome SoundList::Read(const engine::Resources& resources, con
 
 SoundList::Load SoundList::LoadAsync(const engine::Resources& resources, const std::string& path) {
     // A copy of the roots: the background read never touches the engine's own store.
-    return Load(engine::Background::Run([roots = engine::Resources(resources.Roots()), path] {
+    return Load(engine::OffThread::Run([roots = engine::Resources(resources.Roots()), path] {
         return Read(roots, path);
     }));
 }

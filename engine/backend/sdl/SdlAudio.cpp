@@ -9,7 +9,6 @@
 #include <cstring>
 
 #include "engine/Log.h"
-#include "engine/backend/sdl/SdlLateLibrary.h"
 
 namespace engine {
 namespace {
@@ -54,15 +53,8 @@ void SdlAudio::Open() {
 bool SdlAudio::Opened() {
     if (later) return false;  // Open() comes first
     if (tried) return open;
-    // The device is opened for the first sound, not at start: a start's first frames play none,
-    // and SDL_mixer itself may still be opening on its worker (SdlLateLibrary).
+    // The device is opened for the first sound, not at start: a start's first frames play none.
     tried = true;
-    std::string error;
-    if (!SdlLateLibrary::Open(SdlLateLibrary::Library::Mixer, &error)) {
-        Log::Error(std::string("SdlAudio: cannot open ") + SdlLateLibrary::FileName(SdlLateLibrary::Library::Mixer) +
-                   " (" + error + "), no sound");
-        return false;
-    }
     open = OpenMixer();
     if (!open) {
         const std::string reason = SDL_GetError();

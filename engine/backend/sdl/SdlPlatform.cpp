@@ -8,7 +8,6 @@
 #include <filesystem>
 
 #include "engine/Log.h"
-#include "engine/backend/sdl/SdlLateLibrary.h"
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -113,8 +112,6 @@ SdlPlatform::SdlPlatform(SdlPlatformOptions options) : headless(options.headless
             return;
         }
     }
-    // From here on nothing changes the environment, which the libraries read as they open.
-    SdlLateLibrary::StartOpening();
     if (!headless && !OpenWindow(options)) {
         Log::Warning("SdlPlatform: " + error + ", running headless");
         error.clear();

@@ -19,11 +19,11 @@
 
 #include "engine/DrawList.h"
 #include "engine/RenderBackend.h"
-#include "engine/backend/sdl/SdlCanvas.h"
-#include "engine/backend/sdl/SdlCroppedStretch.h"
-#include "engine/backend/sdl/SdlFrameLayer.h"
-#include "engine/backend/sdl/SdlPanelPainter.h"
-#include "engine/backend/sdl/SdlSpriteCache.h"
+#include "engine/backend/sdl/software/SdlCanvas.h"
+#include "engine/backend/sdl/software/SdlCroppedStretch.h"
+#include "engine/backend/sdl/software/SdlFrameLayer.h"
+#include "engine/backend/sdl/software/SdlPanelPainter.h"
+#include "engine/backend/sdl/software/SdlSpriteCache.h"
 #include "engine/backend/sdl/SdlTextRenderer.h"
 #include "engine/backend/sdl/SdlTextureCache.h"
 

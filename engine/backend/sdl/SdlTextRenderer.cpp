@@ -10,7 +10,7 @@
 
 #include "engine/Log.h"
 #include "engine/Resources.h"
-#include "engine/backend/sdl/SdlCanvas.h"
+#include "engine/backend/sdl/software/SdlCanvas.h"
 
 namespace engine {
 namespace {
@@ -43,7 +43,7 @@ SdlTextRenderer::SdlTextRenderer(SDL_Renderer* r, const Resources& res, bool rea
     : renderer(r), resources(res), readable(readable) {}
 
 bool SdlTextRenderer::Started() {
-    // At the first font, not at construction: SDL_ttf may still be opening (SdlLateLibrary).
+    // At the first font, not at construction: a renderer that draws no text needs no TTF_Init.
     // TTF_Init counts its callers, so several renderers (tests, benches) can share the library.
     if (ttfTried) return ttfStarted;
     ttfTried = true;

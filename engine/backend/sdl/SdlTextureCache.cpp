@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/Background.h"
+#include "engine/OffThread.h"
 #include "engine/Log.h"
 #include "engine/PictureHeader.h"
 #include "engine/Resources.h"
@@ -214,7 +214,7 @@ void SdlTextureCache::Prefetch(const std::vector<std::string>& pictures) {
     // Not worth the threads, or none to be had: this thread decodes them all. Either way every
     // picture is in before the frame queues a copy (SDL runs its queue first whenever a texture
     // being copied from is written, as an atlas page would be).
-    const size_t workers = jobs.size() < 4 || !Background::Threaded() ? 0 : std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
+    const size_t workers = jobs.size() < 4 || !OffThread::Threaded() ? 0 : std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
     struct Work {
         std::vector<Job>* jobs;
         std::atomic<size_t> next{0};

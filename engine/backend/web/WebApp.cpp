@@ -9,7 +9,7 @@
 #include <string>
 #include <utility>
 
-#include "engine/Background.h"
+#include "engine/OffThread.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -59,7 +59,7 @@ namespace engine {
 
 WebApp::WebApp(SdlAppOptions options) : SdlApp([&] {
     // Decided before anything starts background work: a page without shared memory has no threads.
-    Background::SetThreaded(false);
+    OffThread::SetThreaded(false);
     // The resources are the page's packed data, which nothing writes to.
     Resources::SetFoldersFixed(true);
     options.soundAfterFirstFrame = true;

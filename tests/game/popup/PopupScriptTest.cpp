@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/Animator.h"
+#include "kit/popup/PopupAnimation.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/ui/Image.h"
@@ -30,7 +31,7 @@ protected:
         engine.RegisterScene("Sample", [](Engine& e) { e.CreateObject("PopupLayer")->tag = "PopupLayer"; });
         engine.RegisterTemplate("Popups/PopupScript", [this](Engine& e, SceneObject* parent) {
             SceneObject* root = e.CreateObject("PopupScript", parent);
-            if (animated) Animator::AddPopupStates(*root->AddComponent<Animator>());
+            if (animated) com::tarnwick::plinth::popup::PopupAnimation::AddStates(*root->AddComponent<Animator>());
             auto* p = root->AddComponent<PopupScript>();
             p->backImage = e.CreateObject("Back", root)->AddComponent<Image>();
             p->livesText = e.CreateObject("Lives", root)->AddComponent<Text>();

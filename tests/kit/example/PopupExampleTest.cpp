@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/Animator.h"
+#include "kit/popup/PopupAnimation.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -36,7 +37,7 @@ protected:
             engine.RegisterTemplate(std::string("Popups/") + name, [](Engine& e, SceneObject* parent) {
                 SceneObject* root = e.CreateObject("Example", parent);
                 root->AddComponent<RectTransform>()->StretchFill();
-                Animator::AddPopupStates(*root->AddComponent<Animator>());
+                com::tarnwick::plinth::popup::PopupAnimation::AddStates(*root->AddComponent<Animator>());
                 auto* popup = root->AddComponent<ExamplePopup>();
                 popup->background = root->AddComponent<Image>();
                 SceneObject* text = e.CreateObject("Message", root);

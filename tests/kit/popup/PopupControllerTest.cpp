@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/Animator.h"
+#include "kit/popup/PopupAnimation.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "kit/popup/PopupController.h"
@@ -51,7 +52,7 @@ protected:
         }
         engine.RegisterTemplate("Popups/Animated", [](Engine& e, SceneObject* parent) {
             SceneObject* root = e.CreateObject("Animated", parent);
-            Animator::AddPopupStates(*root->AddComponent<Animator>());
+            com::tarnwick::plinth::popup::PopupAnimation::AddStates(*root->AddComponent<Animator>());
             root->AddComponent<TracePopup>()->id = "Animated";
             return root;
         });

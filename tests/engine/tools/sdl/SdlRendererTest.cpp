@@ -14,7 +14,7 @@
 #include "engine/Resources.h"
 #include "engine/backend/sdl/SdlPlatform.h"
 #include "engine/backend/sdl/SdlRenderer.h"
-#include "engine/backend/sdl/SdlSpriteCache.h"
+#include "engine/backend/sdl/software/SdlSpriteCache.h"
 
 using namespace engine;
 namespace fs = std::filesystem;

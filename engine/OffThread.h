@@ -10,7 +10,7 @@
 #include <type_traits>
 #include <utility>
 
-namespace engine::Background {
+namespace engine::OffThread {
 
 // True unless the backend said the platform has no threads.
 bool Threaded();
@@ -36,4 +36,4 @@ auto Run(F&& f) -> std::shared_future<std::invoke_result_t<std::decay_t<F>>> {
     return promise.get_future().share();
 }
 
-}  // namespace engine::Background
+}  // namespace engine::OffThread

@@ -1,4 +1,4 @@
-// Background work: the same results and errors whether it runs on a thread or inline.
+// Work off the main thread: the same results and errors whether it runs on a thread or inline.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -6,30 +6,30 @@
 #include <string>
 #include <thread>
 
-#include "engine/Background.h"
+#include "engine/OffThread.h"
 #include "engine/Resources.h"
 
 namespace {
 
-class BackgroundTest : public ::testing::TestWithParam<bool> {
+class OffThreadTest : public ::testing::TestWithParam<bool> {
 protected:
-    void SetUp() override { engine::Background::SetThreaded(GetParam()); }
-    void TearDown() override { engine::Background::SetThreaded(true); }
+    void SetUp() override { engine::OffThread::SetThreaded(GetParam()); }
+    void TearDown() override { engine::OffThread::SetThreaded(true); }
 };
 
-TEST_P(BackgroundTest, ValueAndExceptionReachTheFuture) {
-    auto value = engine::Background::Run([] { return std::string("done"); });
+TEST_P(OffThreadTest, ValueAndExceptionReachTheFuture) {
+    auto value = engine::OffThread::Run([] { return std::string("done"); });
     EXPECT_EQ(value.get(), "done");
-    auto failing = engine::Background::Run([]() -> int { throw std::runtime_error("bad file"); });
+    auto failing = engine::OffThread::Run([]() -> int { throw std::runtime_error("bad file"); });
     EXPECT_THROW(failing.get(), std::runtime_error);
     int calls = 0;
-    engine::Background::Run([&calls] { ++calls; }).get();
+    engine::OffThread::Run([&calls] { ++calls; }).get();
     EXPECT_EQ(calls, 1);
 }
 
-TEST_P(BackgroundTest, InlineWorkIsReadyAtOnceAndRunsOnTheCallersThread) {
+TEST_P(OffThreadTest, InlineWorkIsReadyAtOnceAndRunsOnTheCallersThread) {
     const auto caller = std::this_thread::get_id();
-    auto where = engine::Background::Run([] { return std::this_thread::get_id(); });
+    auto where = engine::OffThread::Run([] { return std::this_thread::get_id(); });
     if (GetParam()) {
         EXPECT_NE(where.get(), caller);
     } else {
@@ -39,7 +39,7 @@ TEST_P(BackgroundTest, InlineWorkIsReadyAtOnceAndRunsOnTheCallersThread) {
     }
 }
 
-TEST_P(BackgroundTest, AsyncTextLoadFindsTheFileEitherWay) {
+TEST_P(OffThreadTest, AsyncTextLoadFindsTheFileEitherWay) {
     engine::Resources resources({VARROW_ASSETS_DIR});
     auto load = resources.LoadTextAsync("Levels");
     auto missing = resources.LoadTextAsync("no/such/file");
@@ -52,7 +52,7 @@ TEST_P(BackgroundTest, AsyncTextLoadFindsTheFileEitherWay) {
     EXPECT_FALSE(missing.Result().has_value());
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, BackgroundTest, ::testing::Values(true, false),
+INSTANTIATE_TEST_SUITE_P(Modes, OffThreadTest, ::testing::Values(true, false),
                          [](const auto& info) { return info.param ? "Threaded" : "Inline"; });
 
 }  // namespace

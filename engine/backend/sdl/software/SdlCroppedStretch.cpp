@@ -1,4 +1,4 @@
-#include "engine/backend/sdl/SdlCroppedStretch.h"
+#include "engine/backend/sdl/software/SdlCroppedStretch.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "engine/backend/sdl/SdlFrameLayer.h"
+#include "engine/backend/sdl/software/SdlFrameLayer.h"
 
 #include <SDL.h>
 

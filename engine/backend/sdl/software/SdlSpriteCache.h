@@ -16,7 +16,7 @@
 #include <unordered_map>
 
 #include "engine/DrawList.h"
-#include "engine/backend/sdl/SdlCanvas.h"
+#include "engine/backend/sdl/software/SdlCanvas.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;

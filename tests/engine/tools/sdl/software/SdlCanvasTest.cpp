@@ -1,4 +1,4 @@
-#include "engine/backend/sdl/SdlCanvas.h"
+#include "engine/backend/sdl/software/SdlCanvas.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

@@ -1,6 +1,8 @@
-#include "engine/backend/sdl/SdlCanvas.h"
+#include "engine/backend/sdl/software/SdlCanvas.h"
 
 #include <SDL.h>
+
+#include "engine/Log.h"
 
 #include <algorithm>
 #include <cstring>
@@ -231,6 +233,8 @@ bool SdlCanvas::BlendMatchesSdl() {
         }
         SDL_FreeSurface(src);
         SDL_FreeSurface(dst);
+        // Slower but never wrong: the frame layer's copies go through SDL's blitter instead.
+        if (!same) Log::Warning("SdlCanvas: our blend differs from this SDL's blitter; SDL's blend is used");
         return same;
     }();
     return matches;

@@ -1,4 +1,4 @@
-#include "engine/backend/sdl/SdlPanelPainter.h"
+#include "engine/backend/sdl/software/SdlPanelPainter.h"
 
 #include <SDL.h>
 
@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "engine/backend/sdl/SdlCanvas.h"
+#include "engine/backend/sdl/software/SdlCanvas.h"
 
 namespace engine {
 namespace {

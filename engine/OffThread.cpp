@@ -1,8 +1,8 @@
-#include "engine/Background.h"
+#include "engine/OffThread.h"
 
 #include <atomic>
 
-namespace engine::Background {
+namespace engine::OffThread {
 namespace {
 std::atomic<bool> threaded{true};
 }
@@ -10,4 +10,4 @@ std::atomic<bool> threaded{true};
 bool Threaded() { return threaded.load(std::memory_order_relaxed); }
 void SetThreaded(bool on) { threaded.store(on, std::memory_order_relaxed); }
 
-}  // namespace engine::Background
+}  // namespace engine::OffThread

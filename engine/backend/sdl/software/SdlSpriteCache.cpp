@@ -1,4 +1,4 @@
-#include "engine/backend/sdl/SdlSpriteCache.h"
+#include "engine/backend/sdl/software/SdlSpriteCache.h"
 
 #include <SDL.h>
 
@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "engine/backend/sdl/SdlCanvas.h"
+#include "engine/backend/sdl/software/SdlCanvas.h"
 #include "engine/backend/sdl/SdlTextureCache.h"
 
 namespace engine {

@@ -10,7 +10,7 @@
 
 #include "engine/DrawList.h"
 #include "engine/Resources.h"
-#include "engine/backend/sdl/SdlCroppedStretch.h"
+#include "engine/backend/sdl/software/SdlCroppedStretch.h"
 #include "engine/backend/sdl/SdlPlatform.h"
 #include "engine/backend/sdl/SdlRenderer.h"
 #include "tests/engine/tools/SdlPixels.h"
