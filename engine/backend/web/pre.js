@@ -383,7 +383,10 @@ Module.quit = function (status, toThrow) {
   }
   // SDL reports a touchcancel (the browser or the phone took the touch over) as a lift, which
   // could tap: the game is told first that it is a cancel (SdlEventPump::PushFingerCancel).
+  // SDL also tries to cancel the event itself, which a touchcancel never is: the browser would
+  // log an error for it, so that call does nothing.
   window.addEventListener('touchcancel', function (e) {
+    if (!e.cancelable) e.preventDefault = function () {};
     if (!Module.calledRun || !Module._varrow_web_touch_cancel) return;
     for (var i = 0; i < e.changedTouches.length; ++i) Module._varrow_web_touch_cancel(e.changedTouches[i].identifier);
   }, true);
