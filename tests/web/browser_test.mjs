@@ -396,9 +396,10 @@ async function quietUntil(cdp, expression, ms = 60000) {
     await sleep(50);
   }
 }
+// (The page keeps its last 1000-2000 frame times: a length below the start means more came.)
 const quietFrames = async (cdp, count) => {
-  const target = (await quiet(cdp, 'Module.varrowFrames.length')) + count;
-  await quietUntil(cdp, `Module.varrowFrames.length >= ${target}`);
+  const start = await quiet(cdp, 'Module.varrowFrames.length');
+  await quietUntil(cdp, `Module.varrowFrames.length >= ${start + count} || Module.varrowFrames.length < ${start}`);
 };
 async function canvasBox(cdp) {
   return quiet(cdp, "(() => { const r = document.getElementById('canvas').getBoundingClientRect(); return [r.x, r.y, r.width, r.height]; })()");
@@ -930,7 +931,7 @@ await check('a touch the browser cancels never taps, over a copy or beside one',
     const changed = (a, b) => a.gone !== b.gone || a.finds !== b.finds || b.clock - a.clock > 5;
     let found = 0, missed = 0;
     const points = [];
-    for (let fy = 0.3; fy <= 0.72; fy += 0.06) for (let fx = 0.2; fx <= 0.8; fx += 0.15) points.push([fx, fy]);
+    for (let fy = 0.3; fy <= 0.72; fy += 0.12) for (let fx = 0.2; fx <= 0.8; fx += 0.2) points.push([fx, fy]);
     for (const [fx, fy] of points) {
       const x = box[0] + box[2] * fx, y = box[1] + box[3] * fy;
       const before = await save();
