@@ -29,6 +29,7 @@ using com::tarnwick::plinth::popup::PopupController;
 using com::tarnwick::varrow::config::GameMode;
 using com::tarnwick::varrow::manager::GameManagerScript;
 using com::tarnwick::varrow::manager::Manager;
+using com::tarnwick::varrow::manager::ResultKeeper;
 using engine::Vec2;
 
 namespace {
@@ -57,7 +58,7 @@ std::string GameSummary::Line() const {
                   level, won ? "won" : "lost", clock, finds, coins, stars);
     std::string line = buf;
     if (resumed) line += " resumed=yes before=" + std::to_string(findsBefore);
-    return line + (saved ? "" : " saved=no");
+    return line + (saved ? "" : later ? " saved=later" : " saved=no");
 }
 
 void AutoPlayer::Tap(Vec2 screen) {
@@ -95,17 +96,41 @@ void AutoPlayer::Report() {
     s.finds = gm->clickedCorrectObjectCount;
     s.coins = !s.won ? 0 : (gm->gameInfo->gameMode == GameMode::LevelMode ? 350 : gm->classicScore);
     s.stars = gm->starsEarned;
-    // The game's end has been written by now; a failed write since the last game means this
-    // result (or part of it) is not in the file, and a platform that is not keeping the file (a
-    // page whose browser refused IndexedDB, or whose store another tab owns) keeps nothing.
+    // The game's end has been written (or kept to be written later) by now: its own batch says
+    // whether the result is in the file, whatever earlier writes did; and a platform that is not
+    // keeping the file (a page whose browser refused IndexedDB, or whose store another tab owns)
+    // keeps nothing.
     const engine::Prefs& prefs = engine().prefs();
-    s.saved = prefs.IsPersistent() && prefs.FailedWrites() == failedWritesSeen && engine().ProgressKept();
-    failedWritesSeen = prefs.FailedWrites();
-    if (!s.saved) ++gamesUnsaved;
+    const bool kept = prefs.IsPersistent() && engine().ProgressKept();
+    s.saved = kept && gm->resultOutcome == ResultKeeper::Outcome::Saved;
+    s.later = gm->resultOutcome == ResultKeeper::Outcome::Kept;
+    if (!s.saved && !s.later) ++gamesUnsaved;
     s.resumed = gm->resumed;
     s.findsBefore = gm->findsBeforeResume;
     ++gamesFinished;
     if (onGameEnd) onGameEnd(s);
+}
+
+bool AutoPlayer::CountAction(int finds) {
+    if (finds != lastFinds) {
+        lastFinds = finds;
+        actionsWithoutFind = 0;
+    }
+    Manager* m = Manager::Instance();
+    GameManagerScript* gm = m ? m->GameManager.Get() : nullptr;
+    // A clock that counts down ends the game by itself (lost); only one that counts up never does.
+    if (!gm || !gm->timer || !gm->timer->isUpTimer) return true;
+    if (++actionsWithoutFind <= MAX_ACTIONS_WITHOUT_FIND) return true;
+    std::string game = "the game";
+    if (gm && gm->gameInfo) {
+        game = std::string(ModeName(gm->gameInfo->gameMode)) + " game";
+        if (gm->gameInfo->gameMode == GameMode::LevelMode) game = "level " + std::to_string(gm->gameInfo->levelID) + " game";
+        if (gm->timer) game += " at clock " + com::tarnwick::varrow::config::Config::FloatText(gm->timer->timeRemaining);
+    }
+    gaveUp = std::to_string(MAX_ACTIONS_WITHOUT_FIND) + " taps and pans in a row without a find (" + game + ", " +
+             std::to_string(finds) + " finds)";
+    engine().Quit();
+    return false;
 }
 
 bool AutoPlayer::HandlePopup() {
@@ -114,6 +139,7 @@ bool AutoPlayer::HandlePopup() {
         lastPopup.clear();
         return false;
     }
+    actionsWithoutFind = 0;  // the game's flow moved on (started, paused, ended)
     const std::string name = *controller->ActivePopup();
     if (name != lastPopup) {
         lastPopup = name;
@@ -200,6 +226,7 @@ void AutoPlayer::Play() {
             screen = screen + offset;
             break;
         }
+    if (!CountAction(gm->clickedCorrectObjectCount)) return;
     if (FreeOfUi(screen)) {
         unreachableTries = 0;
         const float spread = pinchRate > 0 && engine::Random::Value() < pinchRate ? engine::Random::Range(0.5f, 2.0f) : 0;
@@ -260,7 +287,7 @@ void AutoPlayer::Play() {
 }
 
 void AutoPlayer::Update() {
-    if (hold) return;
+    if (hold || !gaveUp.empty()) return;
     engine::Input& input = engine().input();
     if (pendingRelease) {
         input.ReleaseFinger(FINGER, releaseAt);

@@ -19,11 +19,13 @@ struct GameSummary {
     int finds = 0;
     int coins = 0;     // coins paid for the game
     int stars = 0;
-    bool saved = true; // false: the store is in memory or a write failed since the last game
+    bool saved = true; // false: the game's end is not in the store's file
+    bool later = false;  // not in the file yet: kept to be written later (" saved=later")
     bool resumed = false;  // the game continued a saved one
     int findsBefore = 0;   // finds the saved game had made
     // "game: mode=... stars=3", then " resumed=yes before=N" for a continued game, and
-    // " saved=no" at the end when the result did not reach the file.
+    // " saved=no" at the end when the result did not reach the file, " saved=later" when it is
+    // kept to be written at the next chance.
     std::string Line() const;
 };
 
@@ -46,6 +48,11 @@ public:
     std::function<void(const GameSummary&)> onGameEnd;
     int gamesFinished = 0;
     int gamesUnsaved = 0;            // finished games whose result did not reach the store's file
+    // A player that never finds (every tap a miss, a target out of reach) in a game whose clock
+    // counts up (classic) would play for ever: after this many taps and pans in a row without a
+    // find it gives up, says why here and ends the run. A countdown ends the game by itself.
+    static constexpr int MAX_ACTIONS_WITHOUT_FIND = 300;
+    std::string gaveUp;              // "" while playing; else why the player gave up
     // No finger of the player's is down (no tap or drag under way).
     bool Idle() const { return step == Step::Idle && !pendingRelease; }
 
@@ -60,6 +67,9 @@ private:
     void Play();
     void Report();
     bool FreeOfUi(engine::Vec2 screen) const;
+    // Counts one tap, pan or pinch on the field of a game with `finds`; false (the run ended) once
+    // the player gives up.
+    bool CountAction(int finds);
 
     float wait = 0;
     Step step = Step::Idle;
@@ -70,11 +80,12 @@ private:
     bool pendingRelease = false;
     engine::Vec2 releaseAt;
     bool reported = false;
-    int failedWritesSeen = 0;  // the store's failed writes when the last game was reported
     float popupSeen = 0;
     std::string lastPopup;
     bool continueAsked = false;
     const void* unreachable = nullptr;  // the copy the last pans tried to bring into view
+    int lastFinds = 0;                  // the game's finds when the count below began
+    int actionsWithoutFind = 0;         // taps and pans on the field since then (a popup resets it)
     int unreachableTries = 0;
 };
 

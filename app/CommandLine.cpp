@@ -38,6 +38,15 @@ std::string NonEmpty(const std::string& value, std::string& out) {
     return "";
 }
 
+// The store's file: a name SQLite is given as a file, so only an empty name or a folder's is
+// refused here.
+std::string StorePath(const std::string& value, std::string& out) {
+    if (value.empty()) return "'' names no file: give the store's file, or ':memory:' for a throwaway store";
+    if (value.back() == '/') return "'" + value + "' names a folder, not a store file (e.g. " + value + "prefs.sqlite)";
+    out = value;
+    return "";
+}
+
 constexpr int MAX_WINDOW_SIDE = 16384;
 
 const std::vector<Option>& Options() {
@@ -66,8 +75,9 @@ const std::vector<Option>& Options() {
          }},
         {"--screenshot", "FILE", "write a PNG of the last frame (in a window, F12 also writes it)",
          [](CommandLine& o, const std::string& v) { return NonEmpty(v, o.screenshot); }},
-        {"--prefs", "PATH", "the preference store's file (also VARROW_PREFS)",
-         [](CommandLine& o, const std::string& v) { return NonEmpty(v, o.prefs); }},
+        {"--prefs", "PATH", "the preference store's file (also VARROW_PREFS): a file name, never an SQLite URI; "
+                            "the one exception is ':memory:', a throwaway store whose games end saved=no with exit 0",
+         [](CommandLine& o, const std::string& v) { return StorePath(v, o.prefs); }},
         {"--assets", "DIR", "look for resources in DIR before the packaged assets",
          [](CommandLine& o, const std::string& v) {
              std::error_code ec;
@@ -92,7 +102,7 @@ const std::vector<Option>& Options() {
              o.windowHeight = h;
              return std::string();
          }},
-        {"--autoplay", nullptr, "let the built-in player play, through the real input path",
+        {"--autoplay", nullptr, "let the built-in player play a game (--mode, --level, --resume or --tour), through the real input path; in classic (a clock that counts up) it gives up, exit 1, after 300 taps and pans without a find",
          [](CommandLine& o, const std::string&) { o.autoplay = true; return std::string(); }},
         {"--mode", "MODE", "start a game directly: level, classic or timed",
          [](CommandLine& o, const std::string& v) {
@@ -100,16 +110,16 @@ const std::vector<Option>& Options() {
              o.mode = v;
              return std::string();
          }},
-        {"--level", "N", "start level N directly (level mode)",
+        {"--level", "N", "start level N directly (level mode; classic and timed have no levels)",
          [](CommandLine& o, const std::string& v) {
              int n = 0;
              std::string err = ParseNumber(v, 1, 100000, n);
              if (err.empty()) o.level = n;
              return err;
          }},
-        {"--resume", nullptr, "continue the game left in play in the store (exit 1 when there is none)",
+        {"--resume", nullptr, "continue the game left in play in the store (exit 1, and one line why, when there is none or it cannot be continued)",
          [](CommandLine& o, const std::string&) { o.resume = true; return std::string(); }},
-        {"--field-log", "FILE", "write the kinds and positions of each field built to FILE, one object a line",
+        {"--field-log", "FILE", "write the kinds and positions of each field built to FILE, one object a line (exit 1 when it cannot be written)",
          [](CommandLine& o, const std::string& v) { return NonEmpty(v, o.fieldLog); }},
         {"--trace", nullptr, "the built-in player prints a line before each tap: the finds so far and the clock",
          [](CommandLine& o, const std::string&) { o.trace = true; return std::string(); }},
@@ -174,6 +184,12 @@ std::string ParseCommandLine(const std::vector<std::string>& args, CommandLine& 
     if (out.assetsOnly && out.assets.empty()) return "--assets-only: needs --assets DIR";
     if (out.resume && (!out.mode.empty() || out.level || out.tour || !out.scene.empty()))
         return "--resume: continues the saved game; it takes no --mode, --level, --tour or --scene";
+    if (out.level && !out.mode.empty() && out.mode != "level")
+        return "--level: levels belong to --mode level; --mode " + out.mode + " has none";
+    // The player plays games; a scene given alone has none for it to play (the menu's buttons are
+    // the tour's to press).
+    if (out.autoplay && !out.scene.empty() && out.mode.empty() && !out.level && !out.resume && !out.tour)
+        return "--autoplay: the built-in player needs a game (--mode, --level, --resume or --tour), not --scene " + out.scene;
     return "";
 }
 

@@ -15,6 +15,7 @@
 #include "game/manager/Manager.h"
 #include "kit/util/XMLManager.h"
 #include "scenes/GameplayScene.h"
+#include "scenes/ObjectTemplates.h"
 
 namespace app {
 
@@ -42,6 +43,17 @@ std::string SettingsProblem(engine::Engine& engine) {
     }
     engine::Log::SetQuiet(wasQuiet);
     return problem;
+}
+
+// A field without objects never ends (nothing to find, no clock in classic): a run that may reach a
+// game (the menu, a game, the tour) stops at start, naming what is wrong with the object index.
+std::string ObjectsProblem(engine::Engine& engine, const GamePlan& plan) {
+    const bool mayPlay = plan.tour || plan.resume || !plan.mode.empty() || plan.scene == scenes::MENU_SCENE ||
+                         plan.scene == scenes::GAMEPLAY_SCENE;
+    if (!mayPlay) return "";
+    std::string problem;
+    if (!scenes::ObjectIds(engine, &problem).empty()) return "";
+    return std::string(scenes::OBJECT_INDEX) + ": " + problem + "; the game cannot start without objects";
 }
 
 // Ends the run a little after the last game, so its popup is on screen for a screenshot.
@@ -88,15 +100,33 @@ GamePlan PlanFromCommandLine(const CommandLine& cl, bool headless) {
     return plan;
 }
 
+std::string GameName(const GamePlan& plan) {
+    if (plan.resume) return "the saved game";
+    if (plan.mode == "level") return "the level " + std::to_string(plan.level) + " game";
+    if (!plan.mode.empty()) return "the " + plan.mode + " game";
+    return "the game";
+}
+
+std::string NoStoreToResume(const std::string& prefsPath) {
+    if (prefsPath.empty() || prefsPath == ":memory:") return "--resume: no saved game to continue (the store is in memory)";
+    std::error_code ec;
+    const auto status = std::filesystem::symlink_status(prefsPath, ec);
+    if (status.type() == std::filesystem::file_type::not_found)
+        return "--resume: no saved game to continue: there is no store at " + prefsPath;
+    return "";
+}
+
 std::string StartGame(engine::Engine& engine, const GamePlan& plan) {
     if (std::string problem = SettingsProblem(engine); !problem.empty()) return problem;
+    if (std::string problem = ObjectsProblem(engine, plan); !problem.empty()) return problem;
     if (plan.resume) {
         Manager* m = Manager::Instance();
         if (!m) return "the application manager could not be created";
         std::string why;
         std::optional<com::tarnwick::varrow::config::SavedGame> saved = m->SavedGameToOffer(&why);
-        if (!saved)
-            return "--resume: no saved game to continue in " + engine.prefs().Path() + (why.empty() ? "" : " (" + why + ")");
+        // One line: a record that cannot be continued is named with its reason, not also as none.
+        if (!saved && why.empty()) return "--resume: no saved game to continue in " + engine.prefs().Path();
+        if (!saved) return "--resume: the saved game in " + engine.prefs().Path() + " cannot be continued: " + why;
         try {
             m->ContinueSavedGame(*saved);
         } catch (const std::exception& e) {

@@ -30,6 +30,11 @@ struct GamePlan {
 };
 
 GamePlan PlanFromCommandLine(const CommandLine& cl, bool headless);
+// The plan's game for a line of the log: "the level 3 game", "the classic game", "the saved game".
+std::string GameName(const GamePlan& plan);
+// "--resume: no saved game ..." when there is no store at the path to look in (nothing is
+// created to find that out), else "".
+std::string NoStoreToResume(const std::string& prefsPath);
 // Creates the application manager, builds the game's settings and loads its scene, and adds the
 // player when asked. Returns "" or one line saying what is wrong (e.g. a level the data lacks).
 std::string StartGame(engine::Engine& engine, const GamePlan& plan);

@@ -12,6 +12,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/Camera.h"
 #include "engine/EventSystem.h"
+#include "game/gameplay/DragCamera.h"
 #include "game/gameplay/ObjectGenerator.h"
 #include "game/gameplay/ObjectScript.h"
 #include "game/manager/GameManagerScript.h"
@@ -79,6 +80,13 @@ bool Tour::TapMiss() {
     engine::Log::Error("Tour: no object to miss on screen");
     failed = true;
     return false;
+}
+
+void Tour::ResetZoom() {
+    using com::tarnwick::varrow::manager::Manager;
+    Manager* m = Manager::Instance();
+    if (auto* gm = m ? m->GameManager.Get() : nullptr)
+        gm->camera->SetZoom(1, {engine().ScreenWidth() * 0.5f, engine().ScreenHeight() * 0.5f});
 }
 
 engine::Task Tour::Keys(engine::Key key, int presses) {
@@ -204,8 +212,9 @@ engine::Task Tour::Run() {
     Tap("Levels");
     TOUR_AWAIT(Settle(0.8f));
     Shot("levels-tr");
-    // A first game in Turkish: its start popup and the first-play hint; left with the back key
-    // before touching the field, so the hint waits for the next game.
+    // A first game in Turkish: its start popup and the first-play hint, under which the clock
+    // waits; the first miss answers the hint and starts the clock, and misses run it out with a
+    // new player's 100 coins, which cannot buy the continue.
     player->hold = true;
     Tap("Level1");
     TOUR_AWAIT(WaitForScene("GameplayScene"));
@@ -214,8 +223,10 @@ engine::Task Tour::Run() {
     Tap("Play");
     TOUR_AWAIT(Settle(1.2f));
     Shot("first-play-hint-tr");
-    // Nobody touches the field, so the hint waits for the next game; the clock runs out with a
-    // new player's 100 coins, which cannot buy the continue.
+    for (int miss = 0; miss < 20 && !com::tarnwick::plinth::popup::PopupController::Instance()->IsPopupActive(); ++miss) {
+        TapMiss();
+        TOUR_AWAIT(Settle(0.3f));
+    }
     TOUR_AWAIT(WaitForPopup("LostPopup"));
     TOUR_AWAIT(Settle(1.0f));
     Shot("lost-100-coins-tr");
@@ -254,11 +265,10 @@ engine::Task Tour::Run() {
     TOUR_AWAIT(WaitForScene("GameplayScene"));
     TOUR_AWAIT(Settle(0.8f));
     Shot("level1-start");
-    // The first-play hint, then a deliberate miss (its mark and the clock's change), then the
-    // field zoomed to its limit with the + key, and back.
+    // A deliberate miss (its mark and the clock's change), then the field zoomed to its limit
+    // with the + key, and back.
     Tap("Play");
     TOUR_AWAIT(Settle(1.2f));
-    Shot("first-play-hint");
     TapMiss();
     TOUR_AWAIT(Settle(0.25f));
     Shot("miss-mark");
@@ -266,9 +276,17 @@ engine::Task Tour::Run() {
     TOUR_AWAIT(Keys(engine::Key::Plus, 5));
     TOUR_AWAIT(Settle(0.5f));
     Shot("zoomed");
-    TOUR_AWAIT(Keys(engine::Key::Minus, 5));
+    // Out with the - key as far as it goes: the whole field between the HUD's bars.
+    TOUR_AWAIT(Keys(engine::Key::Minus, 12));
+    TOUR_AWAIT(Settle(0.5f));
+    Shot("zoomed-out");
+    ResetZoom();
     TOUR_AWAIT(Settle(0.5f));
     Shot("level1-play");  // in play, before any find
+    // Extra time at 100 coins: refused, and the refusal shows whole at the window's edge.
+    Tap("ExtraTime");
+    TOUR_AWAIT(Settle(0.3f));
+    Shot("power-up-refused");
     // Misses (ten seconds each) until the clock runs out: the lost popup at 100 coins, then Retry.
     for (int miss = 0; miss < 20 && !com::tarnwick::plinth::popup::PopupController::Instance()->IsPopupActive(); ++miss) {
         TapMiss();
@@ -283,11 +301,34 @@ engine::Task Tour::Run() {
     TOUR_AWAIT(WaitForPopup("StartGamePopup"));
     player->hold = false;
     TOUR_AWAIT(WaitForGameEnd(1));
-    TOUR_AWAIT(Settle(1.0f));
+    // The first level won: its achievements' banners over the won popup.
+    TOUR_AWAIT(Settle(0.6f));
+    Shot("achievement-toast");
+    TOUR_AWAIT(Settle(0.4f));
     Shot("level1-end");
-    player->afterWin = "next";
-    TOUR_AWAIT(Settle(1.5f));
-    player->afterWin = "stay";
+    // Level 2 begun with seven misses (70 of its 145 seconds), so the won popup says which star
+    // was missed and by how much.
+    player->hold = true;
+    Tap("Next");
+    TOUR_AWAIT(Settle(0.5f));
+    TOUR_AWAIT(WaitForPopup("StartGamePopup"));
+    TOUR_AWAIT(WaitForNoAdvert());  // the third game's end may show one
+    player->hold = false;           // the player starts the game, and is held between gestures
+    {
+        engine::Until playing{[this] {
+            using com::tarnwick::varrow::manager::Manager;
+            auto* gm = Manager::Instance() ? Manager::Instance()->GameManager.Get() : nullptr;
+            return gm && gm->InPlay() && player->Idle();
+        }};
+        co_await playing;
+    }
+    player->hold = true;
+    TOUR_AWAIT(Settle(0.3f));
+    for (int miss = 0; miss < 7; ++miss) {
+        TapMiss();
+        TOUR_AWAIT(Settle(0.3f));
+    }
+    player->hold = false;
     TOUR_AWAIT(WaitForGameEnd(2));
     TOUR_AWAIT(Settle(1.0f));
     Shot("level2-end");
@@ -365,7 +406,7 @@ engine::Task Tour::Run() {
         TOUR_AWAIT(Settle(0.3f));
         Tap("Close");
         TOUR_AWAIT(Settle(0.6f));
-        resize(960, 540);
+        resize(1280, 720);
         TOUR_AWAIT(Settle(0.5f));
         Shot("landscape-menu-tr");
         Tap("Levels");
@@ -395,6 +436,87 @@ engine::Task Tour::Run() {
         Tap("Close");
         TOUR_AWAIT(Settle(0.6f));
     }
+    // The back key on every screen, each picture taken after the press: the map, settings and
+    // achievements closed, the menu's notice (a desktop quits at a second press), a level's start
+    // popup closed into play, play paused, the pause popup resumed, the lost and won popups left
+    // for the menu, and the continue popup put off.
+    const auto back = [this] { engine().input().PressBack(); };
+    TOUR_AWAIT(WaitForNoAdvert());
+    Tap("Levels");
+    TOUR_AWAIT(Settle(0.8f));
+    back();
+    TOUR_AWAIT(Settle(0.8f));
+    Shot("back-levels");
+    Tap("Settings");
+    TOUR_AWAIT(Settle(0.8f));
+    back();
+    TOUR_AWAIT(Settle(0.8f));
+    Shot("back-settings");
+    Tap("Achievements");
+    TOUR_AWAIT(Settle(0.8f));
+    back();
+    TOUR_AWAIT(Settle(0.8f));
+    Shot("back-achievements");
+    back();
+    TOUR_AWAIT(Settle(0.4f));
+    Shot("back-menu-notice");
+    TOUR_AWAIT(Settle(2.5f));  // the notice goes; the next press would only show it again
+    player->hold = true;
+    Tap("Levels");
+    TOUR_AWAIT(Settle(0.8f));
+    Tap("Level1");
+    TOUR_AWAIT(WaitForScene("GameplayScene"));
+    TOUR_AWAIT(Settle(0.8f));
+    back();
+    TOUR_AWAIT(Settle(1.0f));
+    Shot("back-start");
+    back();
+    TOUR_AWAIT(Settle(0.8f));
+    Shot("back-play");
+    back();
+    TOUR_AWAIT(Settle(0.8f));
+    Shot("back-pause");
+    for (int miss = 0; miss < 20 && !com::tarnwick::plinth::popup::PopupController::Instance()->IsPopupActive(); ++miss) {
+        TapMiss();
+        TOUR_AWAIT(Settle(0.3f));
+    }
+    TOUR_AWAIT(WaitForPopup("LostPopup"));
+    TOUR_AWAIT(Settle(1.0f));
+    back();
+    TOUR_AWAIT(WaitForScene("MenuScene"));
+    TOUR_AWAIT(WaitForNoAdvert());
+    Shot("back-lost");
+    Tap("Levels");
+    TOUR_AWAIT(Settle(0.8f));
+    Tap("Level1");
+    TOUR_AWAIT(WaitForScene("GameplayScene"));
+    player->afterWin = "stay";
+    player->hold = false;
+    TOUR_AWAIT(WaitForPopup("WonPopup"));
+    TOUR_AWAIT(Settle(1.0f));
+    back();
+    TOUR_AWAIT(WaitForScene("MenuScene"));
+    TOUR_AWAIT(WaitForNoAdvert());
+    Shot("back-won");
+    Tap("Classic");
+    TOUR_AWAIT(WaitForScene("GameplayScene"));
+    TOUR_AWAIT(Settle(2.0f));
+    {
+        engine::Until idle{[this] { return player->Idle(); }};
+        co_await idle;
+    }
+    player->hold = true;
+    engine().SetPaused(true);  // gone in the background: the menu offers the game next time
+    engine().SetPaused(false);
+    engine().LoadScene("MenuScene");
+    TOUR_AWAIT(WaitForScene("MenuScene"));
+    TOUR_AWAIT(WaitForPopup("ContinuePopup"));
+    TOUR_AWAIT(Settle(0.8f));
+    back();
+    TOUR_AWAIT(Settle(0.8f));
+    Shot("back-continue");
+    player->hold = false;
+
     Shot("menu-end");
     // The last picture is written once its frame has been drawn: wait for it before telling.
     engine::NextFrame drawn;

@@ -2,8 +2,8 @@
 // The autoplayer's tour: from the menu, opens and closes every popup (the achievements list
 // scrolled to its end), toggles the settings and the language, lets level 1 run out of time in
 // Turkish and loses it by misses in English with a new player's 100 coins, retries it to a win
-// and goes on to level 2 from the won popup, plays a classic and a timed game, and writes a
-// screenshot of each screen. The games themselves are played by
+// and goes on to level 2 from the won popup, plays a classic and a timed game, presses the back
+// key on every screen, and writes a screenshot of each screen. The games themselves are played by
 // the AutoPlayer; the tour drives the menu and decides what the won and lost popups lead to.
 #include <functional>
 #include <string>
@@ -42,6 +42,8 @@ private:
     engine::Task WaitForPopup(std::string popup);  // until it is open (the player may be held)
     engine::Task ScrollListToEnd();                // the open popup's list, by the mouse wheel
     engine::Task Keys(engine::Key key, int presses);
+    // Back to the scene's view (1x) about the screen's centre, as a new game starts.
+    void ResetZoom();
     bool Tap(const std::string& buttonName);
     // Taps a field object of a kind that is not the current target (a deliberate miss).
     bool TapMiss();

@@ -1,6 +1,8 @@
 // varrow: starts the game in a window, or headless where there is no display.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -20,12 +22,14 @@
 #include "engine/backend/App.h"
 #include "engine/backend/sdl/SdlPlatform.h"
 #include "engine/backend/sdl/StopSignal.h"
+#include "engine/PendingRecord.h"
 #include "engine/Prefs.h"
 #include "game/check/DataChecker.h"
 #include "game/check/AssetFileCheck.h"
 #include "game/check/TextLengthCheck.h"
 #include "game/config/SavedGame.h"
 #include "game/manager/GameManagerScript.h"
+#include "game/manager/Manager.h"
 #include "kit/util/LocalAdService.h"
 #include "scenes/Scenes.h"
 
@@ -94,6 +98,23 @@ void RegisterScenes(engine::Engine& engine) {
     scenes::RegisterAll(engine);
 }
 
+// A stored text on one line of --print-prefs: a NUL, a tab, a line break or another control
+// character (and the backslash) as an escape, so "coins\0x" never reads as a second "coins".
+std::string Printable(const std::string& text) {
+    std::string out;
+    for (const unsigned char c : text) {
+        if (c == '\\') out += "\\\\";
+        else if (c == '\t') out += "\\t";
+        else if (c == '\n') out += "\\n";
+        else if (c < 0x20 || c == 0x7f) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02x", c);
+            out += hex;
+        } else out += static_cast<char>(c);
+    }
+    return out;
+}
+
 // Prints the store read-only: nothing at the path is created, moved or changed. No store, or one
 // that cannot be read, is one line on stderr and exit 1.
 int PrintPrefs(const engine::EngineConfig& config) {
@@ -107,7 +128,7 @@ int PrintPrefs(const engine::EngineConfig& config) {
         const char* type = entry.type == engine::Prefs::Entry::Type::Int     ? "int"
                            : entry.type == engine::Prefs::Entry::Type::Float ? "float"
                                                                              : "string";
-        std::printf("%s\t%s\t%s\n", entry.key.c_str(), type, entry.text.c_str());
+        std::printf("%s\t%s\t%s\n", Printable(entry.key).c_str(), type, Printable(entry.text).c_str());
     }
     return 0;
 }
@@ -151,15 +172,22 @@ int main(int argc, char** argv) {
         com::tarnwick::plinth::util::LocalAdService::SetDefaultMode(mode);
     }
 
+    // A field log that could not be written fails the run: a caller reads the file afterwards.
+    auto fieldLogFailed = std::make_shared<bool>(false);
     if (!cl.fieldLog.empty()) {
         const std::string file = cl.fieldLog;
-        com::tarnwick::varrow::manager::GameManagerScript::SetFieldBuiltHook([file](const std::string& field) {
+        com::tarnwick::varrow::manager::GameManagerScript::SetFieldBuiltHook([file, fieldLogFailed](const std::string& field) {
+            int error = 0;
             if (std::FILE* f = std::fopen(file.c_str(), "w")) {
-                std::fwrite(field.data(), 1, field.size(), f);
-                std::fclose(f);
+                if (std::fwrite(field.data(), 1, field.size(), f) != field.size()) error = errno ? errno : EIO;
+                // A full device takes the write into the buffer and refuses it at the close.
+                if (std::fclose(f) != 0 && error == 0) error = errno ? errno : EIO;
             } else {
-                engine::Log::Error("varrow: --field-log: cannot write '" + file + "'");
+                error = errno;
             }
+            if (error == 0 || *fieldLogFailed) return;
+            *fieldLogFailed = true;
+            engine::Log::Error("varrow: --field-log: '" + file + "' cannot be written: " + std::strerror(error));
         });
     }
 
@@ -183,6 +211,12 @@ int main(int argc, char** argv) {
     bool storeNamed = false;
     config.prefsPath = PrefsPath(cl, config, storeNamed);
     if (cl.printPrefs) return PrintPrefs(config);
+    // A look for a saved game that finds no store creates none.
+    if (plan.resume)
+        if (std::string none = app::NoStoreToResume(config.prefsPath); !none.empty()) {
+            std::fprintf(stderr, "varrow: %s\n", none.c_str());
+            return 1;
+        }
     // The tour with no store named plays on one of its own: the player's progress is not its to
     // change. It outlives the engine, which closes the store first.
     std::optional<app::TourStore> tourStore;
@@ -242,6 +276,20 @@ int main(int argc, char** argv) {
                     std::fprintf(stderr, "varrow: the tour finished with errors (see above)\n");
                 runStatus = 1;
             }
+            if (auto* player = engine.FindObjectOfType<app::AutoPlayer>(true)) {
+                if (!player->gaveUp.empty()) {
+                    std::fprintf(stderr, "varrow: the built-in player gave up after %s\n", player->gaveUp.c_str());
+                    runStatus = 1;
+                } else if (plan.quitAfterGame && player->gamesFinished == 0) {
+                    // A game asked for and not played to its end is not a success, as for the tour.
+                    if (cl.frames && sdl.FramesRun() >= *cl.frames)
+                        std::fprintf(stderr, "varrow: %s was cut short by --frames %d before it ended\n", app::GameName(plan).c_str(), *cl.frames);
+                    else
+                        std::fprintf(stderr, "varrow: the run ended before %s did\n", app::GameName(plan).c_str());
+                    runStatus = 1;
+                }
+            }
+            if (*fieldLogFailed) runStatus = 1;
             if (auto* player = engine.FindObjectOfType<app::AutoPlayer>(true); player && player->gamesUnsaved > 0 && !throwawayStore) {
                 const engine::Prefs& prefs = engine.prefs();
                 const std::string where = prefs.InMemory()       ? " (the store is in memory)"
@@ -249,6 +297,24 @@ int main(int argc, char** argv) {
                                                                   : " to '" + prefs.Path() + "' (see above)";
                 std::fprintf(stderr, "varrow: %d game result(s) could not be saved%s\n", player->gamesUnsaved, where.c_str());
                 runStatus = 1;
+            }
+            // A result kept for later gets its last try of this run now; what is still not in the
+            // store is named, with where it waits (the next start writes it) or that it is lost.
+            if (auto* manager = engine.FindObjectOfType<com::tarnwick::varrow::manager::Manager>(true); manager && !throwawayStore) {
+                manager->Results().FinalTry();
+                for (const auto& held : manager->Results().Kept()) {
+                    const engine::PendingRecord pending(engine.prefs().Path());
+                    if (held.onDisk)
+                        std::fprintf(stderr, "varrow: the result of %s could not be saved in '%s' yet: it is kept in '%s' and saved at the next start\n",
+                                     held.result.Describe().c_str(), engine.prefs().Path().c_str(), pending.Path().c_str());
+                    else if (held.uncertain)
+                        std::fprintf(stderr, "varrow: the result of %s could not be saved for sure: the disk did not confirm its commit to '%s' (see above); it may or may not be there\n",
+                                     held.result.Describe().c_str(), engine.prefs().Path().c_str());
+                    else
+                        std::fprintf(stderr, "varrow: the result of %s could not be saved: every try failed (see above), and it is lost\n",
+                                     held.result.Describe().c_str());
+                    runStatus = 1;
+                }
             }
             if (sdl.Headless()) {
                 // Drawn and skipped frames apart: a frame equal to the last one costs almost nothing.

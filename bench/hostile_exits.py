@@ -22,7 +22,7 @@ rows = []
 
 def run(args, timeout=300, env=ENV, sig=None, wait_for=None, delay=1.0):
     """Runs varrow; with sig, sends it once the stdout line wait_for has come (or after delay s)."""
-    p = subprocess.Popen([VARROW] + args, stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=env, text=True)
+    p = subprocess.Popen([VARROW] + args, stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=env, text=True, errors="replace")
     early = ""
     if sig is not None:
         start = time.time()
@@ -45,8 +45,12 @@ def run(args, timeout=300, env=ENV, sig=None, wait_for=None, delay=1.0):
         return p.returncode, early + out, err, True
 
 
+HANG_AFTER = int(sys.argv[sys.argv.index("--hang-after") + 1]) if "--hang-after" in sys.argv else None
+
+
 def record(item, case, args, expect, must_say=None, env=ENV, sig=None, wait_for=None, timeout=300):
     """expect: the exit status that tells the truth; must_say: text the output must hold."""
+    timeout = min(timeout, HANG_AFTER) if HANG_AFTER else timeout
     t0 = time.time()
     rc, out, err, hung = run(args, timeout=timeout, env=env, sig=sig, wait_for=wait_for)
     secs = time.time() - t0
@@ -111,9 +115,152 @@ def store(path, **values):
     db.close()
 
 
+def saved_record(path):
+    """The game in play a stopped level-25 game left in the store at path."""
+    subprocess.run([VARROW, "--headless", "--autoplay", "--level", "25", "--miss-rate", "0.5", "--seed", "3", "--frames", "300", "--prefs", path],
+                   env=ENV, capture_output=True)
+    c = sqlite3.connect(path)
+    row = c.execute("SELECT value FROM prefs WHERE key='gameInPlay'").fetchone()
+    c.close()
+    return row[0] if row else ""
+
+
+def with_field(record, name, edit):
+    return ";".join(name + " " + edit(f[len(name) + 1:]) if f.startswith(name + " ") else f for f in record.split(";"))
+
+
+def put(path, key, value):
+    c = sqlite3.connect(path)
+    c.execute("INSERT OR REPLACE INTO prefs(key, type, value) VALUES (?, 'string', ?)", (key, value))
+    c.commit()
+    c.close()
+
+
+def data_and_command_line_cases(tmp, db):
+    """The second pass's data files, command line and saved game's edges (issue items 25.12-17, 24.20-23)."""
+    # 25.12 The object index.
+    for name, index in (("missing", None), ("empty", b""), ("binary", os.urandom(3000)), ("naming no picture", b"ghost\nphantom\n")):
+        for only in (False, True):
+            if index is None and not only:
+                continue  # the packaged index is found behind DIR then
+            folder = os.path.join(tmp, f"index-{name.replace(' ', '-')}-{int(only)}")
+            os.makedirs(os.path.join(folder, "Images/objects"))
+            if index is not None:
+                write(os.path.join(folder, "Images/objects/index.txt"), index)
+            args = ["--assets", folder]
+            if only:
+                for entry in os.listdir(ASSETS):
+                    if entry != "Images":
+                        os.symlink(os.path.join(ASSETS, entry), os.path.join(folder, entry))
+                for sub in ("backgrounds", "ui"):
+                    os.symlink(os.path.join(ASSETS, "Images", sub), os.path.join(folder, "Images", sub))
+                for f in os.listdir(os.path.join(ASSETS, "Images/objects")):
+                    if f.endswith(".png"):
+                        os.symlink(os.path.join(ASSETS, "Images/objects", f), os.path.join(folder, "Images/objects", f))
+                args.append("--assets-only")
+            label = f"object index {name}{' --assets-only' if only else ''}"
+            record("25.12", label + ", level game", ["--headless", "--autoplay", "--level", "1", "--prefs", db("ix.db")] + args, 1,
+                   "the game cannot start without objects", timeout=120)
+            record("25.12", label + ", --check-data", ["--check-data"] + args, 1, "Images/objects/index.txt: ", timeout=120)
+    # 25.13 Autoplay where there is no game.
+    for scene in ("MenuScene", "GameplayScene", "PrototypeScene", "PopupExampleScene"):
+        record("25.13", f"--scene {scene} --autoplay", ["--headless", "--scene", scene, "--autoplay", "--prefs", db("sc.db")], 2,
+               "--autoplay: the built-in player needs a game", timeout=60)
+    # 25.14 A player who never finds.
+    record("25.14", "--miss-rate 0.99999994, classic", ["--headless", "--autoplay", "--mode", "classic", "--miss-rate", "0.99999994", "--prefs", db("mr.db")], 1,
+           "the built-in player gave up after 300 taps and pans in a row without a find", timeout=300)
+    # 25.15 Cut short or unwritten, and silent.
+    record("25.15", "--frames 1 --level 1", ["--headless", "--autoplay", "--frames", "1", "--level", "1", "--prefs", db("fr.db")], 1, "cut short by --frames 1")
+    record("25.15", "--field-log /dev/full", ["--headless", "--autoplay", "--level", "1", "--field-log", "/dev/full", "--prefs", db("fl.db")], 1,
+           "--field-log: '/dev/full' cannot be written")
+    record("25.15", "--mode classic --level 3", ["--headless", "--autoplay", "--mode", "classic", "--level", "3"], 2, "levels belong to --mode level")
+    # 25.16 Stored texts printed raw.
+    hostile = db("hostile-lang.db")
+    store(hostile, language="x\n[error] Prefs: forged\x1b[2J\u202e")
+    t0 = time.time()
+    rc, out, err, hung = run(["--headless", "--scene", "MenuScene", "--frames", "5", "--prefs", hostile], timeout=min(60, HANG_AFTER or 60))
+    said = next((l for l in err.splitlines() if "the stored \"language\"" in l), "")
+    forged = "\x1b" in err or "\u202e" in err or any(l.startswith("[error] Prefs: forged") for l in err.splitlines())
+    verdict = "hang" if hung else "crash" if SANITIZER.search(err) else "ok" if rc == 0 and said and not forged else "wrong"
+    rows.append(("25.16", "stored language with a line break, fake log line, ANSI escape, RTL override", rc, f"{time.time() - t0:.1f}", verdict, said[:140]))
+    many = os.path.join(tmp, "many-long-texts")
+    body = "".join(f"<K{i}>" + "x" * 1100 + f"</K{i}>" for i in range(10_000))
+    text = open(os.path.join(ASSETS, "Language_en.xml"), encoding="utf-8").read()
+    # The 10,000 texts just inside the file's root element.
+    write(os.path.join(many, "Language_en.xml"), re.sub(r"(<[^?!][^>]*>)", lambda m: m.group(1) + body, text, count=1))
+    t0 = time.time()
+    rc, out, err, hung = run(["--headless", "--autoplay", "--level", "1", "--assets", many, "--prefs", db("many.db")], timeout=HANG_AFTER or 300)
+    cut = [l for l in err.splitlines() if "cut to 1024" in l]
+    verdict = "hang" if hung else "crash" if SANITIZER.search(err) else "ok" if rc == 0 and len(cut) == 1 and "and 9997 more" in cut[0] else "wrong"
+    rows.append(("25.16", "10,000 overlong language texts, level game", rc, f"{time.time() - t0:.1f}", verdict, (cut[0] if cut else "")[:140].replace("|", "/")))
+    # 25.17 Pictures inside the limit, memory outside it; sounds the game can't play.
+    if "--skip-big" in sys.argv:  # a build from before the fix takes gigabytes on it
+        rows.append(("25.17", "every object picture 4096 x 4096, level game", "", "", "skipped", "--skip-big"))
+    pics = os.path.join(tmp, "big-objects")
+    big = big_png(4096, 4096)
+    for f in os.listdir(os.path.join(ASSETS, "Images/objects")):
+        if f.endswith(".png"):
+            write(os.path.join(pics, "Images/objects", f), big)
+    t0 = time.time()
+    p = None if "--skip-big" in sys.argv else subprocess.Popen(["/usr/bin/time", "-f", "rss=%M", VARROW, "--headless", "--autoplay", "--level", "1", "--assets", pics, "--prefs", db("big.db")],
+                         stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=ENV, text=True, errors="replace")
+    if p:
+        try:
+            out, err = p.communicate(timeout=HANG_AFTER or 600)
+        except subprocess.TimeoutExpired:
+            p.kill()
+            out, err = p.communicate()
+        rss = int(re.search(r"rss=(\d+)", err).group(1)) // 1024 if re.search(r"rss=(\d+)", err) else -1
+        said = next((l for l in err.splitlines() if "kept scaled down" in l), "")
+        verdict = "crash" if SANITIZER.search(err) else "ok" if p.returncode == 0 and said and "game: mode=level" in out else "wrong"
+        rows.append(("25.17", f"every object picture 4096 x 4096, level game ({rss} MB resident under ASan)", p.returncode, f"{time.time() - t0:.1f}", verdict, said[:140]))
+    record("25.17", "every object picture 4096 x 4096, --check-data", ["--check-data", "--assets", pics], 1, "far larger than an object is drawn")
+    snd = os.path.join(tmp, "odd-sounds")
+    fmt = struct.pack("<HHIIHH", 1, 1, 44100, 88200, 2, 16)
+    write(os.path.join(snd, "sound/Button_18_Pack2.ogg"), b"RIFF" + struct.pack("<I", 36 + 8) + b"WAVEfmt " + struct.pack("<I", 16) + fmt + b"data" + struct.pack("<I", 8) + b"\0" * 8)
+    record("25.17", "--check-data: a WAV named .ogg", ["--check-data", "--assets", snd], 1, "wav data in a file named .ogg")
+    snd2 = os.path.join(tmp, "odd-sounds-2")
+    fmt255 = struct.pack("<HHIIHH", 1, 255, 44100, 88200 * 255, 2 * 255, 16)
+    write(os.path.join(snd2, "sound/Button_1_Pack2.wav"), b"RIFF" + struct.pack("<I", 36 + 8) + b"WAVEfmt " + struct.pack("<I", 16) + fmt255 + b"data" + struct.pack("<I", 8) + b"\0" * 8)
+    record("25.17", "--check-data: a sound claiming 255 channels", ["--check-data", "--assets", snd2], 1, "255 channels, more than the 8")
+
+    # 24.20-23 The saved game, at its edges (records made by hand from a real one).
+    gs = db("saved.db")
+    good = saved_record(gs)
+    edits = (
+        ("24.20", "record with another seed", lambda r: with_field(r, "seed", lambda v: str(int(v) ^ 1)), "describes another field"),
+        ("24.20", "record with another field", lambda r: with_field(r, "field", lambda v: v[:-1] + ("1" if v[-1] == "0" else "0")), "describes another field"),
+        ("24.20", "record with a target not on the field",
+         lambda r: with_field(with_field(with_field(r, "targets", lambda v: "ghost:1"), "left", lambda v: "1"), "which", lambda v: "0"), "not on the field"),
+        ("24.21", "damaged record", lambda r: with_field(r, "level", lambda v: "\n[error] fake"), "cannot be read (bad level '\\n[error] fake')"),
+        ("24.22", "record dated 25 h ahead", lambda r: with_field(r, "saved", lambda v: str(int(v) + 25 * 3600)), "is dated 25 hours ahead"),
+    )
+    for item, case, edit, why in edits:
+        put(gs, "gameInPlay", edit(good))
+        record(item, case + ", --resume", ["--headless", "--autoplay", "--resume", "--prefs", gs], 1, why)
+        c = sqlite3.connect(gs)
+        left = c.execute("SELECT COUNT(*) FROM prefs WHERE key='gameInPlay'").fetchone()[0]
+        c.close()
+        if left:
+            rows[-1] = rows[-1][:4] + ("wrong",) + (rows[-1][5] + " (the record is still there)",)
+    put(gs, "gameInPlay", with_field(good, "seed", lambda v: str(int(v) ^ 1)))
+    record("24.20", "record with another seed, menu", ["--headless", "--scene", "MenuScene", "--frames", "30", "--prefs", gs], 0, "describes another field")
+    empty = os.path.join(tmp, "nothing-here")
+    os.makedirs(empty)
+    for where in ("new.sqlite", "no/such/folder/new.sqlite"):
+        record("24.23", f"--resume with no store at {where}", ["--headless", "--autoplay", "--resume", "--prefs", os.path.join(empty, where)], 1, "there is no store at")
+        if os.listdir(empty):
+            rows[-1] = rows[-1][:4] + ("wrong",) + ("left behind: " + ", ".join(os.listdir(empty)),)
+
+
 def main():
     tmp = tempfile.mkdtemp(prefix="varrow-hostile-")
     db = lambda name: os.path.join(tmp, name)
+    if "--only-data" in sys.argv:
+        # Just the data files, command line and saved game's cases (a build from before them
+        # hangs on several: --hang-after S kills each after S seconds).
+        data_and_command_line_cases(tmp, db)
+        return table(True, "the data files', command line's and saved game's cases only")
     disk = os.path.join(tmp, "disk")
     os.makedirs(disk)
     mounted = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=1m", "tmpfs", disk], capture_output=True).returncode == 0
@@ -218,12 +365,18 @@ def main():
                  str(c.execute("SELECT value FROM prefs WHERE key='MoneyRewardAdDateTime'").fetchone()[0])))
     c.close()
 
+    data_and_command_line_cases(tmp, db)
+
     if mounted:
         subprocess.run(["umount", "-l", disk])
+    table(mounted)
+
+
+def table(mounted, only=""):
     counts = {v: sum(1 for r in rows if r[4] == v) for v in ("ok", "crash", "hang", "false-ok", "wrong")}
     print("# Hostile pass: honest exits and outside data\n")
     print(f"`bench/hostile_exits.py {os.path.relpath(VARROW)}` on {time.strftime('%Y-%m-%d')}, ASan build, headless (dummy SDL drivers)"
-          + ("" if mounted else "; tmpfs cases skipped (mount not permitted)") + ".\n")
+          + ("" if mounted else "; tmpfs cases skipped (mount not permitted)") + (f"; {only}" if only else "") + ".\n")
     print(f"**{len(rows)} cases: {counts['crash']} crashes, {counts['hang']} hangs, {counts['false-ok']} successes reported on failure, "
           f"{counts['wrong']} wrong exits or missing lines, {counts['ok']} ok.**\n")
     print("| item | case | exit | s | verdict | the line that says it |")

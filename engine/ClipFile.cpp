@@ -17,6 +17,10 @@ uint32_t Le32(const unsigned char* p) {
 
 ClipFile Problem(std::string what) { return ClipFile{0, std::move(what), false}; }
 
+ClipFile TooManyChannels(int channels) {
+    return Problem(std::to_string(channels) + " channels, more than the " + std::to_string(ClipFile::MAX_CHANNELS) + " any player takes");
+}
+
 ClipFile ReadWav(std::istream& in) {
     // Only the chunk headers are read: the length is the data chunk's declared size over the byte
     // rate, and a track's megabytes of samples are skipped over.
@@ -36,6 +40,7 @@ ClipFile ReadWav(std::istream& in) {
             if (size < sizeof fmt || !in.read(reinterpret_cast<char*>(fmt), sizeof fmt)) break;
             // Channels and sample rate: without either there is nothing a player could play.
             if (fmt[2] == 0 && fmt[3] == 0) return Problem("zero channels");
+            if (const int channels = fmt[2] | (fmt[3] << 8); channels > ClipFile::MAX_CHANNELS) return TooManyChannels(channels);
             if (Le32(fmt + 4) == 0) return Problem("zero sample rate");
             byteRate = Le32(fmt + 8);
             skip -= static_cast<std::streamoff>(sizeof fmt);
@@ -102,6 +107,7 @@ ClipFile ReadOgg(const unsigned char* data, size_t size) {
                 return Problem("not OGG Vorbis audio");
             if (Le32(packet + 7) != 0) return Problem("unknown Vorbis version");
             if (packet[11] == 0) return Problem("zero channels");
+            if (packet[11] > ClipFile::MAX_CHANNELS) return TooManyChannels(packet[11]);
             rate = Le32(packet + 12);
             if (rate == 0) return Problem("zero sample rate");
         }

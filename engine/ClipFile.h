@@ -17,6 +17,9 @@ struct ClipFile {
 
     bool Ok() const { return problem.empty(); }
 
+    // SDL converts at most 7.1 sound to the device's: a file of more channels cannot be played.
+    static constexpr int MAX_CHANNELS = 8;
+
     // Reads file (a path on disk). A missing or unreadable file reads as "cannot be read".
     static ClipFile Read(const std::string& file);
     // The same for the bytes of a file already in memory.

@@ -376,9 +376,10 @@ void Engine::Tick(float dt) {
         Component* c = components[i];
         if (c->started && c->IsActiveAndEnabled()) Guard(c, "LateUpdate", [c] { c->LateUpdate(); });
     }
+    sceneLoadedInFrame = false;
     EndOfFrame();
     inFrame = false;
-    if (renderer) renderer->Render(*this);
+    if (renderer && !sceneLoadedInFrame) renderer->Render(*this);
 }
 
 void Engine::EndOfFrame() {
@@ -386,6 +387,7 @@ void Engine::EndOfFrame() {
     while (!pendingScene.empty()) {
         const std::string name = std::exchange(pendingScene, {});
         ApplySceneLoad(name);
+        sceneLoadedInFrame = true;
     }
     std::erase_if(tasks, [](const TaskEntry& t) { return t.cancelled || t.task.Done(); });
 }

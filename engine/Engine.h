@@ -34,6 +34,9 @@ struct EngineConfig {
     std::string systemLanguage = "en";    // the device's language code
     int screenWidth = 540;                // pixels
     int screenHeight = 960;
+    // The app may close itself (a desktop window). A phone's or a page's app is closed by the
+    // system, never by the game. Set by the backend.
+    bool canQuit = false;
 };
 
 using SceneBuilder = std::function<void(Engine&)>;
@@ -86,7 +89,9 @@ public:
     void RegisterScene(const std::string& name, SceneBuilder builder);
     bool HasScene(const std::string& name) const;
     // Replaces the loaded scene at the end of the frame (at once outside a frame). An unknown name
-    // logs an error and changes nothing.
+    // logs an error and changes nothing. The frame that loads a scene is not drawn: the new
+    // scene's components have not started, so the screen keeps the frame before it until the
+    // next frame shows the new scene as its Start hooks set it up.
     void LoadScene(const std::string& name);
     const std::string& ActiveScene() const { return activeScene; }
     Event<const std::string&> sceneLoaded;  // after the new scene's creation hooks
@@ -120,6 +125,8 @@ public:
     bool Paused() const { return paused; }
     Event<bool> applicationPaused;
     void Quit() { quitRequested = true; }
+    bool CanQuit() const { return config.canQuit; }
+    void SetCanQuit(bool value) { config.canQuit = value; }
     bool QuitRequested() const { return quitRequested; }
 
     // --- screen, camera, platform -----------------------------------------------------------
@@ -196,6 +203,7 @@ private:
     std::vector<std::pair<const void*, std::function<void()>>> processResets;  // registration order
     std::string activeScene;
     std::string pendingScene;
+    bool sceneLoadedInFrame = false;  // the frame's end loaded a scene: the frame is not drawn
     bool inFrame = false;
     bool paused = false;
     bool platformKeepsStore = true;

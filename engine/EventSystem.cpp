@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/OrientationLayout.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/UiWalk.h"
 
@@ -45,6 +46,7 @@ EventSystem::~EventSystem() = default;
 void EventSystem::Register(Canvas* canvas) { AddOnce(canvases, canvas); }
 void EventSystem::Register(Button* button) { AddOnce(buttons, button); }
 void EventSystem::Register(LayoutGroup* group) { AddOnce(layoutGroups, group); }
+void EventSystem::Register(OrientationLayout* layout) { AddOnce(orientationLayouts, layout); }
 
 const std::vector<Canvas*>& EventSystem::CanvasesInDrawOrder() const {
     std::erase_if(canvases, [](const Ref<Canvas>& r) { return !r; });
@@ -61,6 +63,14 @@ const std::vector<Canvas*>& EventSystem::CanvasesInDrawOrder() const {
 }
 
 void EventSystem::UpdateLayout() {
+    // The screen's shape first: it places the groups themselves. A copy, as switching a group on
+    // registers it.
+    std::erase_if(orientationLayouts, [](const Ref<OrientationLayout>& r) { return !r; });
+    if (!orientationLayouts.empty()) {
+        orientationScratch.assign(orientationLayouts.begin(), orientationLayouts.end());
+        for (const Ref<OrientationLayout>& r : orientationScratch)
+            if (r && r->IsActiveAndEnabled()) r->Apply();
+    }
     std::erase_if(layoutGroups, [](const Ref<LayoutGroup>& r) { return !r; });
     if (layoutGroups.empty()) return;
     layoutScratch.clear();
@@ -157,13 +167,15 @@ void EventSystem::BeginDragIfFar(Pointer& p) {
     if (p.dragging) return;
     ScrollRect* s = p.drag.Get();
     if (!s || !s->IsActiveAndEnabled() || s->Dragging()) return;  // one finger drags a list at a time
-    if ((p.position - p.pressPosition).Length() < dragThreshold * engine.input().PixelsPerPoint()) return;
+    const Vec2 travel = p.position - p.pressPosition;
+    const float threshold = dragThreshold * engine.input().PixelsPerPoint();
+    if (travel.Length() < threshold) return;
     p.dragging = true;
     // The finger scrolls now: it no longer clicks, and the control it landed on was not chosen.
     if (Button* b = p.press.Get()) Deselect(&b->sceneObject());
     p.press = nullptr;
     p.inside = false;
-    s->BeginDrag(p.pressPosition);
+    s->BeginDrag(p.pressPosition + travel.Normalized() * threshold);
 }
 
 void EventSystem::PointerMove(Pointer& p) {

@@ -5,8 +5,10 @@
 //
 // Pointer rules: a finger that goes down presses the button found from the topmost element under
 // it upwards (its own object or an ancestor), and may drag the nearest ScrollRect found the same
-// way. Moving further than dragThreshold points (pixels at the input's PixelsPerPoint) starts the drag and cancels the press; coming up
-// over the same button clicks it. Every finger is handled on its own.
+// way. Moving as far as dragThreshold points (pixels at the input's PixelsPerPoint) starts the
+// drag and cancels the press; the list then follows from the point where the finger crossed the
+// threshold, so it starts without a jump. Coming up over the same button clicks it. Every finger
+// is handled on its own.
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -23,6 +25,7 @@ class Graphic;
 class Button;
 class ScrollRect;
 class LayoutGroup;
+class OrientationLayout;
 
 struct RaycastResult {
     // Valid until the end of the frame (destroyed objects are freed then).
@@ -51,7 +54,8 @@ public:
     // True when some element is under the point (RaycastAll would not be empty).
     bool IsPointerOverUI(Vec2 screenPoint) const;
 
-    // Pixels a finger must travel before it starts dragging a ScrollRect.
+    // How far a finger must travel before it starts dragging a ScrollRect (the game sets its
+    // tap threshold here).
     float dragThreshold = 10;  // points
 
     // The selected control (the last interactable button pressed); none after a press elsewhere.
@@ -66,7 +70,8 @@ public:
     // Process() to the ScrollRect under the point.
     void QueueScroll(Vec2 screenPoint, Vec2 delta);
 
-    // Re-applies every active layout group (deepest first). Process() and the draw list call it.
+    // Applies every active OrientationLayout, then re-applies every active layout group (deepest
+    // first). Process() and the draw list call it.
     void UpdateLayout();
 
     // What buttons ask to compute their state.
@@ -77,6 +82,7 @@ public:
     void Register(Canvas* canvas);
     void Register(Button* button);
     void Register(LayoutGroup* group);
+    void Register(OrientationLayout* layout);
     // The active root canvases in draw order (lowest sortingOrder first, ties by creation).
     // The vector is reused; valid until the next call.
     const std::vector<Canvas*>& CanvasesInDrawOrder() const;
@@ -110,6 +116,8 @@ private:
     mutable std::vector<Ref<Canvas>> canvases;  // pruned of destroyed ones when read
     std::vector<Ref<Button>> buttons;
     std::vector<Ref<LayoutGroup>> layoutGroups;
+    std::vector<Ref<OrientationLayout>> orientationLayouts;
+    std::vector<Ref<OrientationLayout>> orientationScratch;  // reused by UpdateLayout
     mutable std::vector<Canvas*> drawOrder;
     std::vector<Button*> buttonScratch;
     std::vector<std::pair<int, LayoutGroup*>> layoutScratch;

@@ -26,6 +26,14 @@ void Input::ReleaseFinger(int fingerId) {
 
 void Input::CancelFinger(int fingerId) { queue.push_back({Kind::Cancel, fingerId, {}}); }
 
+void Input::CancelRelease(int fingerId) {
+    for (auto it = queue.rbegin(); it != queue.rend(); ++it) {
+        if (it->fingerId != fingerId) continue;
+        if (it->kind == Kind::Release) it->kind = Kind::Cancel;
+        return;
+    }
+}
+
 void Input::CancelAll() {
     for (const Touch& t : current)
         if (t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled) CancelFinger(t.fingerId);

@@ -29,6 +29,10 @@ public:
     void ReleaseFinger(int fingerId, Vec2 position);
     void ReleaseFinger(int fingerId);  // at its last position
     void CancelFinger(int fingerId);
+    // The finger was taken over after its release was queued (the system reported the takeover
+    // as a lift first): a release not yet sampled becomes a cancel, so it never taps. Nothing
+    // when no release of it is waiting.
+    void CancelRelease(int fingerId);
     void CancelAll();  // e.g. the window lost focus
     void PressBack();  // the phone's back button / Escape
     void PressKey(Key key);

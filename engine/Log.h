@@ -21,6 +21,13 @@ public:
     static void Error(std::string_view text);
     static void Write(LogLevel level, std::string_view text);
 
+    // Outside text (a stored value, a name from a data file) as it goes into a log line: in single
+    // quotes, at most maxBytes of it (cut at a character, then "... (N bytes)"), with every
+    // control character, invisible or direction-changing character and broken UTF-8 byte written
+    // as an escape (\n, \x1B, \u202E), so the text can neither end the line, forge another one,
+    // drive the terminal nor reorder what follows it.
+    static std::string Quote(std::string_view text, size_t maxBytes = 64);
+
     // Messages below this level are not printed to stderr (they still reach the capture).
     static void SetPrintLevel(LogLevel level);
     static void SetQuiet(bool quiet);  // true: nothing goes to stderr

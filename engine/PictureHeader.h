@@ -12,6 +12,12 @@ public:
     // Larger than any picture the game ships or any screen it runs on needs; a picture above
     // it on either side is refused.
     static constexpr int MAX_SIDE = 4096;
+    // Eighty pictures each within MAX_SIDE still take gigabytes decoded. A picture first drawn
+    // at d pixels on its longer side is kept at most KeptSide(d) pixels on it (scaled down on
+    // load): room to zoom in, and never smaller than any picture the game ships.
+    static constexpr int KEEP_SIDE = 512;
+    static constexpr int DRAWN_HEADROOM = 4;
+    static constexpr int KeptSide(int drawn) { return drawn * DRAWN_HEADROOM > KEEP_SIDE ? drawn * DRAWN_HEADROOM : KEEP_SIDE; }
 
     int width = 0;   // pixels
     int height = 0;

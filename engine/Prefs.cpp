@@ -2,10 +2,12 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <cctype>
 #include <cerrno>
@@ -16,6 +18,7 @@
 #include <exception>
 #include <filesystem>
 #include <limits>
+#include <random>
 #include <system_error>
 
 #include "engine/Log.h"
@@ -28,11 +31,19 @@ namespace fs = std::filesystem;
 // The one table of a store. Never edit this text: the open check compares a file's schema with
 // it character for character, so a change needs a migration (and a new user_version).
 // The CHECK keeps every row readable by its type; PRAGMA integrity_check verifies it at open.
+#define VARROW_PREFS_ROW_RULE                                                                     \
+    "(type = 'int' AND typeof(value) = 'integer' AND value BETWEEN -2147483648 AND 2147483647)" \
+    " OR (type = 'float' AND typeof(value) = 'integer' AND value BETWEEN 0 AND 4294967295)"     \
+    " OR (type = 'string' AND typeof(value) = 'text')"
 constexpr const char* SCHEMA_SQL =
     "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value NOT NULL, "
-    "CHECK ((type = 'int' AND typeof(value) = 'integer' AND value BETWEEN -2147483648 AND 2147483647)"
-    " OR (type = 'float' AND typeof(value) = 'integer' AND value BETWEEN 0 AND 4294967295)"
-    " OR (type = 'string' AND typeof(value) = 'text'))) WITHOUT ROWID";
+    "CHECK (" VARROW_PREFS_ROW_RULE ")) WITHOUT ROWID";
+// Rows of our table that break its rule (a foreign or damaged writer's): moved to this side table
+// at open, so the player's other rows stay in use.
+constexpr const char* REJECTED_TABLE = "prefs_rejected";
+constexpr const char* BROKEN_ROWS =
+    "FROM prefs WHERE key IS NULL OR type IS NULL OR value IS NULL OR NOT coalesce((" VARROW_PREFS_ROW_RULE "), 0)";
+#undef VARROW_PREFS_ROW_RULE
 constexpr int SCHEMA_VERSION = 1;
 
 constexpr const char* TYPE_INT = "int";
@@ -84,18 +95,38 @@ std::string NotAStoreFile(const std::string& path) {
     return "not a regular file";
 }
 
+// The files SQLite and the store keep beside a store. Anything but a regular file at one of them
+// (a FIFO would block SQLite's open for ever, a folder would be misread) is refused before SQLite
+// opens the store; "" when all are absent or regular, else one phrase naming the first at fault.
+std::string SideFileProblem(const std::string& path) {
+    std::error_code ec;
+    std::vector<std::string> bases{path};
+    const fs::path real = fs::exists(path, ec) ? fs::canonical(path, ec) : fs::path();
+    if (!ec && !real.empty() && real.string() != path) bases.push_back(real.string());
+    for (const std::string& base : bases)
+        for (const char* suffix : {"-wal", "-shm", "-journal", ".lock"}) {
+            struct stat st {};
+            const std::string side = base + suffix;
+            if (::lstat(side.c_str(), &st) != 0) continue;
+            if (S_ISLNK(st.st_mode) && ::stat(side.c_str(), &st) != 0) continue;  // a dangling link makes nothing
+            if (!S_ISREG(st.st_mode)) return Quoted(side) + " is " + NotAStoreFile(side);
+        }
+    return {};
+}
+
 // An exclusive lock on "<path>.lock", held for the object's life: only one process at a time
 // opens the store, so only one ever judges it damaged and moves it aside. Where the lock file
 // cannot be made (a folder we may not write to) nothing there can be moved either, and the open
 // goes ahead without it. The file stays: removing it would let a waiter lock a deleted inode.
 class OpenLock {
 public:
-    explicit OpenLock(const std::string& path) {
-        fd = ::open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    explicit OpenLock(const std::string& path, int waitMs = LOCK_WAIT_MS) {
+        fd = ::open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
         if (fd < 0) return;
-        for (int waited = 0; waited < LOCK_WAIT_MS; waited += 10) {
+        for (int waited = 0;; waited += 10) {
             if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return;
             if (errno != EWOULDBLOCK && errno != EINTR) return;
+            if (waited >= waitMs) break;
             ::usleep(10000);
         }
         timedOut = true;
@@ -120,14 +151,38 @@ public:
         if (!dir.empty()) fs::remove_all(dir, ec);
     }
     bool Make() {
-        std::string pattern = (fs::temp_directory_path() / "varrow-store-XXXXXX").string();
+        std::error_code ec;
+        const fs::path temp = fs::temp_directory_path(ec);
+        if (ec) return false;
+        SweepStale(temp);
+        std::string pattern = (temp / ("varrow-store-" + std::to_string(::getpid()) + "-XXXXXX")).string();
         if (!::mkdtemp(pattern.data())) return false;
         dir = pattern;
         return true;
     }
+    // Removes the folder now (its files stay readable through the handles already open on them).
+    void Remove() {
+        std::error_code ec;
+        if (!dir.empty()) fs::remove_all(dir, ec);
+        dir.clear();
+    }
     const fs::path& Path() const { return dir; }
 
 private:
+    // A copy left by a reader that was killed before it could remove it: its process is gone.
+    static void SweepStale(const fs::path& temp) {
+        std::error_code ec;
+        for (fs::directory_iterator it(temp, ec), end; !ec && it != end; it.increment(ec)) {
+            const std::string name = it->path().filename().string();
+            constexpr std::string_view PREFIX = "varrow-store-";
+            if (name.rfind(PREFIX, 0) != 0) continue;
+            const long pid = std::strtol(name.c_str() + PREFIX.size(), nullptr, 10);
+            if (pid <= 0 || (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)) {
+                std::error_code removeError;
+                if (pid > 0) fs::remove_all(it->path(), removeError);
+            }
+        }
+    }
     fs::path dir;
 };
 
@@ -168,6 +223,10 @@ sqlite3* OpenForReading(const std::string& path, TempFolder& temp, std::string& 
         return nullptr;
     }
     std::string uri;
+    if (const std::string side = SideFileProblem(real.string()); !side.empty()) {
+        error = side + ", not a store's side file";
+        return nullptr;
+    }
     if (!Exists(real.string() + "-wal")) {
         uri = FileUri(real) + "?mode=ro&immutable=1";
     } else {
@@ -275,7 +334,14 @@ std::string Exec(sqlite3* db, const char* sql) {
 
 // Runs the full integrity check on db; problem gets the first line that is not "ok". Returns
 // the step's final code (SQLITE_DONE when the check ran to its end).
-int IntegrityCheck(sqlite3* db, std::string& problem) {
+// A line of the integrity check about a row that breaks its table's rules (its CHECK or NOT
+// NULL), not about the file's structure: such a row is set aside, the file is not damaged.
+bool IsRowRuleLine(const std::string& line) {
+    return line.rfind("CHECK constraint failed in ", 0) == 0 || line.rfind("NULL value in ", 0) == 0;
+}
+
+int IntegrityCheck(sqlite3* db, std::string& problem, bool* onlyRowRules = nullptr) {
+    if (onlyRowRules) *onlyRowRules = true;
     sqlite3_stmt* check = nullptr;
     int rc = sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &check, nullptr);
     if (rc != SQLITE_OK) {
@@ -284,10 +350,36 @@ int IntegrityCheck(sqlite3* db, std::string& problem) {
     }
     while ((rc = sqlite3_step(check)) == SQLITE_ROW) {
         const std::string line = ColumnString(check, 0);
-        if (line != "ok" && problem.empty()) problem = line;
+        if (line != "ok" && onlyRowRules && !IsRowRuleLine(line)) *onlyRowRules = false;
+        if (line != "ok" && problem.empty()) {
+            problem = line;  // on one log line: SQLite's own text may hold line breaks
+            std::replace(problem.begin(), problem.end(), '\n', ' ');
+        }
     }
     sqlite3_finalize(check);
     return rc;
+}
+
+// The SQLite result code a line of the integrity check names ("... error code=8458"), or 0.
+int IntegrityErrorCode(const std::string& line) {
+    const std::string marker = "error code=";
+    const auto at = line.find(marker);
+    if (at == std::string::npos) return 0;
+    int code = 0;
+    const char* begin = line.data() + at + marker.size();
+    const auto [end, ec] = std::from_chars(begin, line.data() + line.size(), code);
+    return ec == std::errc() && end != begin ? code : 0;
+}
+
+// The store's id as its file holds it, read from the header bytes themselves (before SQLite
+// applies a log over them); 0 when the file has none or cannot be read.
+uint32_t HeaderStoreId(const std::string& file) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return 0;
+    unsigned char bytes[4] = {};
+    const bool read = ::pread(fd, bytes, sizeof bytes, 68) == static_cast<ssize_t>(sizeof bytes);
+    ::close(fd);
+    return read ? (uint32_t{bytes[0]} << 24) | (uint32_t{bytes[1]} << 16) | (uint32_t{bytes[2]} << 8) | bytes[3] : 0;
 }
 
 // Renames the store at path, with its -wal and -shm files, to the first free
@@ -324,7 +416,12 @@ Prefs::Prefs(std::string path_, Durability durability_) : path(std::move(path_))
 
 Prefs::Prefs(std::string path_, ReadOnlyTag) : path(std::move(path_)), durability(Durability::Process) {}
 
-Prefs::~Prefs() = default;
+// A clean close folds the log into the file and empties it: a store at rest has no log beside it,
+// so a log found there at the next open is a killed game's (or a stranger's).
+Prefs::~Prefs() {
+    if (db && !inMemory && !readOnly && batchDepth == 0)
+        sqlite3_wal_checkpoint_v2(db.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+}
 
 std::unique_ptr<Prefs> Prefs::OpenReadOnly(const std::string& path, std::string& error) {
     error.clear();
@@ -367,8 +464,17 @@ void Prefs::OpenWithRecovery() {
         return;
     }
     const std::string where = Quoted(path);
+    if (path.back() == '/') {
+        UseMemory("Prefs: " + where + " names a folder, not a store file; nothing is made there", false);
+        return;
+    }
     if (const std::string what = NotAStoreFile(path); !what.empty()) {
         UseMemory("Prefs: " + where + " is " + what + ", not a store file; it is left alone", false);
+        return;
+    }
+    if (const std::string side = SideFileProblem(path); !side.empty()) {
+        UseMemory("Prefs: cannot use store " + where + ": " + side + ", not a store's side file; both are left alone",
+                  false);
         return;
     }
 
@@ -376,7 +482,7 @@ void Prefs::OpenWithRecovery() {
     if (lock.TimedOut()) {
         UseMemory("Prefs: store " + where + " stayed locked by another process for " +
                       std::to_string(LOCK_WAIT_MS / 1000) + " s; the file is left as it is",
-                  true);
+                  true, /*retryLater=*/true);
         return;
     }
     auto remember = [this] {
@@ -396,7 +502,26 @@ void Prefs::OpenWithRecovery() {
         if (!hadShm && !Exists(real + "-wal")) fs::remove(real + "-shm", ec);
     };
 
-    const Outcome found = Open(path);
+    Outcome found = Open(path);
+    if (found.verdict == Verdict::ForeignLog) {
+        // Another store's log would be replayed over this one's pages: it is moved aside, never
+        // applied, and the store opens as it is in its file.
+        Close(/*keepWal=*/true);
+        std::string aside;
+        for (int n = 1; n < 1000 && aside.empty(); ++n)
+            if (const std::string candidate = real + "-wal.foreign-" + std::to_string(n); !Exists(candidate)) aside = candidate;
+        fs::rename(real + "-wal", aside, ec);
+        if (ec) {
+            UseMemory("Prefs: the log beside store " + where + " " + found.reason + ", and it cannot be moved aside (" +
+                          ec.message() + "); the files are left as they are",
+                      false);
+            return;
+        }
+        fs::remove(real + "-shm", ec);  // its index describes the foreign log
+        Log::Error("Prefs: the log beside store " + where + " " + found.reason + "; it is moved aside to " + Quoted(aside) +
+                   " and not applied");
+        found = Open(path);
+    }
     switch (found.verdict) {
         case Verdict::Ok:
             remember();
@@ -407,8 +532,10 @@ void Prefs::OpenWithRecovery() {
             UseMemory("Prefs: store " + where + " " + found.reason + "; it is never written by this version", true);
             return;
         case Verdict::Transient:
+        case Verdict::ForeignLog:
             tidy();
-            UseMemory("Prefs: cannot use store " + where + " (" + found.reason + "); the file is left as it is", true);
+            UseMemory("Prefs: cannot use store " + where + " (" + found.reason + "); the file is left as it is", true,
+                      /*retryLater=*/true);
             return;
         case Verdict::Damaged:
             break;
@@ -440,8 +567,27 @@ void Prefs::OpenWithRecovery() {
     Log::Error(bad + "; moved it aside to " + Quoted(aside) + " and started an empty store");
 }
 
-void Prefs::UseMemory(const std::string& line, bool copyFile) {
+void Prefs::UseMemory(const std::string& line, bool copyFile, bool retryLater) {
     inMemory = true;
+    retryFile = retryLater;
+    writesUntilRetry = retryGap = 1;
+    dirtyAll = false;
+    dirtyKeys.clear();
+    if (retryLater) {
+        const std::string again = ", nothing will be saved until the file can be written (it is tried again at the next write)";
+        std::string copyError;
+        if (copyFile && Exists(path) && CopyFileIntoMemory(copyError)) {
+            Log::Error(line + "; playing on with its content read into memory" + again);
+            return;
+        }
+        Close(/*keepWal=*/true);
+        const Outcome memory = Open(":memory:");
+        std::string tail = "; playing on in memory" + again;
+        if (!copyError.empty()) tail = "; its content cannot be read either (" + copyError + ")" + tail;
+        if (memory.verdict != Verdict::Ok) tail += " (in-memory store failed too: " + memory.reason + ")";
+        Log::Error(line + tail);
+        return;
+    }
     std::string copyError;
     if (copyFile && Exists(path) && CopyFileIntoMemory(copyError)) {
         Log::Error(line + "; playing on with its content read into memory, nothing will be saved");
@@ -455,16 +601,141 @@ void Prefs::UseMemory(const std::string& line, bool copyFile) {
     Log::Error(line + tail);
 }
 
+void Prefs::Dirty(const std::string& key) {
+    if (retryFile && std::find(dirtyKeys.begin(), dirtyKeys.end(), key) == dirtyKeys.end()) dirtyKeys.push_back(key);
+}
+
+// The store is in memory because its file could not be used a moment ago (an I/O error, a full
+// disk, a lock). The file is tried again: on every call with now (a synced batch, which a game's
+// end is), else on the next write and then on writes further and further apart (up to every
+// 64th) while it keeps failing, so a file that stays unusable costs next to nothing. When the
+// file opens, the values changed in memory since the fallback are written to it in one commit
+// and the store goes on with the file; otherwise the memory store goes on exactly as it was.
+bool Prefs::RetryTheFile(bool now) {
+    if (!retryFile || batchDepth > 0 || !db) return false;
+    if (!now && --writesUntilRetry > 0) return false;
+    retryGap = std::min(retryGap * 2, 64);
+    writesUntilRetry = retryGap;
+    if (!NotAStoreFile(path).empty() || !SideFileProblem(path).empty()) return false;
+
+    // What memory holds now: the whole store (put back if the file still fails) and the values
+    // of the keys changed meanwhile (written to the file if it opens).
+    sqlite3_int64 size = 0;
+    unsigned char* image = sqlite3_serialize(db.get(), "main", &size, 0);
+    if (!image) return false;
+    struct Saved {
+        std::string key;
+        std::string type;
+        sqlite3_value* value = nullptr;
+    };
+    std::vector<Saved> changed;
+    auto freeChanged = [&changed] {
+        for (Saved& c : changed) sqlite3_value_free(c.value);
+        changed.clear();
+    };
+    {
+        sqlite3_stmt* raw = nullptr;
+        const char* sql = dirtyAll ? "SELECT key, type, value FROM prefs" : "SELECT key, type, value FROM prefs WHERE key = ?1";
+        sqlite3_prepare_v2(db.get(), sql, -1, &raw, nullptr);
+        Statement select(raw);
+        const std::vector<std::string> all{""};
+        for (const std::string& key : dirtyAll ? all : dirtyKeys) {
+            if (!raw) break;
+            if (!dirtyAll) BindText(raw, 1, key);
+            bool found = false;
+            while (sqlite3_step(raw) == SQLITE_ROW) {
+                found = true;
+                changed.push_back({ColumnString(raw, 0), ColumnString(raw, 1), sqlite3_value_dup(sqlite3_column_value(raw, 2))});
+            }
+            if (!found && !dirtyAll) changed.push_back({key, "", nullptr});  // deleted in memory
+            sqlite3_reset(raw);
+        }
+    }
+
+    Close(/*keepWal=*/true);
+    bool opened = false;
+    {
+        OpenLock lock(path, /*waitMs=*/0);
+        std::error_code ec;
+        const std::string real = fs::exists(path, ec) ? fs::canonical(path, ec).string() : path;
+        const bool hadWal = Exists(real + "-wal");
+        const bool hadShm = Exists(real + "-shm");
+        if (!lock.TimedOut() && Open(path).verdict == Verdict::Ok) {
+            std::string error = Exec(db.get(), "BEGIN IMMEDIATE");
+            if (error.empty() && dirtyAll) error = Exec(db.get(), "DELETE FROM prefs");
+            sqlite3_stmt* raw = nullptr;
+            if (error.empty() &&
+                sqlite3_prepare_v2(db.get(), "INSERT OR REPLACE INTO prefs(key, type, value) VALUES (?1, ?2, ?3)", -1,
+                                   &raw, nullptr) != SQLITE_OK)
+                error = sqlite3_errmsg(db.get());
+            Statement upsert(raw);
+            for (const Saved& c : changed) {
+                if (!error.empty()) break;
+                if (!c.value) {
+                    BindText(deleteStmt.get(), 1, c.key);
+                    if (sqlite3_step(deleteStmt.get()) != SQLITE_DONE) error = sqlite3_errmsg(db.get());
+                    sqlite3_reset(deleteStmt.get());
+                    continue;
+                }
+                BindText(raw, 1, c.key);
+                BindText(raw, 2, c.type);
+                sqlite3_bind_value(raw, 3, c.value);
+                if (sqlite3_step(raw) != SQLITE_DONE) error = sqlite3_errmsg(db.get());
+                sqlite3_reset(raw);
+            }
+            upsert.reset();
+            if (error.empty()) error = Exec(db.get(), "COMMIT");
+            if (!error.empty() && !sqlite3_get_autocommit(db.get())) Exec(db.get(), "ROLLBACK");
+            opened = error.empty();
+        }
+        if (!opened) {
+            Close(/*keepWal=*/true);
+            if (!hadWal && fs::file_size(real + "-wal", ec) == 0 && !ec) fs::remove(real + "-wal", ec);
+            if (!hadShm && !Exists(real + "-wal")) fs::remove(real + "-shm", ec);
+        }
+    }
+    freeChanged();
+    if (opened) {
+        sqlite3_free(image);
+        struct stat st {};
+        if (::stat(path.c_str(), &st) == 0)
+            identity = {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+        const size_t count = dirtyAll ? 0 : dirtyKeys.size();
+        inMemory = false;
+        retryFile = false;
+        dirtyAll = false;
+        dirtyKeys.clear();
+        Log::Warning("Prefs: store " + Quoted(path) + " can be used again" +
+                     (count > 0 ? "; the " + std::to_string(count) + " value(s) changed meanwhile are written to it" : ""));
+        return true;
+    }
+    // Back to the memory store as it was.
+    if (Open(":memory:").verdict != Verdict::Ok ||
+        sqlite3_deserialize(db.get(), "main", image, size, size, SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_RESIZEABLE) !=
+            SQLITE_OK ||
+        PrepareStatements().verdict != Verdict::Ok)
+        Log::Error("Prefs: the in-memory store of " + Quoted(path) + " could not be kept while its file was tried again");
+    return false;
+}
+
 // The rows of the file's table that this version can read, copied into a fresh in-memory store
 // with our own schema, so the game can play on (and write, in memory) whatever the file's schema.
 bool Prefs::CopyFileIntoMemory(std::string& error) {
     TempFolder temp;
     std::unique_ptr<sqlite3, DbClose> file(OpenForReading(path, temp, error));
     if (!file) return false;
+    // Everything below is read in one read transaction, which keeps the copy's files open: they
+    // are removed at once, so a reader killed from here on leaves no copy of the store behind.
+    if (!temp.Path().empty() && Exec(file.get(), "BEGIN; SELECT count(*) FROM sqlite_schema").empty()) temp.Remove();
     std::string problem;
-    int rc = IntegrityCheck(file.get(), problem);
+    bool onlyRowRules = false;
+    int rc = IntegrityCheck(file.get(), problem, &onlyRowRules);
+    if (rc == SQLITE_DONE && onlyRowRules) problem.clear();  // such rows are left out below
     if (rc != SQLITE_DONE || !problem.empty()) {
-        error = rc != SQLITE_DONE ? sqlite3_errmsg(file.get()) : "integrity check: " + problem;
+        error = rc != SQLITE_DONE ? sqlite3_errmsg(file.get())
+                : IntegrityErrorCode(problem) != 0 && IsTransient(IntegrityErrorCode(problem))
+                    ? "an I/O error while checking it: " + problem
+                    : "integrity check: " + problem;
         return false;
     }
     sqlite3_stmt* raw = nullptr;
@@ -519,6 +790,9 @@ Prefs::Outcome Prefs::Failure(int rc) const {
 }
 
 Prefs::Outcome Prefs::Open(const std::string& file) {
+    brokenRows = false;
+    storeId = 0;
+    const uint32_t headerId = file == ":memory:" ? 0 : HeaderStoreId(file);
     Outcome step = Connect(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     if (step.verdict != Verdict::Ok) return step;
     if (sqlite3_db_readonly(db.get(), "main") == 1) return {Verdict::Transient, "the file is read-only"};
@@ -529,6 +803,7 @@ Prefs::Outcome Prefs::Open(const std::string& file) {
     if (sqlite3_db_readonly(db.get(), "main") == 1)
         return {Verdict::Damaged, "its header names an unknown file format version, which SQLite only reads"};
     if ((step = CheckOrCreateSchema()).verdict != Verdict::Ok) return step;
+    if ((step = CheckStoreId(headerId)).verdict != Verdict::Ok) return step;
     if ((step = UseWal(file)).verdict != Verdict::Ok) return step;
     if ((step = PrepareStatements()).verdict != Verdict::Ok) return step;
     MendTextKeys();
@@ -537,7 +812,18 @@ Prefs::Outcome Prefs::Open(const std::string& file) {
 
 Prefs::Outcome Prefs::Connect(const std::string& file, int flags) {
     sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(file.c_str(), &raw, flags, nullptr);
+    // A path is a file name: opened through the file URI SQLite makes of it, so that a name like
+    // "file::memory:" or "x.db?mode=memory" (which a build with URIs on would read as a URI) is
+    // just the file of that name.
+    std::string name = file;
+    if (file != ":memory:") {
+        std::error_code ec;
+        const fs::path absolute = fs::absolute(file, ec);
+        if (ec) return {Verdict::Transient, "cannot make its path absolute: " + ec.message()};
+        name = FileUri(absolute);
+        flags |= SQLITE_OPEN_URI;
+    }
+    const int rc = sqlite3_open_v2(name.c_str(), &raw, flags, nullptr);
     db.reset(raw);
     if (!raw) return {Verdict::Transient, "out of memory"};
     if (rc != SQLITE_OK) return Failure(rc);
@@ -550,10 +836,19 @@ Prefs::Outcome Prefs::Connect(const std::string& file, int flags) {
 // then miss a key that is there. Both take about 0.3 ms on a store of 500 keys.
 Prefs::Outcome Prefs::CheckIntegrity() {
     std::string problem;
-    const int rc = IntegrityCheck(db.get(), problem);
+    bool onlyRowRules = false;
+    const int rc = IntegrityCheck(db.get(), problem, &onlyRowRules);
     if (rc != SQLITE_DONE) return Failure(rc);
-    if (!problem.empty()) return {Verdict::Damaged, "integrity check: " + problem};
-    return {};
+    if (problem.empty()) return {};
+    if (onlyRowRules) {
+        brokenRows = true;  // set aside once the table is known to be ours
+        return {};
+    }
+    // A page the check could not read says nothing about the file: "unable to get the page.
+    // error code=8458" is an I/O error (a short read), not damage.
+    if (const int code = IntegrityErrorCode(problem); code != 0 && IsTransient(code))
+        return {Verdict::Transient, "an I/O error while checking it: " + problem};
+    return {Verdict::Damaged, "integrity check: " + problem};
 }
 
 // A fresh file gets the schema. Otherwise our table must be there, exactly, at our version;
@@ -562,17 +857,18 @@ Prefs::Outcome Prefs::CheckIntegrity() {
 Prefs::Outcome Prefs::CheckOrCreateSchema() {
     sqlite3* handle = db.get();
     sqlite3_stmt* raw = nullptr;
-    int rc = sqlite3_prepare_v2(handle, "SELECT type, name, sql FROM sqlite_schema", -1, &raw, nullptr);
+    int rc = sqlite3_prepare_v2(handle, "SELECT type, name, sql, tbl_name FROM sqlite_schema", -1, &raw, nullptr);
     Statement objects(raw);
     if (rc != SQLITE_OK) return Failure(rc);
     int count = 0;
     bool ours = false;
-    bool triggers = false;  // would run on our writes
+    std::vector<std::string> triggers;  // on our table: they would run on our writes
     while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
         ++count;
         const std::string type = ColumnString(raw, 0);
         if (type == "table" && ColumnString(raw, 1) == "prefs") ours = ColumnString(raw, 2) == SCHEMA_SQL;
-        if (type == "trigger") triggers = true;
+        // A trigger on another table never runs on ours: like the table, it is left alone.
+        if (type == "trigger" && ColumnString(raw, 3) == "prefs") triggers.push_back(ColumnString(raw, 1));
     }
     if (rc != SQLITE_DONE) return Failure(rc);
     objects.reset();
@@ -599,8 +895,87 @@ Prefs::Outcome Prefs::CheckOrCreateSchema() {
         return {Verdict::Newer, "was written by a newer version of the game (store version " +
                                     std::to_string(userVersion) + ", this version knows " +
                                     std::to_string(SCHEMA_VERSION) + ")"};
-    if (!ours || triggers || userVersion != SCHEMA_VERSION)
-        return {Verdict::Damaged, "not a preference store: unexpected schema"};
+    if (!ours || userVersion != SCHEMA_VERSION) return {Verdict::Damaged, "not a preference store: unexpected schema"};
+    return Salvage(triggers);
+}
+
+// Each store carries a random id of its own in its header (SQLite's application_id), written into
+// the log again with every synced batch. SQLite cannot tell another store's log from its own
+// when the page sizes match: a log whose header page carries another id than the file's header
+// belongs to another store (a backup restored beside a killed game's log) and is never applied.
+// A store without an id (made before ids were kept) gets one.
+Prefs::Outcome Prefs::CheckStoreId(uint32_t headerId) {
+    sqlite3_stmt* raw = nullptr;
+    int rc = sqlite3_prepare_v2(db.get(), "PRAGMA application_id", -1, &raw, nullptr);
+    Statement query(raw);
+    if (rc != SQLITE_OK) return Failure(rc);
+    if ((rc = sqlite3_step(raw)) != SQLITE_ROW) return Failure(rc);
+    const auto seen = static_cast<uint32_t>(sqlite3_column_int64(raw, 0));
+    query.reset();
+    if (headerId != 0 && seen != headerId)
+        return {Verdict::ForeignLog, "belongs to another store (its id " + std::to_string(static_cast<int32_t>(seen)) +
+                                         ", the store's " + std::to_string(static_cast<int32_t>(headerId)) + ")"};
+    storeId = seen;
+    if (storeId != 0 || sqlite3_db_readonly(db.get(), "main") == 1) return {};
+    std::random_device device;
+    uint32_t id = 0;
+    while (id == 0) id = device();
+    const std::string set = "PRAGMA application_id = " + std::to_string(static_cast<int32_t>(id));
+    if (const std::string error = Exec(db.get(), set.c_str()); !error.empty()) {
+        Outcome failed = Failure(sqlite3_extended_errcode(db.get()));
+        failed.reason = "cannot give it an id: " + error;
+        return failed;
+    }
+    storeId = id;
+    return {};
+}
+
+// What a foreign writer added to our table is taken out of it, and the player's rows stay: its
+// triggers are dropped, its rows that break the table's rule are moved to a side table. Each is
+// one line. A failure here is the disk's (full, I/O), never the file's.
+Prefs::Outcome Prefs::Salvage(const std::vector<std::string>& triggers) {
+    sqlite3* handle = db.get();
+    if (triggers.empty() && !brokenRows) return {};
+    std::string error = Exec(handle, "BEGIN IMMEDIATE");
+    std::string dropped;
+    for (const std::string& name : triggers) {
+        if (!error.empty()) break;
+        std::string quoted = "\"";
+        for (char c : name) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+        error = Exec(handle, ("DROP TRIGGER " + quoted + "\"").c_str());
+        dropped += (dropped.empty() ? "" : ", ") + Quoted(name);
+    }
+    std::vector<std::string> keys;
+    if (error.empty() && brokenRows) {
+        sqlite3_stmt* raw = nullptr;
+        if (sqlite3_prepare_v2(handle, (std::string("SELECT quote(key) ") + BROKEN_ROWS).c_str(), -1, &raw, nullptr) == SQLITE_OK) {
+            while (sqlite3_step(raw) == SQLITE_ROW) keys.push_back(ColumnString(raw, 0));
+        }
+        sqlite3_finalize(raw);
+        const std::string move = std::string("CREATE TABLE IF NOT EXISTS ") + REJECTED_TABLE +
+                                 "(key, type, value); INSERT INTO " + REJECTED_TABLE + " SELECT key, type, value " +
+                                 BROKEN_ROWS + "; DELETE " + BROKEN_ROWS + ";";
+        error = Exec(handle, move.c_str());
+    }
+    if (error.empty()) error = Exec(handle, "COMMIT");
+    if (!error.empty()) {
+        Outcome failed = Failure(sqlite3_extended_errcode(handle));
+        if (!sqlite3_get_autocommit(handle)) Exec(handle, "ROLLBACK");
+        failed.reason = "cannot set aside what a foreign writer added: " + error;
+        return failed.verdict == Verdict::Transient ? failed : Outcome{Verdict::Transient, failed.reason};
+    }
+    brokenRows = false;
+    if (!dropped.empty())
+        Log::Warning("Prefs: store " + Quoted(path) + " had trigger(s) on its table (" + dropped +
+                     "), which would run on every write; they are dropped");
+    if (!keys.empty()) {
+        std::string named;
+        for (size_t i = 0; i < keys.size() && i < 5; ++i) named += (i ? ", " : "") + keys[i];
+        if (keys.size() > 5) named += ", ...";
+        Log::Warning("Prefs: store " + Quoted(path) + " held " + std::to_string(keys.size()) +
+                     " row(s) this version cannot read (key " + named + "); they are moved to its table " +
+                     REJECTED_TABLE + ", the other rows stay");
+    }
     return {};
 }
 
@@ -797,24 +1172,36 @@ std::vector<Prefs::Entry> Prefs::All() const {
 // --- writing -------------------------------------------------------------------------------
 
 void Prefs::SetInt(const std::string& key, int value) {
-    if (batchDepth == 0) ReopenIfReplaced();
+    if (batchDepth == 0) {
+        ReopenIfReplaced();
+        RetryTheFile(false);
+    }
+    Dirty(key);
     if (upsertStmt) sqlite3_bind_int(upsertStmt.get(), 3, value);
     Write(key, TYPE_INT);
 }
 
 void Prefs::SetFloat(const std::string& key, float value) {
-    if (batchDepth == 0) ReopenIfReplaced();
+    if (batchDepth == 0) {
+        ReopenIfReplaced();
+        RetryTheFile(false);
+    }
+    Dirty(key);
     if (upsertStmt) sqlite3_bind_int64(upsertStmt.get(), 3, std::bit_cast<uint32_t>(value));
     Write(key, TYPE_FLOAT);
 }
 
 void Prefs::SetString(const std::string& key, std::string_view value) {
-    if (batchDepth == 0) ReopenIfReplaced();
+    if (batchDepth == 0) {
+        ReopenIfReplaced();
+        RetryTheFile(false);
+    }
+    Dirty(key);
     if (upsertStmt && !BindText(upsertStmt.get(), 3, value)) {
         Log::Error("Prefs: cannot write key " + Quoted(key) + " to store " + Quoted(path) + ": " +
                    sqlite3_errmsg(db.get()));
         sqlite3_clear_bindings(upsertStmt.get());
-        if (batchOpen) batchFailed = true;
+        if (batchDepth > 0) batchFailed = true;
         else WriteDone(false);
         return;
     }
@@ -831,14 +1218,22 @@ void Prefs::Write(const std::string& key, const char* type) {
 }
 
 void Prefs::DeleteKey(const std::string& key) {
-    if (batchDepth == 0) ReopenIfReplaced();
+    if (batchDepth == 0) {
+        ReopenIfReplaced();
+        RetryTheFile(false);
+    }
+    Dirty(key);
     sqlite3_stmt* stmt = deleteStmt.get();
     if (stmt) BindText(stmt, 1, key);
     Run(stmt, "delete key " + Quoted(key));
 }
 
 void Prefs::DeleteAll() {
-    if (batchDepth == 0) ReopenIfReplaced();
+    if (batchDepth == 0) {
+        ReopenIfReplaced();
+        RetryTheFile(false);
+    }
+    if (retryFile) dirtyAll = true;
     Run(deleteAllStmt.get(), "delete all keys");
 }
 
@@ -848,8 +1243,9 @@ void Prefs::Run(sqlite3_stmt* stmt, const std::string& what) {
         error = "the store could not be opened";
     } else if (readOnly) {
         error = "the store is open read-only";
-    } else if (batchFailed) {
-        // The batch is rolled back at its end anyway; its failure has been logged once.
+    } else if (batchDepth > 0 && (batchFailed || !batchOpen)) {
+        // The batch fails as a whole (it could not begin, or one of its writes failed): its
+        // failure has been logged once, and no write of it is committed on its own.
         sqlite3_clear_bindings(stmt);
         return;
     } else {
@@ -863,8 +1259,8 @@ void Prefs::Run(sqlite3_stmt* stmt, const std::string& what) {
     }
     if (!error.empty())
         Log::Error("Prefs: cannot " + what + " in store " + Quoted(path) + ": " + error +
-                   (batchOpen ? "; none of the writes of its batch are saved" : ""));
-    if (batchOpen) {
+                   (batchDepth > 0 ? "; none of the writes of its batch are saved" : ""));
+    if (batchDepth > 0) {
         if (!error.empty()) batchFailed = true;
     } else {
         WriteDone(error.empty());
@@ -884,16 +1280,25 @@ Prefs::Transaction::Transaction(Prefs& p, Durability durability)
 Prefs::Transaction::~Transaction() { prefs.End(std::uncaught_exceptions() <= uncaught); }
 
 void Prefs::Begin(Durability wanted) {
-    if (batchDepth++ > 0) {
+    if (batchDepth > 0) {
+        ++batchDepth;
         if (wanted == Durability::PowerLoss) batchSynced = true;
         return;
     }
     ReopenIfReplaced();
+    RetryTheFile(wanted == Durability::PowerLoss);
+    batchDepth = 1;
     batchSynced = wanted == Durability::PowerLoss;
     batchFailed = false;
     batchOpen = false;
     batchFullSync = false;
-    if (!db || readOnly) return;  // each write fails and says so
+    if (!db || readOnly) {
+        batchFailed = true;
+        Log::Error("Prefs: cannot write a batch to store " + Quoted(path) + ": " +
+                   (readOnly ? "the store is open read-only" : "the store could not be opened") +
+                   "; none of its writes are saved");
+        return;
+    }
     // SQLite takes the sync level only outside a transaction: FULL now, for this one commit.
     if (batchSynced && durability != Durability::PowerLoss && !inMemory)
         batchFullSync = Exec(db.get(), "PRAGMA synchronous = FULL").empty();
@@ -906,22 +1311,36 @@ void Prefs::Begin(Durability wanted) {
     if (!sqlite3_get_autocommit(db.get())) Exec(db.get(), "ROLLBACK");
     if (batchFullSync) Exec(db.get(), "PRAGMA synchronous = NORMAL");
     batchFullSync = false;
+    batchFailed = true;
     Log::Error("Prefs: cannot start a batch of writes in store " + Quoted(path) + " (" + error +
-               "); its writes are committed one by one");
+               "); none of its writes are saved");
 }
 
 void Prefs::End(bool commit) {
     if (batchDepth == 0 || --batchDepth > 0) return;
-    if (!batchOpen) return;
+    if (!batchOpen) {
+        batchFailed = false;
+        WriteDone(false);
+        return;
+    }
     batchOpen = false;
     sqlite3* handle = db.get();
     bool ok = commit && !batchFailed;
+    // The header page goes into the log with the batch, carrying the store's id (see CheckStoreId).
+    if (ok && batchSynced && storeId != 0 && !inMemory)
+        Exec(handle, ("PRAGMA application_id = " + std::to_string(static_cast<int32_t>(storeId))).c_str());
+    commitUncertain = false;
     if (ok) {
         const std::string error = Exec(handle, "COMMIT");
         if (!error.empty()) {
             ok = false;
+            // An I/O error on the commit (its write or its sync) leaves the batch's log frames
+            // written or not: the kernel's word decides, and a later open may find them. Say so,
+            // rather than "none saved", and let the caller keep what it must not lose.
+            commitUncertain = (sqlite3_extended_errcode(handle) & 0xff) == SQLITE_IOERR;
             Log::Error("Prefs: cannot commit a batch of writes to store " + Quoted(path) + " (" + error +
-                       "); none of them are saved");
+                       (commitUncertain ? "); the disk did not confirm it: it may or may not be in the file"
+                                        : "); none of them are saved"));
         }
     }
     if (!sqlite3_get_autocommit(handle)) Exec(handle, "ROLLBACK");

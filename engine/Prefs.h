@@ -29,7 +29,9 @@
 // PowerLoss durability if any scope asked for it). The write lock is taken when the outermost
 // scope begins, so a read-modify-write inside one is safe against another process writing the
 // same store. An exception leaving the outermost scope rolls the batch back. If any write of a
-// batch fails, the whole batch is rolled back and one error line is logged.
+// batch fails, or the batch cannot begin (another process holds the write lock for longer than
+// the 2 s wait), the whole batch fails and one error line is logged: a batch is never split into
+// single commits. LastWriteFailed() says so afterwards; the caller keeps what it must retry.
 //
 // Values are typed: reading a key with a getter of another type returns the default, no
 // conversion. Floats are kept as their 32-bit pattern, so every float (NaN, -0, denormals)
@@ -37,7 +39,13 @@
 // bytes is turned into a text key when the store is opened (one warning), and until then it is
 // neither listed nor found, so lookups and All() always agree.
 //
-// Opening. Only a file that SQLite reports as damaged, or that fails the integrity check, is
+// Opening. What a foreign writer added is no damage: a table or a trigger on another table is
+// left alone, a trigger on our table is dropped, and rows of our table that break its rule are
+// moved to the side table "prefs_rejected" (one line each, naming what), so the player's other
+// rows stay. A log beside the file that belongs to another store (each store keeps a random id
+// in its header page, which every synced batch writes into the log) is moved aside to
+// "<path>-wal.foreign-<n>" with one line and never applied; a clean close leaves no log behind.
+// Only a file that SQLite reports as damaged, or that fails the integrity check, is
 // renamed to "<path>.corrupt-<n>" (kept, with its -wal and -shm files); a fresh store is created
 // in its place and one error line is logged. Only a regular file (or a symlink, which is moved
 // itself, never its target) is ever moved: a folder, a device or a FIFO at the path is refused.
@@ -49,7 +57,15 @@
 // one damaged store never move each other's files. A store file deleted or replaced while the
 // store is open is noticed at the next write (its device and inode changed) and reopened, with
 // one line. The constructor never throws for a bad file; a failed write logs one error line
-// naming the key and the store.
+// naming the key and the store. A store that fell back to memory for a passing reason (an I/O
+// error, a full disk, a lock) tries its file again at a later write, and at every synced batch:
+// once it opens, the values changed in memory meanwhile are written to it and the store is
+// persistent again (one line).
+//
+// Paths. The path is a file name, never an SQLite URI ("file:x.db?mode=memory" is a file of that
+// name). The side files SQLite and the store make beside it ("-wal", "-shm", "-journal",
+// ".lock") must be regular files where they exist: anything else there (a FIFO, a folder) is
+// refused before SQLite opens the store, which would block on it or misread it.
 //
 // Whether writes are kept: IsPersistent() says the store writes to its file, LastWriteFailed()
 // whether the latest write (or batch) failed, FailedWrites() how many have failed since the open.
@@ -138,6 +154,12 @@ public:
     // True when the latest write, delete or batch did not reach the store (a full disk, an I/O
     // error, a read-only store); false again after one that did.
     bool LastWriteFailed() const { return lastWriteFailed; }
+    // True when the store is in memory for a passing reason and tries its file again at later
+    // writes (see Opening).
+    bool RetriesFile() const { return retryFile; }
+    // True when the latest batch failed on an I/O error at its commit (a write or a sync of the
+    // log): whether it reached the file is unknown until the store is opened again.
+    bool LastCommitUncertain() const { return commitUncertain; }
     // The writes (and batches) that failed since the store was opened.
     int FailedWrites() const { return failedWrites; }
     // True when the file at Path() was written by a newer version of the game: it is read, never
@@ -159,7 +181,8 @@ private:
     struct Row;
     // What an open step found: nothing wrong, the file's content at fault (move it aside), a
     // newer version's store (read it, never write), or a problem outside the file (keep it).
-    enum class Verdict { Ok, Damaged, Newer, Transient };
+    // ForeignLog: the log beside the file belongs to another store (it is moved aside).
+    enum class Verdict { Ok, Damaged, Newer, Transient, ForeignLog };
     struct Outcome {
         Verdict verdict = Verdict::Ok;
         std::string reason;
@@ -178,13 +201,15 @@ private:
     Outcome Connect(const std::string& file, int flags);
     Outcome CheckIntegrity();
     Outcome CheckOrCreateSchema();
+    Outcome Salvage(const std::vector<std::string>& triggers);
+    Outcome CheckStoreId(uint32_t headerId);
     Outcome UseWal(const std::string& file);
     Outcome PrepareStatements();
     void MendTextKeys();
     Outcome Failure(int rc) const;
 
     void OpenWithRecovery();
-    void UseMemory(const std::string& line, bool copyFile);
+    void UseMemory(const std::string& line, bool copyFile, bool retryLater = false);
     std::string OpenFileReadOnly();
     bool CopyFileIntoMemory(std::string& error);
     void ReopenIfReplaced();
@@ -196,6 +221,10 @@ private:
     void Begin(Durability wanted);
     void End(bool commit);
     void Close(bool keepWal);
+    // The file-life steps of a store that fell back to memory for a passing reason.
+    bool RetryTheFile(bool now);
+    bool ReplayInto(const std::vector<std::string>& keys);
+    void Dirty(const std::string& key);
 
     std::string path;
     Durability durability;
@@ -205,7 +234,18 @@ private:
     bool lastWriteFailed = false;
     int failedWrites = 0;
     std::string movedAsidePath;
+    bool brokenRows = false;
+    uint32_t storeId = 0;  // the store's own id, kept in its header (0: none, or in memory)  // the open's integrity check found rows that break the table's rule
     Identity identity;  // of the file at path when it was opened
+
+    // A store in memory for a passing reason: the file is tried again (every write at first,
+    // then less often while it keeps failing; every synced batch), and the keys changed in
+    // memory meanwhile are what is written to it once it opens.
+    bool retryFile = false;
+    int writesUntilRetry = 0;
+    int retryGap = 1;
+    bool dirtyAll = false;  // DeleteAll in memory: the file is emptied before the replay
+    std::vector<std::string> dirtyKeys;
 
     // The batch in progress: its depth of nested scopes, whether BEGIN took, whether any scope
     // asked for a synced commit, and whether one of its writes failed.
@@ -214,6 +254,7 @@ private:
     bool batchSynced = false;
     bool batchFullSync = false;  // synchronous was raised to FULL for this batch
     bool batchFailed = false;
+    bool commitUncertain = false;
 
     std::unique_ptr<sqlite3, DbClose> db;  // declared before the statements: closed after them
     Statement selectStmt;

@@ -9,7 +9,10 @@
 #include "engine/Resources.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
+#include "engine/ui/VerticalLayoutGroup.h"
 #include "game/config/LanguageKeys.h"
+#include "game/gameplay/AchievementToast.h"
 #include "game/gameplay/ClickScript.h"
 #include "game/gameplay/CoinCountScript.h"
 #include "game/gameplay/CorrectObjectDisplay.h"
@@ -72,9 +75,11 @@ SceneObject* StartPopup(engine::Engine& e, SceneObject* parent) {
             Picture(pic, "Images/ui/star");
             p->stars[static_cast<size_t>(star++)] = pic;
         }
-        SceneObject* time = Node(line, "Time", {1, 0.5f}, {-30, 0}, {260, 80});
+        // "1:10 left": the time left on the clock that earns the row's stars.
+        SceneObject* time = Node(line, "Time", {1, 0.5f}, {-150, 0}, {200, 80});
         p->starLossWhen[static_cast<size_t>(row)] = Literal(time, "", 48, palette::ink, true);
         p->starLossWhen[static_cast<size_t>(row)]->hAlign = engine::HAlign::Right;
+        Label(Node(line, "Left", {1, 0.5f}, {-24, 0}, {116, 70}), "starTimeLeft", 40, palette::ink)->hAlign = engine::HAlign::Left;
     }
     p->classicInfo = Node(card, "ClassicInfo", {0.5f, 1}, {0, -360}, {800, 420});
     Panel(p->classicInfo, palette::cream, 40, false);
@@ -104,29 +109,52 @@ SceneObject* ReturnPopupTemplate(engine::Engine& e, SceneObject* parent) {
 }
 
 SceneObject* WonPopup(engine::Engine& e, SceneObject* parent) {
+    using com::tarnwick::varrow::config::LanguageKeys;
     SceneObject* card = nullptr;
-    SceneObject* root = PopupFrame(e, parent, "WonPopup", {900, 1160}, &card);
+    SceneObject* root = PopupFrame(e, parent, "WonPopup", {900, 1240}, &card);
     auto* p = root->AddComponent<pop::GameWonPopupScript>();
     Label(Node(card, "Title", {0.5f, 1}, {0, -60}, {820, 110}), "wonTitle", 72, palette::ink, true);
+    // A level: its stars, the time left with the best, and the star it missed.
+    SceneObject* level = Fill(card, "LevelResult");
+    p->levelResult = level;
     for (int i = 0; i < 3; ++i) {
         const float x = (static_cast<float>(i) - 1.0f) * 210.0f;
         const float y = i == 1 ? -210.0f : -250.0f;
         const float size = i == 1 ? 200.0f : 170.0f;
-        SceneObject* empty = Node(card, "EmptyStar", {0.5f, 1}, {x, y}, {size, size});
+        SceneObject* empty = Node(level, "EmptyStar", {0.5f, 1}, {x, y}, {size, size});
         Picture(empty, "Images/ui/star_empty");
-        SceneObject* full = Node(card, "Star", {0.5f, 1}, {x, y}, {size, size});
+        SceneObject* full = Node(level, "Star", {0.5f, 1}, {x, y}, {size, size});
         Picture(full, "Images/ui/star");
         p->emptyStars[static_cast<size_t>(i)] = empty;
         p->stars[static_cast<size_t>(i)] = full;
     }
-    p->resultText = Literal(Node(card, "Result", {0.5f, 1}, {0, -440}, {840, 80}), "", 44, palette::ink, true);
-    p->newBestMark = Node(card, "NewBest", {0.5f, 1}, {0, -520}, {600, 70});
-    Panel(p->newBestMark, palette::gold, 35, false);
-    Label(Fill(p->newBestMark, "Text"), com::tarnwick::varrow::config::LanguageKeys::RESULT_NEW_BEST, 38, palette::ink, true);
-    SceneObject* coins = Node(card, "Coins", {0.5f, 1}, {0, -620}, {520, 120});
+    p->resultText = Literal(Node(level, "Result", {0.5f, 1}, {0, -430}, {840, 70}), "", 44, palette::ink, true);
+    p->missedStarText = Literal(Node(level, "MissedStar", {0.5f, 1}, {0, -505}, {840, 56}), "", 38, palette::accent, true);
+    // A classic or timed game: a row each for time, finds, misses and best.
+    SceneObject* free = Fill(card, "FreeResult");
+    p->freeResult = free;
+    constexpr float ROW = 90;
+    SceneObject* table = Node(free, "Rows", {0.5f, 1}, {0, -190}, {760, ROW * 4 + 30});
+    Panel(table, palette::cream, 40, false);
+    for (size_t i = 0; i < pop::GameWonPopupScript::ROWS; ++i) {
+        SceneObject* row = Node(table, "Row" + std::to_string(i), {0.5f, 1}, {0, -15 - ROW * static_cast<float>(i)}, {700, ROW});
+        p->rowLabels[i] = Literal(Node(row, "Label", {0, 0.5f}, {0, 0}, {420, 70}), "", 44, palette::ink);
+        p->rowLabels[i]->hAlign = engine::HAlign::Left;
+        p->rowValues[i] = Literal(Node(row, "Value", {1, 0.5f}, {0, 0}, {280, 70}), "", 50, palette::ink, true);
+        p->rowValues[i]->hAlign = engine::HAlign::Right;
+    }
+    p->newBestMark = Node(card, "NewBest", {0.5f, 1}, {0, -590}, {600, 64});
+    Panel(p->newBestMark, palette::gold, 32, false);
+    Label(Fill(p->newBestMark, "Text"), LanguageKeys::RESULT_NEW_BEST, 38, palette::ink, true);
+    // The coins paid: "+350" with what it is.
+    SceneObject* coins = Node(card, "Coins", {0.5f, 1}, {0, -680}, {600, 150});
     Panel(coins, palette::cream, 50, false);
-    Picture(Node(coins, "Icon", {0, 0.5f}, {24, 0}, {90, 90}), "Images/ui/coin");
-    p->coinsWon = Literal(Node(coins, "Amount", {0.5f, 0.5f}, {50, 0}, {340, 100}), "0", 64, palette::ink, true);
+    Picture(Node(coins, "Icon", {0, 0.5f}, {30, 0}, {100, 100}), "Images/ui/coin");
+    auto* plus = Literal(Node(coins, "Plus", {0, 1}, {150, -8}, {50, 90}), "+", 64, palette::ink, true);
+    plus->hAlign = engine::HAlign::Right;
+    p->coinsWon = Literal(Node(coins, "Amount", {0, 1}, {202, -8}, {360, 90}), "0", 64, palette::ink, true);
+    p->coinsWon->hAlign = engine::HAlign::Left;
+    Label(Node(coins, "Label", {0, 0}, {156, 12}, {420, 48}), "coinsEarned", 34, palette::ink)->hAlign = engine::HAlign::Left;
     auto* next = TextButton(card, "Next", {0.5f, 0}, {0, 220}, {700, 140}, palette::green, "nextLevel", PopupAction<pop::GameWonPopupScript>(root, 1));
     p->nextLevelButton = &next->sceneObject();
     TextButton(card, "Replay", {0.5f, 0}, {-180, 60}, {340, 120}, palette::blue, "replay", PopupAction<pop::GameWonPopupScript>(root, 3), "", 44);
@@ -140,7 +168,7 @@ SceneObject* LostPopup(engine::Engine& e, SceneObject* parent) {
     SceneObject* root = PopupFrame(e, parent, "LostPopup", {880, 960}, &card);
     auto* lost = root->AddComponent<pop::GameLostPopupScript>();
     Picture(Node(card, "Clock", {0.5f, 1}, {0, 90}, {240, 240}), "Images/ui/clock");
-    lost->resultText = Literal(Node(card, "Result", {0.5f, 1}, {0, -496}, {800, 60}), "", 40, palette::accent, true);
+    lost->resultText = Literal(Node(card, "Result", {0.5f, 1}, {0, -496}, {820, 60}), "", 36, palette::accent, true);
     Label(Node(card, "Title", {0.5f, 1}, {0, -190}, {800, 110}), "lostTitle", 72, palette::ink, true);
     Label(Node(card, "Offer", {0.5f, 1}, {0, -310}, {760, 180}), "extraTimeOffer", 40, palette::ink);
     // The continue button with its price on the right.
@@ -154,7 +182,7 @@ SceneObject* LostPopup(engine::Engine& e, SceneObject* parent) {
             engine::Color::White(), true);
     lost->extraTimeButton = extra;
     SceneObject* needs = Node(card, "ExtraTimeNeeds", {0.5f, 0}, {0, 190}, {680, 56});
-    Label(needs, com::tarnwick::varrow::config::LanguageKeys::POWER_UP_NEEDS_COINS, 38, palette::red, true, {std::to_string(GameManagerScript::EXTRA_TIME_LEAST_BALANCE)});
+    Label(needs, com::tarnwick::varrow::config::LanguageKeys::POWER_UP_NEEDS_MORE_COINS, 38, palette::red, true, {std::to_string(GameManagerScript::POWER_UP_PRICE)});
     lost->extraTimeNeeds = needs->GetComponent<com::tarnwick::plinth::ui::LanguageController>();
     // Wide enough for the longest label on one line ("Yeniden dene").
     TextButton(card, "Retry", {0.5f, 0}, {-200, 50}, {380, 120}, palette::blue, "retry",
@@ -177,10 +205,22 @@ void RegisterGamePopups(engine::Engine& e) {
 // --- the scene ---------------------------------------------------------------------------------
 
 void RegisterGameplayScene(engine::Engine& e) {
-    RegisterObjectTemplates(e);
+    std::string indexProblem;
+    const std::vector<std::string> ids = ObjectIds(e, &indexProblem);
+    // With no object at all no game can start: the app refuses it, in its own one line.
+    if (!indexProblem.empty() && !ids.empty())
+        engine::Log::Warning(std::string("Scene data: ") + OBJECT_INDEX + ": " + indexProblem + "; the field is filled from the other " + std::to_string(ids.size()));
+    RegisterObjectTemplates(e, ids);
     RegisterGamePopups(e);
-    const std::vector<std::string> ids = ObjectIds(e);
-    e.RegisterScene(GAMEPLAY_SCENE, [ids](engine::Engine& eng) {
+    // Wider top and bottom margins than the default: the HUD bars cover about 1.7 world units of
+    // the view at each end, so the field's edge shows beyond the outermost rows (the camera's
+    // range still lets any row come out from under the bars). The menu checks a saved game
+    // against the field this recipe gives before it offers it.
+    gp::FieldRecipe recipe;
+    recipe.kinds = ids;
+    recipe.yPivot = 2.2f;
+    gp::FieldRecipe::SetShipped(recipe);
+    e.RegisterScene(GAMEPLAY_SCENE, [recipe](engine::Engine& eng) {
         SceneObject* cameraObject = eng.CreateObject("Main Camera");
         cameraObject->tag = "MainCamera";
         cameraObject->transform().SetPosition({0, 0, -10});
@@ -195,11 +235,10 @@ void RegisterGameplayScene(engine::Engine& e) {
 
         auto* generator = eng.CreateObject("ObjectGenerator")->AddComponent<gp::ObjectGenerator>();
         generator->parent = objects;
-        // Wider top and bottom margins than the default: the HUD bars cover about 1.7 world units
-        // of the view at each end, so the field's edge shows beyond the outermost rows (the
-        // camera's range still lets any row come out from under the bars).
-        generator->yPivot = 2.2f;
-        for (const auto& id : ids) generator->objectTemplates.push_back({"Objects/" + id, id});
+        generator->xPivot = recipe.xPivot;
+        generator->yPivot = recipe.yPivot;
+        generator->maxDonorDraws = recipe.maxDonorDraws;
+        for (const auto& id : recipe.kinds) generator->objectTemplates.push_back({"Objects/" + id, id});
 
         SceneObject* managerObject = eng.CreateObject("GameManager");
         auto* game = managerObject->AddComponent<GameManagerScript>();
@@ -219,22 +258,35 @@ void RegisterGameplayScene(engine::Engine& e) {
         top->GetComponent<engine::RectTransform>()->SetAnchors({0, 1}, {1, 1});
         top->GetComponent<engine::RectTransform>()->sizeDelta = {-40, 220};
         Panel(top, palette::bar, 60);
+        // A landscape window: this bar is a column down the left edge and the power-ups one down
+        // the right, so the field keeps the window's whole height between them.
+        Landscape(top, [](engine::RectTransform& r) {
+            r.SetAnchors({0, 0}, {0, 1});
+            r.pivot = {0, 0.5f};
+            r.anchoredPosition = {24, 0};
+            r.sizeDelta = {340, -48};
+        });
         auto* back = IconButton(top, "Return", {0, 0.5f}, {30, 0}, 150, palette::red, "Images/ui/back", [game] { game->ReturnToMainMenu(); });
         back->sceneObject().AddComponent<com::tarnwick::plinth::ui::BackKeyButton>();
+        Landscape(&back->sceneObject(), {0.5f, 1}, {0, -30}, {150, 150});
 
         SceneObject* target = Node(top, "Target", {0.5f, 0.5f}, {-40, 0}, {420, 184});
         Panel(target, palette::cream, 46, true);
+        Landscape(target, {0.5f, 1}, {0, -210}, {292, 330});  // the picture over the count
         auto* display = managerObject->AddComponent<gp::CorrectObjectDisplay>();
         display->image = Picture(Node(target, "Picture", {0, 0.5f}, {18, 0}, {150, 150}), "");
+        Landscape(&display->image->sceneObject(), {0.5f, 1}, {0, -18}, {160, 160});
         game->corrObjDisp = display;
         SceneObject* countNode = Node(target, "Count", {1, 0.5f}, {-16, 0}, {230, 150});
         auto* countText = Label(countNode, "findCount", 46, palette::ink, true, {"0"});
         countText->wrap = true;
+        Landscape(countNode, {0.5f, 0}, {0, 16}, {264, 130});
         auto* amount = managerObject->AddComponent<gp::FindAmountScript>();
         amount->textComponent = countNode->GetComponent<com::tarnwick::plinth::ui::LanguageController>();
         game->howManyCorrectsToFind = amount;
 
         SceneObject* right = Node(top, "Right", {1, 0.5f}, {-24, 0}, {290, 184});
+        Landscape(right, {0.5f, 0}, {0, 24}, {290, 184});
         SceneObject* clock = Node(right, "Clock", {1, 1}, {0, 0}, {290, 88});
         Panel(clock, engine::Color(0, 0, 0, 0.25f), 30, false);
         Picture(Node(clock, "Icon", {0, 0.5f}, {10, 0}, {70, 70}), "Images/ui/clock");
@@ -247,6 +299,7 @@ void RegisterGameplayScene(engine::Engine& e) {
         feedback->clockText = clockLabel;
         feedback->clockColor = clockLabel->color;
         feedback->timer = timer;
+        feedback->targetPicture = display->image;
         game->feedback = feedback;
         SceneObject* coins = Node(right, "Coins", {1, 0}, {0, 0}, {290, 88});
         Panel(coins, engine::Color(0, 0, 0, 0.25f), 30, false);
@@ -257,30 +310,49 @@ void RegisterGameplayScene(engine::Engine& e) {
 
         SceneObject* bottom = Node(hud, "PowerUps", {0.5f, 0}, {0, 30}, {1000, 200});
         Panel(bottom, palette::bar, 60);
+        // The buttons in a row upright and in a column down the right edge of a landscape
+        // window; the bar fits them, so a button added under it takes its place in either.
+        auto* row = bottom->AddComponent<engine::HorizontalLayoutGroup>();
+        row->padding = {35, 35, 20, 20};
+        row->spacing = 30;
+        row->childAlignment = {0.5f, 0.5f};
+        row->controlChildHeight = false;
+        row->fitContent = true;
+        auto* column = bottom->AddComponent<engine::VerticalLayoutGroup>();
+        column->padding = {25, 25, 30, 30};
+        column->spacing = 30;
+        column->childAlignment = {0.5f, 1};
+        column->controlChildWidth = false;
+        column->fitContent = true;
+        column->SetEnabled(false);
+        engine::OrientationLayout* barShape = Landscape(bottom, {1, 0.5f}, {-24, 0}, {340, 600});
+        barShape->portraitOnly = {row};
+        barShape->landscapeOnly = {column};
         struct PowerUp {
             const char* name;
             const char* icon;
             std::function<void()> act;
-            int requiredCoins;  // extra time needs more than its price
+            bool needsMoreThanPrice;  // extra time
         };
         const int price = GameManagerScript::POWER_UP_PRICE;
         const PowerUp powerUps[] = {
-            {"Rotate", "Images/ui/rotate", [game] { game->rotateClick(); }, price},
-            {"Delete", "Images/ui/delete", [game] { game->deleteClick(); }, price},
-            {"ExtraTime", "Images/ui/extra_time", [game] { game->ButtonGetExtraTime(); }, price + 1},
+            {"Rotate", "Images/ui/rotate", [game] { game->rotateClick(); }, false},
+            {"Delete", "Images/ui/delete", [game] { game->deleteClick(); }, false},
+            {"ExtraTime", "Images/ui/extra_time", [game] { game->ButtonGetExtraTime(); }, true},
         };
         for (int i = 0; i < 3; ++i) {
             SceneObject* slot = Node(bottom, powerUps[i].name, {0.5f, 0.5f}, {(static_cast<float>(i) - 1.0f) * 320.0f, 0}, {290, 160});
             auto* panel = Panel(slot, palette::accent, 50);
-            auto* b = slot->AddComponent<engine::Button>();
-            b->onClick.Add(powerUps[i].act);
+            slot->AddComponent<engine::Button>();
             auto* icon = Picture(Node(slot, "Icon", {0, 0.5f}, {20, 0}, {120, 120}), powerUps[i].icon);
             SceneObject* priceNode = Node(slot, "Price", {1, 0.5f}, {-14, 0}, {140, 120});
             Picture(Node(priceNode, "Coin", {0, 0.5f}, {0, 0}, {48, 48}), "Images/ui/coin");
             auto* priceText = Literal(Node(priceNode, "Amount", {1, 0.5f}, {0, 0}, {92, 80}), std::to_string(price), 40,
                                       engine::Color::White(), true);
             auto* look = slot->AddComponent<gp::PowerUpButton>();
-            look->requiredCoins = powerUps[i].requiredCoins;
+            look->price = price;
+            look->needsMoreThanPrice = powerUps[i].needsMoreThanPrice;
+            look->purchase = powerUps[i].act;
             look->panel = panel;
             look->icon = icon;
             look->priceText = priceText;
@@ -293,19 +365,21 @@ void RegisterGameplayScene(engine::Engine& e) {
         scroll->camera = drag;
         struct EdgeBar {
             gp::ScrollIndicator::Edge edge;
-            Vec2 anchorMin, anchorMax, offsetMin, offsetMax;
+            Vec2 anchorMin, anchorMax, offsetMin, offsetMax;  // upright
+            Vec2 wideMin, wideMax;                            // landscape: inside the columns
         };
         const EdgeBar edges[] = {
-            {gp::ScrollIndicator::Left, {0, 0}, {0, 1}, {8, 290}, {20, -300}},
-            {gp::ScrollIndicator::Right, {1, 0}, {1, 1}, {-20, 290}, {-8, -300}},
-            {gp::ScrollIndicator::Bottom, {0, 0}, {1, 0}, {60, 244}, {-60, 256}},
-            {gp::ScrollIndicator::Top, {0, 1}, {1, 1}, {60, -270}, {-60, -258}},
+            {gp::ScrollIndicator::Left, {0, 0}, {0, 1}, {8, 290}, {20, -300}, {372, 40}, {384, -40}},
+            {gp::ScrollIndicator::Right, {1, 0}, {1, 1}, {-20, 290}, {-8, -300}, {-384, 40}, {-372, -40}},
+            {gp::ScrollIndicator::Bottom, {0, 0}, {1, 0}, {60, 244}, {-60, 256}, {420, 8}, {-420, 20}},
+            {gp::ScrollIndicator::Top, {0, 1}, {1, 1}, {60, -270}, {-60, -258}, {420, -20}, {-420, -8}},
         };
         for (const EdgeBar& b : edges) {
             SceneObject* bar = eng.CreateObject("ScrollEdge", hud);
             auto* rect = bar->AddComponent<engine::RectTransform>();
             rect->SetAnchors(b.anchorMin, b.anchorMax);
             rect->SetOffsets(b.offsetMin, b.offsetMax);
+            Landscape(bar, [&b](engine::RectTransform& r) { r.SetOffsets(b.wideMin, b.wideMax); });
             auto* image = Panel(bar, engine::Color(1, 1, 1, 0), 6, false);
             scroll->bars[static_cast<size_t>(b.edge)] = image;
         }
@@ -313,6 +387,7 @@ void RegisterGameplayScene(engine::Engine& e) {
         // The first game's hint over the field: a hand that drags and taps, and one line.
         auto* firstHint = managerObject->AddComponent<gp::FirstPlayHint>();
         firstHint->clickScript = click;
+        firstHint->timer = timer;
         firstHint->hint = Node(hud, "FirstPlayHint", {0.5f, 0.5f}, {0, 40}, {900, 560});
         Panel(firstHint->hint, engine::Color::Hex(0x1d1530, 0.8f), 60, false);
         SceneObject* ring = Node(firstHint->hint, "TapRing", {0.5f, 0.5f}, {-22, 214}, {110, 110});
@@ -336,9 +411,12 @@ void RegisterGameplayScene(engine::Engine& e) {
         Picture(tick, "Images/ui/tick");
         game->tick = tick;
 
-        // --- popups above everything
+        // --- popups above everything but the achievement banners
         SceneObject* popupCanvas = Canvas(eng, "PopupCanvas", 10);
         Fill(popupCanvas, "PopupLayer")->tag = "PopupLayer";
+        auto* toast = managerObject->AddComponent<gp::AchievementToast>();
+        toast->layer = Fill(Canvas(eng, "ToastCanvas", 20), "Toasts");
+        game->achievementToast = toast;
     });
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/ui/Canvas.h"
 #include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 #include "game/gameplay/CoinCountScript.h"
@@ -14,6 +15,7 @@
 #include "game/popup/LevelPopup.h"
 #include "game/popup/SettingsPopup.h"
 #include "game/scripts/MenuUIScript.h"
+#include "kit/ui/BackKeyQuit.h"
 #include "kit/ui/LanguageController.h"
 #include "kit/ui/SwitchButton.h"
 #include "scenes/UiBuild.h"
@@ -29,11 +31,17 @@ using com::tarnwick::plinth::ui::SwitchButton;
 namespace {
 
 
-// A card's title and its close button in the top-right corner.
+// A card's title and its close button in the top-right corner; the title leaves room on either
+// side for the button and for an icon in the top-left corner (HeaderIcon).
 template <typename P>
 void CardHeader(SceneObject* root, SceneObject* card, const std::string& titleKey) {
-    Label(Node(card, "Title", {0.5f, 1}, {0, -40}, {700, 110}), titleKey, 66, palette::ink, true);
+    Label(Node(card, "Title", {0.5f, 1}, {0, -40}, {600, 110}), titleKey, 66, palette::ink, true);
     IconButton(card, "Close", {1, 1}, {-30, -30}, 120, palette::red, "Images/ui/delete", PopupAction<P>(root, 0));
+}
+
+// The card's picture in its top-left corner, level with the title, across from the close button.
+engine::Image* HeaderIcon(SceneObject* card, const std::string& name, const std::string& picture) {
+    return Picture(Node(card, name, {0, 1}, {34, -30}, {120, 120}), picture);
 }
 
 // A scroll area filling the card below its header; returns the content.
@@ -70,14 +78,30 @@ SceneObject* LevelPopupTemplate(engine::Engine& e, SceneObject* parent) {
     grid->fitContent = true;
     for (int n = 1; n <= LEVEL_COUNT; ++n) {
         SceneObject* cell = Node(&content->sceneObject(), "Level" + std::to_string(n), {0, 1}, {0, 0}, {270, 300});
-        Panel(cell, n % 2 ? palette::blue : palette::green, 60);
+        // The colour tells the state: blue open, green won, orange the next to play, grey locked;
+        // the number shows on every one.
+        Panel(cell, palette::blue, 60);
         auto* button = cell->AddComponent<engine::Button>();
         button->onClick.Add([popup = engine::Ref<pop::LevelPopup>(popup), n] {
             if (popup && popup->TakesInput()) popup->OpenLevel(n);
         });
-        Literal(Node(cell, "Number", {0.5f, 1}, {0, -30}, {240, 150}), std::to_string(n), 100, engine::Color::White(), true);
         auto* icon = cell->AddComponent<pop::LevelIconScript>();
         icon->levelNum = n;
+        SceneObject* won = Fill(cell, "Won");
+        Panel(won, palette::green, 60, false);
+        icon->wonMark = won;
+        SceneObject* next = Fill(cell, "Next");
+        auto* nextPanel = Panel(next, palette::accent, 60, false);
+        nextPanel->outlineColor = palette::gold;
+        nextPanel->outlineWidth = 10;
+        Label(Node(next, "Play", {0.5f, 0}, {0, 28}, {240, 80}), "play", 48, engine::Color::White(), true);
+        icon->nextMark = next;
+        // A locked level: grey, with a small padlock where a won level shows its stars.
+        SceneObject* lock = Fill(cell, "Lock");
+        Panel(lock, engine::Color::Hex(0x5d5672), 60, false);
+        Picture(Node(lock, "Padlock", {0.5f, 0}, {0, 22}, {96, 96}), "Images/ui/padlock");
+        icon->lockIcon = lock;
+        Literal(Node(cell, "Number", {0.5f, 1}, {0, -30}, {240, 150}), std::to_string(n), 100, engine::Color::White(), true);
         for (int s = 0; s < pop::LevelIconScript::STAR_COUNT; ++s) {
             const Vec2 at{(static_cast<float>(s) - 1.0f) * 76.0f, 26.0f + (s == 1 ? 10.0f : 0.0f)};
             SceneObject* empty = Node(cell, "Empty" + std::to_string(s), {0.5f, 0}, at, {70, 70});
@@ -87,11 +111,6 @@ SceneObject* LevelPopupTemplate(engine::Engine& e, SceneObject* parent) {
             icon->emptyStars.push_back(empty);
             icon->fullStars.push_back(full);
         }
-        // The padlock covers a locked level (the icon hides it once the level is open).
-        SceneObject* lock = Fill(cell, "Lock");
-        Panel(lock, engine::Color(0.16f, 0.13f, 0.24f, 0.92f), 60, false);
-        Picture(Fill(lock, "Padlock", 60), "Images/ui/padlock");
-        icon->lockIcon = lock;
     }
     root->SetActive(false);
     return root;
@@ -99,10 +118,10 @@ SceneObject* LevelPopupTemplate(engine::Engine& e, SceneObject* parent) {
 
 SceneObject* SettingsPopupTemplate(engine::Engine& e, SceneObject* parent) {
     SceneObject* card = nullptr;
-    SceneObject* root = PopupFrame(e, parent, "SettingsPopup", {940, 1100}, &card);
+    SceneObject* root = PopupFrame(e, parent, "SettingsPopup", {940, 960}, &card);
     auto* popup = root->AddComponent<pop::SettingsPopup>();
     CardHeader<pop::SettingsPopup>(root, card, "settingsTitle");
-    popup->backImage = Picture(Node(card, "Back", {0.5f, 1}, {0, 100}, {200, 200}), "Images/ui/settings");
+    popup->backImage = HeaderIcon(card, "Back", "Images/ui/settings");
 
     auto addSwitch = [&](const std::string& name, const std::string& key, const std::string& icon, float y, int action,
                          engine::Ref<SceneObject>& cross) {
@@ -134,8 +153,11 @@ SceneObject* SettingsPopupTemplate(engine::Engine& e, SceneObject* parent) {
     Literal(Node(lang->Find("Previous"), "Arrow", {0.5f, 0.5f}, {0, 0}, {150, 130}), "<", 80, engine::Color::White(), true);
     TextButton(lang, "Next", {1, 0}, {-30, 40}, {150, 130}, palette::blue, "", PopupAction<pop::SettingsPopup>(root, pop::SettingsPopup::ACTION_NEXT_LANGUAGE), "");
     Literal(Node(lang->Find("Next"), "Arrow", {0.5f, 0.5f}, {0, 0}, {150, 130}), ">", 80, engine::Color::White(), true);
-    SceneObject* notKept = Node(card, "ProgressNotKept", {0.5f, 1}, {0, -950}, {840, 110});
-    Label(notKept, "progressNotKept", 40, palette::red, true);
+    // Rarely shown, so it takes no room in the card: a strip just under it.
+    SceneObject* notKept = Node(card, "ProgressNotKept", {0.5f, 0}, {0, -30}, {840, 110});
+    notKept->GetComponent<engine::RectTransform>()->pivot = {0.5f, 1};
+    Panel(notKept, palette::red, 40, false);
+    Label(Fill(notKept, "Text", 12), "progressNotKept", 40, engine::Color::White(), true);
     popup->progressNotKept = notKept;
     notKept->SetActive(false);
     root->SetActive(false);
@@ -148,7 +170,7 @@ SceneObject* AchievementsPopupTemplate(engine::Engine& e, SceneObject* parent) {
     auto* popup = root->AddComponent<pop::AchievementsPopup>();
     popup->achievement = ACHIEVEMENT_ROW_TEMPLATE;
     CardHeader<pop::AchievementsPopup>(root, card, "achievementsTitle");
-    Picture(Node(card, "Trophy", {0.5f, 1}, {0, 110}, {200, 200}), "Images/ui/trophy");
+    HeaderIcon(card, "Trophy", "Images/ui/trophy");
     engine::RectTransform* content = ScrollList(card, 190, 40);
     popup->content = content;
     auto* list = content->sceneObject().AddComponent<engine::VerticalLayoutGroup>();
@@ -161,11 +183,12 @@ SceneObject* AchievementsPopupTemplate(engine::Engine& e, SceneObject* parent) {
 
 SceneObject* ContinuePopupTemplate(engine::Engine& e, SceneObject* parent) {
     SceneObject* card = nullptr;
-    SceneObject* root = PopupFrame(e, parent, "ContinuePopup", {900, 860}, &card);
+    SceneObject* root = PopupFrame(e, parent, "ContinuePopup", {900, 900}, &card);
     auto* popup = root->AddComponent<pop::ContinuePopup>();
     Picture(Node(card, "Clock", {0.5f, 1}, {0, 90}, {240, 240}), "Images/ui/clock");
-    Label(Node(card, "Title", {0.5f, 1}, {0, -190}, {820, 110}), "continueTitle", 62, palette::ink, true);
-    SceneObject* what = Node(card, "Game", {0.5f, 1}, {0, -320}, {780, 130});
+    // Room for two lines: the Turkish title wraps.
+    Label(Node(card, "Title", {0.5f, 1}, {0, -180}, {820, 150}), "continueTitle", 62, palette::ink, true);
+    SceneObject* what = Node(card, "Game", {0.5f, 1}, {0, -350}, {780, 130});
     Panel(what, palette::cream, 40, false);
     Label(Fill(what, "Text", 16), "continueClassic", 46, palette::ink, true, {"00:00"});
     popup->gameText = what->Find("Text")->GetComponent<LanguageController>();
@@ -181,7 +204,7 @@ SceneObject* ContinuePopupTemplate(engine::Engine& e, SceneObject* parent) {
 
 SceneObject* AchievementRow(engine::Engine& e, SceneObject* parent) {
     SceneObject* row = e.CreateObject("AchievementRow", parent);
-    row->AddComponent<engine::RectTransform>()->Pin({0, 1}, {0, 0}, {880, 210});
+    row->AddComponent<engine::RectTransform>()->Pin({0, 1}, {0, 0}, {880, 250});
     Panel(row, palette::cream, 40, false);
     auto* check = row->AddComponent<pop::AchievementDescCheck>();
     Picture(Node(row, "Trophy", {0, 0.5f}, {24, 0}, {130, 130}), "Images/ui/trophy");
@@ -195,6 +218,10 @@ SceneObject* AchievementRow(engine::Engine& e, SceneObject* parent) {
     check->achievementWonWhere = label("WonWhere", {660, -22}, {200, 60}, 32, true, palette::accent);
     check->achievementWonWhere->GetComponent<engine::Text>()->hAlign = engine::HAlign::Right;
     check->achievementExp = label("Explanation", {180, -92}, {660, 100}, 34, false, palette::ink);
+    // Under the explanation, at the right: how far a target counted over games has come.
+    SceneObject* progress = Node(row, "Progress", {1, 0}, {-24, 14}, {300, 50});
+    check->progressText = Literal(progress, "", 36, palette::accent, true);
+    check->progressText->hAlign = engine::HAlign::Right;
     // Over the trophy while the achievement is still to be won.
     SceneObject* lock = Node(row, "Lock", {0, 0.5f}, {24, 0}, {130, 130});
     Panel(lock, engine::Color(1, 1, 1, 0.7f), 65, false);
@@ -255,12 +282,26 @@ void RegisterMenuScene(engine::Engine& e) {
         TextButton(canvas, "Timed", {0.5f, 0.5f}, {x, -340}, {800, 190}, palette::accent, "TimedMode", [menu] { menu->StartTimedMode(); },
                    "Images/ui/extra_time", 60);
 
-        IconButton(canvas, "Settings", {0.5f, 0}, {-320, 170}, 170, palette::bar, "Images/ui/settings", [menu] { menu->OpenSettingsPopup(); });
-        IconButton(canvas, "Achievements", {0.5f, 0}, {-120, 170}, 170, palette::bar, "Images/ui/trophy",
+        // A row kept centred whether the gift button shows or not.
+        SceneObject* row = Node(canvas, "BottomRow", {0.5f, 0}, {0, 170}, {840, 170});
+        auto* rowLayout = row->AddComponent<engine::HorizontalLayoutGroup>();
+        rowLayout->spacing = 30;
+        rowLayout->childAlignment = {0.5f, 0.5f};
+        rowLayout->controlChildHeight = false;
+        rowLayout->fitContent = true;
+        IconButton(row, "Settings", {0.5f, 0.5f}, {0, 0}, 170, palette::bar, "Images/ui/settings", [menu] { menu->OpenSettingsPopup(); });
+        IconButton(row, "Achievements", {0.5f, 0.5f}, {0, 0}, 170, palette::bar, "Images/ui/trophy",
                    [menu] { menu->OpenAchievementsPopup(); });
-        auto* gift = TextButton(canvas, "Gift", {0.5f, 0}, {230, 170}, {440, 170}, palette::gold, "menuCoinGift",
+        auto* gift = TextButton(row, "Gift", {0.5f, 0.5f}, {0, 0}, {440, 170}, palette::gold, "menuCoinGift",
                                 [menu] { menu->MoneyRewardAdButton(); }, "Images/ui/gift", 50);
         menu->moneyRewardAdObject = &gift->sceneObject();
+
+        // The back key on the menu: on a desktop, a second press within two seconds of this
+        // notice quits.
+        auto* quit = canvas->AddComponent<com::tarnwick::plinth::ui::BackKeyQuit>();
+        quit->notice = Node(canvas, "BackNotice", {0.5f, 0}, {0, 380}, {900, 110});
+        Panel(quit->notice, engine::Color(0, 0, 0, 0.6f), 55, false);
+        Label(Fill(quit->notice, "Text", 12), "backAgainToQuit", 46, palette::cream, true);
 
         SceneObject* popupCanvas = Canvas(eng, "PopupCanvas", 10);
         Fill(popupCanvas, "PopupLayer")->tag = "PopupLayer";

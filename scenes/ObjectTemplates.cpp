@@ -20,17 +20,41 @@ namespace {
 std::string PictureOf(const std::string& id) { return "Images/objects/" + id; }
 }  // namespace
 
-std::vector<std::string> ObjectIds(engine::Engine& e) {
+std::vector<std::string> ObjectIds(engine::Engine& e, std::string* problem) {
+    auto say = [problem](std::string text) {
+        if (problem) *problem = std::move(text);
+    };
+    say("");
     std::vector<std::string> ids;
-    auto text = e.resources().TryLoadText("Images/objects/index.txt");
+    const std::string index = OBJECT_INDEX;
+    auto text = e.resources().TryLoadText(index);
     if (!text) {
-        engine::Log::Error("Scene data: 'Images/objects/index.txt' is missing; the field has no objects");
+        say("missing");
         return ids;
     }
+    // A line that is no id (a control byte, a folder) or names no picture is left out: a field of
+    // objects no one can see or tap never ends.
+    int named = 0;
+    std::vector<std::string> left;
     std::istringstream in(*text);
     for (std::string line; std::getline(in, line);) {
         line.erase(std::remove_if(line.begin(), line.end(), [](char c) { return c == '\r' || c == ' ' || c == '\t'; }), line.end());
-        if (!line.empty() && line[0] != '#') ids.push_back(line);
+        if (line.empty() || line[0] == '#') continue;
+        ++named;
+        const bool plain = std::none_of(line.begin(), line.end(), [](char c) {
+            const auto b = static_cast<unsigned char>(c);
+            return b < 0x20 || b == 0x7F || c == '/' || c == '\\';
+        });
+        if (plain && e.resources().Exists(PictureOf(line))) ids.push_back(line);
+        else left.push_back(line);
+    }
+    if (named == 0) {
+        say("names no objects");
+    } else if (!left.empty()) {
+        std::string first;
+        for (size_t i = 0; i < left.size() && i < 3; ++i) first += (i ? ", " : "") + engine::Log::Quote(left[i], 24);
+        say(std::to_string(left.size()) + " of its " + std::to_string(named) +
+            " lines name no picture under Images/objects/ (" + first + (left.size() > 3 ? ", ..." : "") + ")");
     }
     return ids;
 }
@@ -45,8 +69,8 @@ Vec2 PictureSize(engine::Engine& e, const std::string& id, float longer, const s
     return {longer, longer};
 }
 
-void RegisterObjectTemplates(engine::Engine& e) {
-    for (const std::string& id : ObjectIds(e)) {
+void RegisterObjectTemplates(engine::Engine& e, const std::vector<std::string>& ids) {
+    for (const std::string& id : ids) {
         // The picture's proportions are read at its first copy, once, not once per copy: a start
         // that shows only the menu reads none of the pictures' headers.
         auto known = std::make_shared<std::optional<Vec2>>();

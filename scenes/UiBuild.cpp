@@ -94,6 +94,20 @@ engine::Button* IconButton(SceneObject* parent, const std::string& name, Vec2 an
     return b;
 }
 
+engine::OrientationLayout* Landscape(SceneObject* o, const std::function<void(engine::RectTransform&)>& place) {
+    auto* rect = o->GetComponent<engine::RectTransform>();
+    auto* layout = o->AddComponent<engine::OrientationLayout>();
+    layout->portrait = engine::OrientationLayout::Placement::Of(*rect);
+    place(*rect);
+    layout->landscape = engine::OrientationLayout::Placement::Of(*rect);
+    layout->portrait.ApplyTo(*rect);
+    return layout;
+}
+
+engine::OrientationLayout* Landscape(SceneObject* o, Vec2 anchor, Vec2 pos, Vec2 size) {
+    return Landscape(o, [&](engine::RectTransform& r) { r.Pin(anchor, pos, size); });
+}
+
 SceneObject* PopupFrame(engine::Engine& e, SceneObject* parent, const std::string& name, Vec2 cardSize,
                         SceneObject** card) {
     SceneObject* root = e.CreateObject(name, parent);

@@ -9,6 +9,7 @@
 #include "engine/Math.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/OrientationLayout.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
@@ -53,6 +54,12 @@ engine::Button* TextButton(engine::SceneObject* parent, const std::string& name,
 // A round icon button.
 engine::Button* IconButton(engine::SceneObject* parent, const std::string& name, engine::Vec2 anchor, engine::Vec2 pos,
                            float size, engine::Color color, const std::string& icon, std::function<void()> onClick);
+
+// A second placement of o for a landscape screen: `place` sets it on o's rectangle, whose
+// placement so far is kept for a portrait one (see engine::OrientationLayout).
+engine::OrientationLayout* Landscape(engine::SceneObject* o, const std::function<void(engine::RectTransform&)>& place);
+// The same, with the landscape rectangle pinned at anchor (also its pivot), at pos, of size.
+engine::OrientationLayout* Landscape(engine::SceneObject* o, engine::Vec2 anchor, engine::Vec2 pos, engine::Vec2 size);
 
 // The root of a popup template under parent: a full-screen dimmer that blocks taps, a canvas
 // group faded by the standard popup animator, and a centred card of `cardSize`. Returns the

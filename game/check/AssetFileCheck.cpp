@@ -1,6 +1,8 @@
 #include "game/check/AssetFileCheck.h"
 
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -56,6 +58,18 @@ std::set<std::string> ListedClips(const std::vector<std::string>& roots) {
     return listed;
 }
 
+// The sound format a file's name says ("wav", "ogg") and the one its first bytes hold ("" when
+// neither: ClipFile names that).
+std::string NamedFormat(const fs::path& file) { return file.extension() == ".ogg" ? "ogg" : "wav"; }
+std::string HeldFormat(const fs::path& file) {
+    char magic[4] = {};
+    std::ifstream in(file, std::ios::binary);
+    if (!in.read(magic, sizeof magic)) return "";
+    if (std::memcmp(magic, "RIFF", 4) == 0) return "wav";
+    if (std::memcmp(magic, "OggS", 4) == 0) return "ogg";
+    return "";
+}
+
 }  // namespace
 
 std::vector<std::string> AssetFileCheck::Check(const std::vector<std::string>& assetRoots) {
@@ -65,6 +79,14 @@ std::vector<std::string> AssetFileCheck::Check(const std::vector<std::string>& a
     const std::set<std::string> listed = ListedClips(assetRoots);
     std::vector<std::string> problems;
     for (const auto& [rel, file] : files) {
+        if (file.second == Kind::Sound) {
+            // A player that goes by the name (the music stream's) reads the wrong format.
+            const std::string named = NamedFormat(file.first), held = HeldFormat(file.first);
+            if (!held.empty() && held != named) {
+                problems.push_back(rel + ": sound: " + held + " data in a file named ." + named);
+                continue;
+            }
+        }
         if (file.second == Kind::Sound && listed.count(fs::path(rel).replace_extension().generic_string())) continue;
         std::string problem;
         if (file.second == Kind::Picture) {

@@ -1,6 +1,8 @@
 #include "game/config/Achivements.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <stdexcept>
 #include <utility>
 
@@ -100,6 +102,52 @@ bool Achivements::AchievementUpdateAndResult(const std::string& achievementTitle
     engine::Log::Info(achievementTitle + ": " + conditionTitle + " => " + Config::FloatText(target) + " -- " +
                       Config::FloatText(running));
     return Compare(achievementInfo[0], running, target);
+}
+
+std::optional<Achivements::Progress> Achivements::ProgressOf(pugi::xml_node item) {
+    const std::string title = XMLManager::GetNodePropertyString(item, S::TITLE);
+    Criteria criteria;
+    try {
+        criteria = ReadCriteria(item, title);
+    } catch (const std::exception&) {
+        return std::nullopt;  // the data checker names such a row
+    }
+    if (criteria.size() != 1) return std::nullopt;
+    const auto& [criterion, info] = criteria.front();
+    const std::string& comparison = info[0];
+    const std::string& fold = info[2];
+    if (fold != "+" && fold != "-") return std::nullopt;
+    if (comparison != ">=" && comparison != ">" && comparison != "<=" && comparison != "<") return std::nullopt;
+    float target = 0;
+    try {
+        target = ParseTarget(info[1], title);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    float value = Config::Instance()->GetAchievementPlayerValue(title, criterion);
+    // Counted the player's way: up from 0 toward a positive target.
+    const bool down = comparison == "<=" || comparison == "<";
+    if (down) {
+        value = -value;
+        target = -target;
+    }
+    const bool strict = comparison == ">" || comparison == "<";
+    if (strict && std::floor(target) == target) target += 1;
+    if (!(target > 0) || !std::isfinite(target)) return std::nullopt;
+    value = std::isfinite(value) ? std::clamp(value, 0.0f, target) : 0.0f;
+    return Progress{criterion, value, target};
+}
+
+int32_t Achivements::RowOf(const std::string& title) {
+    std::vector<pugi::xml_node> items;
+    try {
+        items = XMLManager::GetAllItems(S::TABLE);
+    } catch (const std::exception&) {
+        return 0;
+    }
+    for (size_t i = 0; i < items.size(); ++i)
+        if (XMLManager::GetNodePropertyString(items[i], S::TITLE) == title) return static_cast<int32_t>(i + 1);
+    return 0;
 }
 
 std::map<std::string, std::vector<std::string>> Achivements::getAllAchievementTitles() {

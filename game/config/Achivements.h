@@ -10,8 +10,11 @@
 // arithmetic throughout: a division by zero gives an infinity or NaN, and NaN compares false.
 #include <array>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include <pugixml.hpp>
 
 #include "game/config/GameMode.h"
 #include "kit/util/Singleton.h"
@@ -35,6 +38,20 @@ public:
     // Throws FormatError when the target is not a number (after the running value is stored).
     bool AchievementUpdateAndResult(const std::string& achievementTitle, const std::string& conditionTitle,
                                     const std::array<std::string, 3>& achievementInfo, float changeInValue);
+
+    // How far the player has come toward an achievement whose one criterion adds up over games
+    // (fold "+" or "-") to a target it must reach (">=", ">", "<=", "<"): the running value and
+    // the target as the player counts them (a "-" fold counts down, so both change sign; a ">"
+    // target is the next whole number above it). The value is clamped to [0, target]. nullopt for
+    // any other achievement (one judged on a single game), or a target that is not a number.
+    struct Progress {
+        std::string criterion;
+        float value = 0;
+        float target = 0;
+    };
+    std::optional<Progress> ProgressOf(pugi::xml_node item);
+    // The 1-based row of the achievement titled title in the table, 0 when there is none.
+    static int32_t RowOf(const std::string& title);
 
     // Config::GetAllAchievements() and Config::GetModeAchievements(gameMode).
     std::map<std::string, std::vector<std::string>> getAllAchievementTitles();

@@ -102,8 +102,8 @@ void Config::SaveLevelData(const GameInfo& gameInfo, float timeRemaining, int32_
             const int32_t best = XMLManager::ParseInteger(storedStars, "stored \"" + starsKey + "\"");
             if (best > starsEarned) stars = best;
         } catch (const FormatError&) {
-            engine::Log::Warning("Config: \"" + starsKey + "\" holds '" + storedStars +
-                                 "', not a whole number; it is replaced by this game's stars (" +
+            engine::Log::Warning("Config: \"" + starsKey + "\" holds " + engine::Log::Quote(storedStars) +
+                                 ", not a whole number; it is replaced by this game's stars (" +
                                  std::to_string(starsEarned) + ")");
         }
     }
@@ -196,8 +196,8 @@ std::string Config::GetMoneyRewardAdDateTime() const {
     if (LastReportedBadDateTime() != stored) {
         LastReportedBadDateTime() = stored;
         engine::Engine::ResetAtEnd(&LastReportedBadDateTime(), [] { LastReportedBadDateTime().reset(); });
-        engine::Log::Warning("Config: \"" + key + "\" holds '" + stored +
-                             "', not a date-time; the coin gift is offered from now");
+        engine::Log::Warning("Config: \"" + key + "\" holds " + engine::Log::Quote(stored) +
+                             ", not a date-time; the coin gift is offered from now");
     }
     return FormatDateTime(Now());
 }
@@ -206,12 +206,14 @@ void Config::SetNextMoneyRewardAdDateTime(const std::string& newDate) {
     Store().SetString(Constants::MONEY_REWARD_AD_TITLE, newDate);
 }
 
-std::optional<SavedGame> Config::GetGameInPlay() const {
+std::optional<SavedGame> Config::GetGameInPlay(std::string* unreadable) const {
     const std::string key = SavedGame::GAME_IN_PLAY_PREFS;
     if (!Store().HasKey(key)) return std::nullopt;
     std::string why;
     if (std::optional<SavedGame> game = SavedGame::Decode(Store().GetString(key, ""), why)) return game;
-    engine::Log::Warning("Config: \"" + key + "\" cannot be read (" + why + "); the saved game is discarded");
+    const std::string line = "\"" + key + "\" cannot be read (" + why + "); the saved game is discarded";
+    if (unreadable) *unreadable = line;
+    else engine::Log::Warning("Config: " + line);
     Store().DeleteKey(key);
     return std::nullopt;
 }
@@ -220,6 +222,22 @@ void Config::SaveGameInPlay(const SavedGame& game) { Store().SetString(SavedGame
 
 void Config::ClearGameInPlay() {
     if (Store().HasKey(SavedGame::GAME_IN_PLAY_PREFS)) Store().DeleteKey(SavedGame::GAME_IN_PLAY_PREFS);
+}
+
+bool Config::ResultSaved(const std::string& id) const {
+    for (const std::string& saved : SplitList(Store().GetString(SAVED_RESULTS_PREFS, "")))
+        if (saved == id) return true;
+    return false;
+}
+
+void Config::MarkResultSaved(const std::string& id) {
+    std::vector<std::string> ids = SplitList(Store().GetString(SAVED_RESULTS_PREFS, ""));
+    std::erase(ids, std::string());
+    ids.push_back(id);
+    if (ids.size() > SAVED_RESULTS_KEPT) ids.erase(ids.begin(), ids.end() - static_cast<std::ptrdiff_t>(SAVED_RESULTS_KEPT));
+    std::string text;
+    for (const std::string& saved : ids) text += (text.empty() ? "" : ",") + saved;
+    Store().SetString(SAVED_RESULTS_PREFS, text);
 }
 
 bool Config::HasGameInPlay() const { return Store().HasKey(SavedGame::GAME_IN_PLAY_PREFS); }

@@ -20,6 +20,8 @@
 //   "BestFinds_TimedMode"     int     most copies found in one timed game
 //   "firstPlayHintSeen"       int     1 once the first game's hint has been shown
 //   "gameInPlay"              string  the game in play (SavedGame's text); absent between games
+//   "savedResults"            string  ids of the latest finished games' results in the store
+//                                     (GameResult), comma-separated, newest last, at most 32
 // Times in "Level_" and "Mode_" texts are the shortest decimal text that reads back as the same
 // 32-bit float ("12.5", "0", "-1").
 #include <chrono>
@@ -105,13 +107,19 @@ public:
     static std::string FloatText(float value);
 
     // The game in play as last saved: nullopt when none is stored. A stored text that cannot be
-    // read is deleted with one warning line naming the key and the reason, and reads as none.
-    std::optional<SavedGame> GetGameInPlay() const;
+    // read is deleted and reads as none, with one warning line naming the key and the reason, or,
+    // when unreadable is given, with that line put there for the caller to say instead.
+    std::optional<SavedGame> GetGameInPlay(std::string* unreadable = nullptr) const;
     // Replaces the record (one write).
     void SaveGameInPlay(const SavedGame& game);
     // Deletes the record: the game ended or was given up.
     void ClearGameInPlay();
     bool HasGameInPlay() const;
+
+    // Whether the result with this id (GameResult::id) is in the store; MarkResultSaved records
+    // it, in the same batch as the result, so a result written later is never counted twice.
+    bool ResultSaved(const std::string& id) const;
+    void MarkResultSaved(const std::string& id);
 
     // "LastLevel" as last loaded or written.
     int32_t lastLevel = 1;
@@ -122,6 +130,8 @@ public:
     static constexpr const char* CLASSIC_MODE_ACHIEVEMENTS_PREFS = "classicModeAchievements";
     static constexpr const char* GENERAL_ACHIEVEMENTS_PREFS = "generalAchievements";
     static constexpr const char* FIRST_PLAY_HINT_PREFS = "firstPlayHintSeen";
+    static constexpr const char* SAVED_RESULTS_PREFS = "savedResults";
+    static constexpr size_t SAVED_RESULTS_KEPT = 32;
 
 protected:
     void VersionChanged(int32_t storedVersion) override { BaseConfig::VersionChanged(storedVersion); }

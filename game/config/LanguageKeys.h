@@ -21,13 +21,27 @@ public:
     // An achievement's name and explanation, by its row in the table (from 1): prefix + row.
     static constexpr const char* ACHIEVEMENT_NAME_PREFIX = "AchievementDesc";
     static constexpr const char* ACHIEVEMENT_EXPLANATION_PREFIX = "AchievementExp";
+    // The banner over an achievement just won.
+    static constexpr const char* ACHIEVEMENT_UNLOCKED = "achievementUnlocked";
     // A game's result lines ("{0}" the time or finds) and the new-best mark.
-    static constexpr const char* RESULT_TIME = "resultTime";
     static constexpr const char* RESULT_FINDS = "resultFinds";
     static constexpr const char* RESULT_BEST = "resultBest";
     static constexpr const char* RESULT_NEW_BEST = "resultNewBest";
+    // A level's result in its stars' terms, the time left on the clock ("{0}" the time).
+    static constexpr const char* RESULT_TIME_LEFT = "resultTimeLeft";
+    static constexpr const char* RESULT_BEST_LEFT = "resultBestLeft";
+    // The next star a won level missed ("{0}" its number, "{1}" the time it lacked).
+    static constexpr const char* MISSED_STAR = "missedStar";
+    // The row labels of a classic or timed result.
+    static constexpr const char* RESULT_ROW_TIME = "resultRowTime";
+    static constexpr const char* RESULT_ROW_TIME_LEFT = "resultRowTimeLeft";
+    static constexpr const char* RESULT_ROW_FINDS = "resultRowFinds";
+    static constexpr const char* RESULT_ROW_MISSES = "resultRowMisses";
+    static constexpr const char* RESULT_ROW_BEST = "resultRowBest";
     // A power-up the balance cannot pay for ("{0}" the coins it needs).
     static constexpr const char* POWER_UP_NEEDS_COINS = "powerUpNeedsCoins";
+    // One that needs a balance above its price, extra time ("{0}" the price).
+    static constexpr const char* POWER_UP_NEEDS_MORE_COINS = "powerUpNeedsMoreCoins";
     // The game left in play, offered at the menu, by its mode.
     static constexpr const char* CONTINUE_LEVEL = "continueLevel";
     static constexpr const char* CONTINUE_CLASSIC = "continueClassic";

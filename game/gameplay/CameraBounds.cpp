@@ -19,9 +19,13 @@ Span Axis(float fieldLo, float fieldHi, float contentLo, float contentHi, float 
     // Centres at which the content's low (high) edge is clear: at most a, at least b.
     const float a = contentLo - cLo;
     const float b = contentHi - cHi;
-    // The view on the field's edges; a field narrower than the view keeps the view centred on it.
+    // The view on the field's edges. A field narrower than the view is centred in the part the
+    // HUD leaves clear when it fits there (a view zoomed out to the whole field), else in the view.
     Span edges{fieldLo - vLo, fieldHi - vHi};
-    if (edges.lo > edges.hi) edges.lo = edges.hi = (fieldLo + fieldHi) * 0.5f - (vLo + vHi) * 0.5f;
+    if (edges.lo > edges.hi) {
+        const float middle = fieldHi - fieldLo <= cHi - cLo ? (cLo + cHi) * 0.5f : (vLo + vHi) * 0.5f;
+        edges.lo = edges.hi = (fieldLo + fieldHi) * 0.5f - middle;
+    }
     Span need{};
     if (a <= b) {
         need = {a, b};  // the content is larger than the clear part: the camera has to travel

@@ -5,6 +5,7 @@
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/EventSystem.h"
+#include "engine/Input.h"
 #include "engine/Physics2D.h"
 #include "game/config/Constants.h"
 #include "game/gameplay/DragCamera.h"
@@ -27,16 +28,19 @@ void ClickScript::Update() {
         if (engine::Camera* cam = engine().MainCamera()) firstTouchAsWorldPoint = cam->ScreenToWorldPoint({position.x, position.y, 0}).xy();
         lastTouchPosition = position;
         following = true;
+        dragged = false;
     }
-    if (phase == engine::TouchPhase::Moved || phase == engine::TouchPhase::Stationary) lastTouchPosition = position;
+    if (phase == engine::TouchPhase::Moved || phase == engine::TouchPhase::Stationary) {
+        lastTouchPosition = position;
+        // Out past the threshold and back is still a drag: the view followed it out there.
+        if ((lastTouchPosition - firstTouchPosition).Length() >= TapThreshold(engine().input())) dragged = true;
+    }
     if (phase == engine::TouchPhase::Canceled) following = false;
     // A second finger makes the touch a pinch: it never taps, whichever finger lifts first.
     if (TouchController::touchCount >= 2) following = false;
     if (phase != engine::TouchPhase::Ended || !following) return;
     following = false;
-    // The threshold is in points: the same finger travel on every screen density.
-    if ((lastTouchPosition - firstTouchPosition).Length() >= config::Constants::TOUCH_THRESHOLD * engine().input().PixelsPerPoint())
-        return;
+    if (dragged || (lastTouchPosition - firstTouchPosition).Length() >= TapThreshold(engine().input())) return;
     if (IsPointerOverUIObject()) return;
     const engine::Vec3 forward = transform().Forward();
     // The hit circle shrinks as the view magnifies, so a tap covers the same pixels at every zoom.
@@ -44,6 +48,10 @@ void ClickScript::Update() {
                                                             : config::Constants::CIRCLE_CAST_RADIUS;
     auto hits = engine().physics().CircleCastAll(firstTouchAsWorldPoint, radius, forward.xy());
     if (!hits.empty() && gameManager) gameManager->ManageClick(hits);
+}
+
+float ClickScript::TapThreshold(const engine::Input& input) {
+    return config::Constants::TOUCH_THRESHOLD * input.PixelsPerPoint();
 }
 
 bool ClickScript::IsPointerOverUIObject() const {

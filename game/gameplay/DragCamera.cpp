@@ -8,6 +8,7 @@
 #include "engine/EventSystem.h"
 #include "engine/Input.h"
 #include "engine/ui/RectTransform.h"
+#include "game/gameplay/ClickScript.h"
 #include "kit/util/TouchController.h"
 
 namespace com::tarnwick::varrow::gameplay {
@@ -43,15 +44,22 @@ void DragCamera::StartGame(float aMaxX, float aMaxY, float aMinX, float aMinY) {
 engine::Rect DragCamera::ClearScreenRect() const {
     const engine::Engine& e = engine();
     const float w = static_cast<float>(e.ScreenWidth()), h = static_cast<float>(e.ScreenHeight());
-    float bottom = 0, top = h;
+    float left = 0, bottom = 0, right = w, top = h;
     for (const engine::RectTransform* bar : hudBars) {
         if (!bar || !bar->sceneObject().ActiveInHierarchy()) continue;
         const engine::Rect r = bar->ScreenRect();
-        if (r.Center().y >= h * 0.5f) top = std::min(top, r.y);
-        else bottom = std::max(bottom, r.y + r.h);
+        // Measured against the screen's sides, so a column holding a single button is still one.
+        if (r.w * h >= r.h * w) {
+            if (r.Center().y >= h * 0.5f) top = std::min(top, r.y);
+            else bottom = std::max(bottom, r.y + r.h);
+        } else {
+            if (r.Center().x >= w * 0.5f) right = std::min(right, r.x);
+            else left = std::max(left, r.x + r.w);
+        }
     }
     if (top < bottom) top = bottom;
-    return {0, bottom, w, top - bottom};
+    if (right < left) right = left;
+    return {left, bottom, right - left, top - bottom};
 }
 
 engine::Rect DragCamera::ClearViewRect() const {
@@ -74,19 +82,44 @@ engine::Rect DragCamera::Range() const {
     return Bounds().Range(cam->ViewRect(), ClearViewRect());
 }
 
-void DragCamera::ApplyZoom() {
-    engine::Camera* cam = Cam();
-    if (!cam || !(baseSize > 0)) return;
+float DragCamera::BaseViewSize() const {
     const float w = static_cast<float>(engine().ScreenWidth());
     const float h = static_cast<float>(engine().ScreenHeight());
     float size = baseSize * (h / std::max(w, h));
-    if (w > h && maxX > minX) size = std::min(size, (maxX - minX) * h / (2 * w));
-    cam->orthographicSize = size / zoom;
+    // A field narrower than that magnified until it spans the part of the width the HUD leaves.
+    const float clearWidth = ClearScreenRect().w;
+    if (w > h && maxX > minX && clearWidth > 0) size = std::min(size, (maxX - minX) * h / (2 * clearWidth));
+    return size;
+}
+
+float DragCamera::MinZoom() const {
+    if (!(maxX > minX) || !(maxY > minY) || !(baseSize > 0)) return 1;
+    engine::Rect area{minX, minY, maxX - minX, maxY - minY};
+    if (hasContent) {
+        const float x0 = std::min(area.x, content.x), y0 = std::min(area.y, content.y);
+        const float x1 = std::max(area.x + area.w, content.x + content.w);
+        const float y1 = std::max(area.y + area.h, content.y + content.h);
+        area = {x0, y0, x1 - x0, y1 - y0};
+    }
+    const engine::Rect clear = ClearScreenRect();
+    const float h = static_cast<float>(engine().ScreenHeight());
+    if (!(clear.w > 0) || !(clear.h > 0) || !(h > 0)) return 1;
+    // At zoom z the camera shows h pixels for 2 * base / z world units; the area fits the clear
+    // part when both its sides do.
+    const float base = BaseViewSize();
+    const float fit = std::min(2 * base * clear.w / (area.w * h), 2 * base * clear.h / (area.h * h));
+    return std::isfinite(fit) ? engine::Clamp(fit, 0.01f, 1.0f) : 1.0f;
+}
+
+void DragCamera::ApplyZoom() {
+    engine::Camera* cam = Cam();
+    if (!cam || !(baseSize > 0)) return;
+    cam->orthographicSize = BaseViewSize() / zoom;
 }
 
 void DragCamera::SetZoom(float value, engine::Vec2 screenPoint) {
     // Infinities clamp to the limits; a NaN (a garbled wheel delta) changes nothing.
-    const float next = std::isnan(value) ? zoom : engine::Clamp(value, MIN_ZOOM, MAX_ZOOM);
+    const float next = std::isnan(value) ? zoom : engine::Clamp(value, MinZoom(), MAX_ZOOM);
     engine::Camera* cam = Cam();
     if (!cam) {
         zoom = next;
@@ -136,8 +169,14 @@ void DragCamera::Update() {
             heldAcrossPause = TouchController::touches.front().fingerId;
         return;
     }
-    // A new window shape changes the view and with it the range.
-    if (engine().ScreenWidth() != screenWidth || engine().ScreenHeight() != screenHeight) KeepInBounds();
+    // A new window shape changes the view and with it the range and the lowest zoom.
+    if (engine().ScreenWidth() != screenWidth || engine().ScreenHeight() != screenHeight) {
+        if (zoom < MinZoom()) {
+            zoom = MinZoom();
+            ApplyZoom();
+        }
+        KeepInBounds();
+    }
     WheelAndKeys();
     if (TouchController::touchCount <= 0 || TouchController::touches.empty()) {
         pinching = false;
@@ -170,10 +209,21 @@ void DragCamera::Pan() {
     heldAcrossPause = -1;
     if (phase == engine::TouchPhase::Began || first.fingerId != dragFinger) {
         dragOrigin = cam->ScreenToWorldPoint({screen.x, screen.y, -10.0f});
+        // A finger left over from a pinch was never a tap: it pans at once.
+        panning = phase != engine::TouchPhase::Began;
+        pressScreen = screen;
         dragFinger = first.fingerId;
         return;
     }
     if (phase != engine::TouchPhase::Moved && phase != engine::TouchPhase::Stationary) return;
+    if (!panning) {
+        const engine::Vec2 travel = screen - pressScreen;
+        const float threshold = ClickScript::TapThreshold(engine().input());
+        if (travel.Length() < threshold) return;
+        panning = true;
+        const engine::Vec2 crossed = pressScreen + travel.Normalized() * threshold;
+        dragOrigin = cam->ScreenToWorldPoint({crossed.x, crossed.y, -10.0f});
+    }
     const engine::Vec3 p = cam->ScreenToWorldPoint({screen.x, screen.y, -10.0f});
     move = {dragOrigin.x - p.x, dragOrigin.y - p.y, 0};
     if (move.x == 0 && move.y == 0) return;
@@ -204,7 +254,7 @@ void DragCamera::Pinch() {
         pinchAnchor = cam->ScreenToWorldPoint({middle.x, middle.y, 0}).xy();
         return;
     }
-    zoom = engine::Clamp(pinchStartZoom * distance / pinchStartDistance, MIN_ZOOM, MAX_ZOOM);
+    zoom = engine::Clamp(pinchStartZoom * distance / pinchStartDistance, MinZoom(), MAX_ZOOM);
     ApplyZoom();
     // The world point that was under the fingers' middle stays under it: the pinch zooms there
     // and two fingers moving together pan.

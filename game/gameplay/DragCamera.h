@@ -1,8 +1,12 @@
 #pragma once
-// Pans and zooms the main camera. One finger drags: the grabbed point stays under the finger until
-// the camera reaches the edge of its range, where it stops (the finger may run on). Two fingers
-// pinch, the mouse wheel over the field and the + and - keys zoom between the scene's view (1x)
-// and MAX_ZOOM, keeping the world point under the fingers' middle (the cursor; for keys the
+// Pans and zooms the main camera. One finger drags once it has travelled the tap threshold
+// (ClickScript::TapThreshold) from where it went down: below it the touch is a tap and the view
+// stays still; past it the view follows from the point where the finger crossed the threshold,
+// so it starts without a jump, and the grabbed point then stays under the finger until the
+// camera reaches the edge of its range, where it stops (the finger may run on). Two fingers
+// pinch, the mouse wheel over the field and the + and - keys zoom between the widest view that
+// still helps (MinZoom: the whole field in the part of the view the HUD leaves clear) and
+// MAX_ZOOM, keeping the world point under the fingers' middle (the cursor; for keys the
 // screen's centre) where it is; the camera is then kept inside its range.
 //
 // The range is CameraBounds': every copy on the field can be brought wholly into the part of the
@@ -15,7 +19,7 @@
 // The scene's orthographic size is the 1x view of a portrait screen; on a landscape screen the
 // view is cut to the same pixels per world unit as the screen turned upright, so objects keep
 // their size on screen, and further, where the field is narrower than that view, until the
-// field spans the whole width.
+// field spans the width between the HUD's columns.
 #include <vector>
 
 #include "engine/Component.h"
@@ -31,7 +35,6 @@ namespace com::tarnwick::varrow::gameplay {
 
 class DragCamera : public engine::Component {
 public:
-    static constexpr float MIN_ZOOM = 1.0f;
     static constexpr float MAX_ZOOM = 2.5f;
     static constexpr float WHEEL_STEP = 1.15f;  // zoom factor per wheel notch
     static constexpr float KEY_STEP = 1.25f;    // zoom factor per + or - press
@@ -40,8 +43,7 @@ public:
     engine::Vec3 move;        // this frame's movement (z 0)
     bool gameStarted = false;
     float maxX = 0, minX = 0, maxY = 0, minY = 0;  // field bounds, world units
-    // Scene data: the HUD bars over the field, one along the top edge and one along the bottom.
-    // Each is treated as a band across the whole width.
+    // Scene data: the HUD bars over the field, along its edges (see ClearScreenRect).
     std::vector<engine::RectTransform*> hudBars;
 
     void StartGame(float aMaxX, float aMaxY, float aMinX, float aMinY);
@@ -54,7 +56,10 @@ public:
         hasContent = true;
     }
 
-    // The part of the screen no HUD bar covers, pixels from the bottom left.
+    // The part of the screen no HUD bar covers, pixels from the bottom left. A bar that spans
+    // more of the screen's width than of its height (as shares of each) covers a band across the
+    // screen at its edge (top or bottom); any other a band down the screen at its side (left or
+    // right, as the columns of a landscape window's HUD).
     engine::Rect ClearScreenRect() const;
     // The same part in world units at the camera's current position and zoom.
     engine::Rect ClearViewRect() const;
@@ -62,14 +67,20 @@ public:
     // The camera positions allowed at the current view (world units).
     engine::Rect Range() const;
 
-    // Magnification over the scene's view, MIN_ZOOM..MAX_ZOOM; a new game starts at 1. With the
+    // Magnification over the scene's view, MinZoom()..MAX_ZOOM; a new game starts at 1. With the
     // camera's position it is all a saved game needs to show the same view again.
     float Zoom() const { return zoom; }
+    // The lowest zoom: the one at which the whole field, and every picture reaching past its
+    // edges, fits in the part of the view no HUD bar covers. 1 when it fits at the scene's view
+    // already, or before the field is known. It follows the window's shape.
+    float MinZoom() const;
     // Zooms to `value` (clamped) keeping the world point under `screenPoint` (pixels) in place,
     // then keeps the view inside the bounds once the game has started.
     void SetZoom(float value, engine::Vec2 screenPoint);
     // Sets the camera's size for the zoom and the screen's shape (done every frame too).
     void ApplyZoom();
+    // The camera's orthographic size at 1x for the screen's shape (world units).
+    float BaseViewSize() const;
     // The radius of a tap's hit circle at the current zoom: `radius` at 1x, smaller as the view
     // magnifies, so a tap covers the same pixels at every zoom.
     float TapRadius(float radius) const { return radius / zoom; }
@@ -93,6 +104,8 @@ private:
     float zoom = 1;
     float baseSize = 0;      // the scene's orthographic size (portrait, 1x)
     int dragFinger = -1;     // the finger the pan follows; -1: none
+    engine::Vec2 pressScreen;  // where that finger went down, pixels
+    bool panning = false;      // it has passed the tap threshold: the view follows it
     int heldAcrossPause = -1;  // a finger down while the app was paused: it pans nothing
     bool pinching = false;
     int pinchA = -1, pinchB = -1;  // the pinching fingers

@@ -7,6 +7,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/config/Config.h"
 #include "game/gameplay/ClickScript.h"
+#include "game/gameplay/TimerScript.h"
 
 namespace com::tarnwick::varrow::gameplay {
 
@@ -14,6 +15,7 @@ void FirstPlayHint::Start() {
     if (hint) hint->SetActive(false);
     auto* config = config::Config::Instance();
     if (!config || config->FirstPlayHintSeen()) state = State::Done;
+    if (timer && state != State::Done) timer->held = true;
 }
 
 void FirstPlayHint::Update() {
@@ -66,6 +68,7 @@ void FirstPlayHint::Animate() {
 
 void FirstPlayHint::Dismiss() {
     state = State::Done;
+    if (timer) timer->held = false;
     if (hint) hint->SetActive(false);
     if (auto* config = config::Config::Instance()) config->MarkFirstPlayHintSeen();
 }

@@ -2,7 +2,9 @@
 // The first game's hint over the field: a hand that drags, then taps, above one line ("Drag to
 // look around. Tap the objects shown at the top."). It appears once taps are on in the player's
 // first game ever, goes at the first touch (or wheel turn or zoom key), and the store remembers
-// that it was seen, so it never shows again.
+// that it was seen, so it never shows again. The clock is held from the scene's start until that
+// touch: the first game's time starts when the player does (a saved game continued before the
+// hint was answered is held again, its clock as it was saved).
 #include "engine/Component.h"
 #include "engine/SceneObject.h"
 
@@ -13,6 +15,7 @@ class RectTransform;
 namespace com::tarnwick::varrow::gameplay {
 
 class ClickScript;
+class TimerScript;
 
 class FirstPlayHint : public engine::Component {
 public:
@@ -25,6 +28,7 @@ public:
     engine::RectTransform* hand = nullptr;   // the hand's picture, animated
     engine::SceneObject* tapRing = nullptr;  // shown under the hand's tip while it taps
     ClickScript* clickScript = nullptr;      // the hint waits for taps to be on
+    TimerScript* timer = nullptr;            // held while the hint waits for its answer
 
     bool Showing() const { return state == State::Showing; }
 

@@ -10,6 +10,7 @@
 #include "engine/SceneObject.h"
 
 namespace engine {
+class Image;
 class RectTransform;
 class Text;
 }  // namespace engine
@@ -26,6 +27,7 @@ public:
     // Scene data.
     engine::SceneObject* layer = nullptr;  // a screen-filling UI node the marks and labels go in
     engine::Text* clockText = nullptr;     // the clock's text: blinks, and changes rise from it
+    engine::Image* targetPicture = nullptr;  // the HUD's target picture: a completed one is ticked over it
     TimerScript* timer = nullptr;
     engine::Color clockColor = engine::Color::White();
 
@@ -35,6 +37,11 @@ public:
     void ShowTimeChange(float seconds);
     // A message rising over a UI element.
     void ShowMessage(const engine::RectTransform& over, const std::string& text);
+    // The target just completed, before the next one shows: a copy of its picture with a tick
+    // over the HUD's target picture, fading as the next target shows beneath.
+    void ShowTargetDone();
+    // The width a message's backing takes, in canvas units: its text and a margin each side.
+    static float MessageWidth(const std::string& text, float fontSize);
     // "+5", "\u221210" (a true minus sign).
     static std::string SecondsText(float seconds);
 

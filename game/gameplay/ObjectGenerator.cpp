@@ -71,80 +71,44 @@ ObjectScript* ObjectGenerator::CreateCopy(const ObjectTemplate& t, engine::Vec3 
     return script;
 }
 
+FieldRecipe ObjectGenerator::Recipe() const {
+    FieldRecipe recipe;
+    for (const ObjectTemplate& t : objectTemplates) recipe.kinds.push_back(t.id);
+    recipe.xPivot = xPivot;
+    recipe.yPivot = yPivot;
+    recipe.maxDonorDraws = maxDonorDraws;
+    return recipe;
+}
+
 void ObjectGenerator::GenerateObjects(float width, float height, int totalObjectCount,
                                       const std::optional<config::IdCountMap>& correctObjects) {
-    const float rowCount = std::floor(std::sqrt(static_cast<float>(totalObjectCount) * height / width));
-    // A field of no width or a negative count (a damaged level table) gives no row count at all
-    // (NaN or infinity), whose conversion to int is undefined: nothing is placed then.
-    const bool usable = std::isfinite(rowCount) && rowCount < 2147483648.0f;
-    if (!usable) {
-        char field[64];
-        std::snprintf(field, sizeof field, "%g x %g", static_cast<double>(width), static_cast<double>(height));
-        engine::Log::Error("ObjectGenerator: no rows for " + std::to_string(totalObjectCount) + " objects on a field of " +
-                           field + "; nothing placed");
-    }
-    const int rows = usable ? static_cast<int>(rowCount) : 0;
-    if (rows > 0) {
-        const int columns = totalObjectCount / rows;
-        const float W = width - 2.0f * xPivot;
-        const float H = height - 2.0f * yPivot;
-        const float cellWidth = W / static_cast<float>(columns);
-        const float cellHeight = H / static_cast<float>(rows);
-        if (objectTemplates.empty() && columns > 0) throw std::out_of_range("ObjectGenerator has no object templates");
-        for (int r = 0; r < rows; ++r) {
-            for (int c = 0; c < columns; ++c) {
-                const ObjectTemplate& t = objectTemplates[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(objectTemplates.size())))];
-                const float u1 = engine::Random::Value();
-                const float u2 = engine::Random::Value();
-                const float sx = cellWidth / 6.0f + (cellWidth * 4.0f / 6.0f) * u1;
-                const float sy = cellHeight / 6.0f + (cellHeight * 4.0f / 6.0f) * u2;
-                const float x = cellWidth * static_cast<float>(c) + (sx - W / 2.0f);
-                const float y = cellHeight * static_cast<float>(r) + (sy - H / 2.0f);
-                ObjectScript* copy = CreateCopy(t, {x, y, 0}, engine::Quat::Identity());
-                activeObjects[copy->ID()].push_back(copy);
-                ++totalObjectAmount;
-            }
+    const FieldPlan plan = FieldPlan::Make(Recipe(), width, height, totalObjectCount, correctObjects);
+    for (const std::string& problem : plan.Problems()) engine::Log::Error("ObjectGenerator: " + problem);
+    // The copies are made in the plan's order (the grid's, then the targets'), so creation order
+    // and with it the drawing order of equal layers are those of the field as planned.
+    struct Slot {
+        size_t kind, at;
+    };
+    std::vector<Slot> slots(static_cast<size_t>(plan.GridCopies() + plan.Objects()));
+    std::vector<std::vector<ObjectScript*>> made(plan.Kinds().size());
+    for (size_t k = 0; k < plan.Kinds().size(); ++k) {
+        made[k].resize(plan.Kinds()[k].copies.size());
+        for (size_t i = 0; i < plan.Kinds()[k].copies.size(); ++i) {
+            const size_t order = static_cast<size_t>(plan.Kinds()[k].copies[i].order);
+            if (order >= slots.size()) slots.resize(order + 1);
+            slots[order] = {k, i + 1};  // at 0: no copy of that order survived
         }
     }
-    if (!correctObjects) return;
-
-    for (const auto& [targetId, wanted] : *correctObjects) {
-        const ObjectTemplate* targetTemplate = nullptr;
-        for (const ObjectTemplate& t : objectTemplates)
-            if (t.id == targetId) {
-                targetTemplate = &t;
-                break;
-            }
-        auto& targets = activeObjects[targetId];
-        while (static_cast<int>(targets.size()) < wanted) {
-            // A donor kind: not a target, and keeping at least one copy after giving one away.
-            const std::string* donor = nullptr;
-            for (int draw = 0; draw < maxDonorDraws && !donor; ++draw) {
-                const auto& key = activeObjects.Keys()[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(activeObjects.Count())))];
-                if (correctObjects->Contains(key) || activeObjects[key].size() < 2) continue;
-                donor = &key;
-            }
-            if (!donor) {
-                engine::Log::Error("ObjectGenerator: no kind left to give copies to target '" + targetId + "' (" +
-                                   std::to_string(targets.size()) + " of " + std::to_string(wanted) + " placed)");
-                break;
-            }
-            if (!targetTemplate) throw std::runtime_error("no object template carries the target id '" + targetId + "'");
-            auto& donorList = activeObjects[*donor];
-            const size_t index = static_cast<size_t>(engine::Random::Range(0, static_cast<int>(donorList.size())));
-            engine::Ref<ObjectScript> old = donorList[index];
-            donorList.erase(donorList.begin() + static_cast<std::ptrdiff_t>(index));
-            engine::Vec3 pos{};
-            engine::Quat rot{};
-            if (old) {
-                pos = old->transform().Position();
-                rot = old->transform().Rotation();
-            }
-            ObjectScript* copy = CreateCopy(*targetTemplate, pos, rot);
-            if (old) engine().Destroy(&old->sceneObject());
-            targets.push_back(copy);
-        }
+    for (const Slot& slot : slots) {
+        if (slot.at == 0) continue;
+        const FieldPlan::Copy& c = plan.Kinds()[slot.kind].copies[slot.at - 1];
+        made[slot.kind][slot.at - 1] = CreateCopy(objectTemplates[static_cast<size_t>(c.kind)], {c.x, c.y, 0}, engine::Quat::Identity());
     }
+    for (size_t k = 0; k < plan.Kinds().size(); ++k) {
+        auto& list = activeObjects[plan.Kinds()[k].id];
+        for (ObjectScript* copy : made[k]) list.push_back(copy);
+    }
+    totalObjectAmount += plan.GridCopies();
 }
 
 engine::Rect ObjectGenerator::ContentRect(engine::Rect fallback) const {

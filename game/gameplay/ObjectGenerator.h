@@ -12,6 +12,7 @@
 #include "engine/Object.h"
 #include "engine/SceneObject.h"
 #include "game/config/IdCountMap.h"
+#include "game/gameplay/FieldPlan.h"
 #include "game/gameplay/ObjectScript.h"
 
 namespace com::tarnwick::varrow::gameplay {
@@ -63,6 +64,8 @@ public:
     // holds and where. Meaningful before any copy is found or deleted.
     std::string FieldText() const;
 
+    // The kinds of objectTemplates and the margins, as a plan reads them.
+    FieldRecipe Recipe() const;
     // Fills a width x height field (world units, centred on the origin) with about
     // totalObjectCount objects, then gives each target at least its count of copies.
     void GenerateObjects(float width, float height, int totalObjectCount,

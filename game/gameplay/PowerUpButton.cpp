@@ -17,20 +17,28 @@ constexpr engine::Color PRICE_RED = engine::Color::Hex(0xff6b5e);
 
 bool PowerUpButton::Affordable() const {
     auto* m = manager::Manager::Existing();
-    return m && m->CoinSystem() && m->CoinSystem()->Coins() >= static_cast<float>(requiredCoins);
+    if (!m || !m->CoinSystem()) return false;
+    const float coins = m->CoinSystem()->Coins();
+    return needsMoreThanPrice ? coins > static_cast<float>(price) : coins >= static_cast<float>(price);
 }
 
 std::string PowerUpButton::Reason() const {
-    return com::tarnwick::plinth::util::Language::getText(config::LanguageKeys::POWER_UP_NEEDS_COINS, {std::to_string(requiredCoins)});
+    return com::tarnwick::plinth::util::Language::getText(
+        needsMoreThanPrice ? config::LanguageKeys::POWER_UP_NEEDS_MORE_COINS : config::LanguageKeys::POWER_UP_NEEDS_COINS,
+        {std::to_string(price)});
 }
 
 void PowerUpButton::Awake() {
     if (panel) panelColor = panel->color;
     if (icon) iconColor = icon->color;
     if (priceText) priceColor = priceText->color;
-    GetComponent<engine::Button>()->onClick.Add([this] {
-        if (!Affordable() && feedback) feedback->ShowMessage(*GetComponent<engine::RectTransform>(), Reason());
-    });
+    GetComponent<engine::Button>()->onClick.Add([this] { Tapped(); });
+}
+
+void PowerUpButton::Tapped() {
+    const bool couldPay = Affordable();
+    if (purchase) purchase();
+    if (!couldPay && feedback) feedback->ShowMessage(*GetComponent<engine::RectTransform>(), Reason());
 }
 
 void PowerUpButton::Show(bool affordable) {

@@ -1,7 +1,9 @@
 #pragma once
-// The look and the refusal of one power-up button: while the balance can't pay for it the button
-// is greyed with its price in red, and a tap says why ("Needs 500 coins") over the button. The
-// tap still reaches the power-up itself, which charges nothing then.
+// One power-up button: a tap buys the power-up, and while the balance can't pay for it the
+// button is greyed with its price in red and a tap says why ("Needs 500 coins", "Needs more than
+// 500 coins") over the button. The tap still reaches the power-up itself, which charges nothing
+// then.
+#include <functional>
 #include <string>
 
 #include "engine/Component.h"
@@ -22,14 +24,16 @@ public:
     using Requires = engine::Requires<engine::Button>;
 
     // Scene data.
-    int requiredCoins = 500;  // the least balance that buys it
+    int price = 500;                   // coins
+    bool needsMoreThanPrice = false;   // the balance must exceed the price (extra time)
+    std::function<void()> purchase;    // the power-up itself, run by each tap
     engine::Image* panel = nullptr;
     engine::Image* icon = nullptr;
     engine::Text* priceText = nullptr;
     GameFeedback* feedback = nullptr;
 
     bool Affordable() const;
-    // "Needs <requiredCoins> coins" in the current language.
+    // "Needs 500 coins" or "Needs more than 500 coins" in the current language.
     std::string Reason() const;
 
 protected:
@@ -37,6 +41,8 @@ protected:
     void LateUpdate() override;
 
 private:
+    // A tap: the refusal is judged on the balance the purchase met, not the one it left.
+    void Tapped();
     void Show(bool affordable);
     engine::Color panelColor, iconColor, priceColor;
     int shown = -1;  // -1 nothing shown yet, else whether affordable was shown

@@ -23,7 +23,7 @@ void TimerScript::Resume(bool isUp) {
 }
 
 void TimerScript::Update() {
-    if (!timerRunning) return;
+    if (!Advancing()) return;
     const float dt = engine().time.deltaTime;
     if (isUpTimer) {
         timeRemaining += dt;

@@ -18,6 +18,9 @@ public:
     bool isTimerFinished = false;
     bool timerRunning = false;
     bool isUpTimer = false;
+    // While held the clock waits even when running: a new player's first game holds it until the
+    // touch that dismisses the hint over the field (FirstPlayHint), so reading it costs nothing.
+    bool held = false;
 
     void SetGameTime(float aGameTime) { timeRemaining = aGameTime; }
     void StartGameTime(bool isUp);
@@ -25,6 +28,8 @@ public:
     void StopTimer() { timerRunning = false; }
     void AddExtraTime(float addTime) { timeRemaining += addTime; }
     void DecrementTime() { timeRemaining -= 10.0f; }
+    // Running and not held: game time passes on the clock.
+    bool Advancing() const { return timerRunning && !held; }
 
     // "{0:00}:{1:00}" of whole minutes and whole seconds: 75.9 -> "01:15", 6000 -> "100:00".
     static std::string Format(float seconds);

@@ -15,6 +15,7 @@
 #include "game/config/AchievementSchema.h"
 #include "game/config/Achivements.h"
 #include "game/config/Config.h"
+#include "game/gameplay/AchievementToast.h"
 #include "game/gameplay/ClickScript.h"
 #include "game/gameplay/CorrectObjectDisplay.h"
 #include "game/gameplay/DragCamera.h"
@@ -111,23 +112,14 @@ bool GameManagerScript::Restore(const config::SavedGame& saved) {
         return false;
     };
     const std::vector<engine::Ref<ObjectScript>> field = objectGenerator->Field();
-    if (static_cast<size_t>(saved.fieldObjects) != field.size() || saved.fieldDigest != fieldDigest)
-        return refuse("describes another field than this build generates from its seed");
     const auto& active = objectGenerator->ActiveObjects();
-    for (const auto& [id, n] : saved.targets)
-        if (!active.Contains(id)) return refuse("has a target '" + id + "' that is not on the field");
-    for (const auto& id : saved.selected)
-        if (!active.Contains(id)) return refuse("has a drawn kind '" + id + "' that is not on the field");
-    if (gameInfo->gameMode == GameMode::LevelMode) {
-        if (!gameInfo->correctObjectCounts || !(*gameInfo->correctObjectCounts == saved.targets))
-            return refuse("has other targets than the level");
-    } else {
+    if (std::string misfit = saved.Misfit(*gameInfo, field.size(), fieldDigest, active.Keys()); !misfit.empty())
+        return refuse(misfit);
+    if (gameInfo->gameMode != GameMode::LevelMode) {
         gameInfo->correctObjectCounts = saved.targets;
         gameInfo->correctObjects = saved.targets.Keys();
         objectGenerator->RestoreSelected(saved.selected);
     }
-    if (saved.left > saved.targets.At(saved.targets.Keys().at(static_cast<size_t>(saved.which))))
-        return refuse("has more copies left than its target has");
 
     whichCorrectObject = saved.which;
     howManyCorrObjLeft = saved.left;
@@ -222,13 +214,26 @@ void GameManagerScript::Spent(int coins) {
 }
 
 void GameManagerScript::Update() {
-    if (!Playing() || !timer->timerRunning) return;
+    if (pauseWhenAble) PauseAfterFocusLoss();
+    if (!Playing() || !timer->Advancing()) return;
     sinceSave += engine().time.deltaTime;
     if (sinceSave >= SAVE_INTERVAL) SaveGameInPlay();
 }
 
 void GameManagerScript::OnApplicationPause(bool paused) {
-    if (paused) SaveGameInPlay();
+    if (!paused) return;
+    SaveGameInPlay();
+    pauseWhenAble = true;
+    PauseAfterFocusLoss();
+}
+
+void GameManagerScript::PauseAfterFocusLoss() {
+    auto* popups = PopupController::Existing();
+    if (popups && popups->Animating()) return;
+    pauseWhenAble = false;
+    if (!InPlay()) return;
+    Pause();
+    ShowReturnPopup();  // quietly: the player is away
 }
 
 void GameManagerScript::ShowTarget() {
@@ -264,11 +269,15 @@ bool GameManagerScript::InPlay() const {
 
 void GameManagerScript::ReturnToMainMenu() {
     if (!InPlay()) return;
+    Pause();
+    OpenReturnPopup();
+}
+
+void GameManagerScript::Pause() {
     clickScript->isClickable = false;
     timer->timerRunning = false;
     camera->gameStarted = false;
     SaveGameInPlay();
-    OpenReturnPopup();
 }
 
 void GameManagerScript::ManageClick(const std::vector<engine::RaycastHit2D>& hits) {
@@ -288,6 +297,7 @@ void GameManagerScript::Judge(const std::vector<engine::RaycastHit2D>& hits) {
         }
     }
     if (!found) {
+        ++misses;
         PlayFX("Button_9_Pack2");
         const float change = gameInfo->gameMode == GameMode::ClassicMode ? 10.0f : -10.0f;
         timer->AddExtraTime(change);
@@ -304,6 +314,7 @@ void GameManagerScript::Judge(const std::vector<engine::RaycastHit2D>& hits) {
     howManyCorrectsToFind->updateCorrObjAmount(static_cast<float>(howManyCorrObjLeft));
     if (howManyCorrObjLeft > 0) return;
 
+    if (feedback) feedback->ShowTargetDone();
     ++whichCorrectObject;
     if (rotatePowerUpUsed) {
         if (const auto* copies = objectGenerator->ActiveObjects().Find(rotationID))
@@ -362,7 +373,13 @@ void GameManagerScript::GameWon() {
         for (int32_t starTime : *gameInfo->starTimes)
             if (timer->timeRemaining >= static_cast<float>(starTime)) ++starsEarned;
     EndGame(payout);
-    OpenWonPopup(payout);
+    // The result is stored; the popup waits for the last find's pop to play out.
+    StartTask(OpenWonPopupAfterTheFind(payout));
+}
+
+engine::Task GameManagerScript::OpenWonPopupAfterTheFind(int coins) {
+    co_await engine::Seconds{WON_POPUP_DELAY};
+    OpenWonPopup(coins);
 }
 
 void GameManagerScript::GameLost() {
@@ -372,35 +389,30 @@ void GameManagerScript::GameLost() {
 }
 
 void GameManagerScript::EndGame(int payout) {
-    // The game's end is one commit, synced to the disk: all of it is stored, or none of it.
-    engine::Prefs::Transaction gameEnd(engine().prefs(), engine::Prefs::Durability::PowerLoss);
-    if (payout != 0)
-        if (auto* m = Manager::Instance(); m && m->CoinSystem()) m->CoinSystem()->AddCoins(payout);
-    // The game in play is over with it, in the same commit.
-    EndSavedGame();
+    // The game's end is one commit, synced to the disk: all of it is stored, or none of it and
+    // the whole result is kept to be written later (ResultKeeper).
+    ended = true;
     const float timeRemaining = timer->timeRemaining;
-    if (auto* config = config::Config::Instance()) {
-        if (gameInfo->gameMode == GameMode::LevelMode)
-            config->SaveLevelData(*gameInfo, timeRemaining, starsEarned, -1, isGameWon ? "true" : "false");
-        else
-            config->SaveLevelData(*gameInfo, timeRemaining, -1, clickedCorrectObjectCount, "false");
-        timeTaken = gameInfo->gameMode == GameMode::LevelMode ? gameInfo->gameTime - timeRemaining : timeRemaining;
-        newBest = config->SaveBest(*gameInfo, timeTaken, clickedCorrectObjectCount, isGameWon);
-    }
-    const std::map<std::string, float> generatedValues{
-        {AchievementSchema::TIME, gameInfo->gameMode == GameMode::LevelMode ? gameInfo->gameTime - timeRemaining : timeRemaining},
-        {AchievementSchema::CORRECT_OBJECT_CLICK, static_cast<float>(clickedCorrectObjectCount)},
-        {AchievementSchema::POWER_UP, (rotatePowerUpUsed || alreadyRemoved != 0) ? 1.0f : 0.0f},
-        {AchievementSchema::GAME_WON, isGameWon ? 1.0f : 0.0f},
-    };
-    // A broken achievement table must not leave a finished game running: the error is logged
-    // and play stops all the same.
-    try {
-        if (auto* achievements = config::Achivements::Instance())
-            achievements->CheckAchievements(generatedValues, gameInfo->gameMode);
-    } catch (const std::exception& e) {
-        engine::Log::Error(std::string("GameManagerScript: achievements not evaluated: ") + e.what());
-    }
+    timeTaken = gameInfo->gameMode == GameMode::LevelMode ? gameInfo->gameTime - timeRemaining : timeRemaining;
+    config::GameResult result;
+    result.id = config::GameResult::NewId();
+    result.mode = gameInfo->gameMode;
+    result.level = gameInfo->levelID;
+    result.timeRemaining = timeRemaining;
+    result.timeTaken = timeTaken;
+    result.stars = gameInfo->gameMode == GameMode::LevelMode ? starsEarned : -1;
+    result.finds = clickedCorrectObjectCount;
+    result.won = isGameWon;
+    result.payout = payout;
+    result.powerUp = rotatePowerUpUsed || alreadyRemoved != 0;
+    result.seed = fieldSeed;
+    newBest = false;
+    std::vector<std::string> won;
+    if (auto* m = Manager::Instance())
+        resultOutcome = m->Results().Store(result, &newBest, &won);
+    else
+        resultOutcome = ResultKeeper::Outcome::Lost;
+    if (achievementToast) achievementToast->Show(won);
     timer->timerRunning = false;
     clickScript->isClickable = false;
     camera->gameStarted = false;
@@ -413,6 +425,10 @@ void GameManagerScript::OpenStartGamePopup() {
 
 void GameManagerScript::OpenReturnPopup() {
     PlayFX("Button_18_Pack2");
+    ShowReturnPopup();
+}
+
+void GameManagerScript::ShowReturnPopup() {
     PopupController::Instance()->Open<popup::ReturnPopup>("ReturnPopup", [this](popup::ReturnPopup* p) {
         if (p->background) p->background->picture = returnBack;
     });
@@ -422,7 +438,7 @@ void GameManagerScript::OpenWonPopup(int coins) {
     PopupController::Instance()->Open<popup::GameWonPopupScript>(
         "WonPopup", [this, coins](popup::GameWonPopupScript* p) {
             p->Initialize(starsEarned, coins);
-            p->ShowResult(timeTaken, clickedCorrectObjectCount, newBest);
+            p->ShowResult(timeTaken, clickedCorrectObjectCount, resumed ? -1 : misses, newBest);
         });
 }
 
@@ -430,7 +446,7 @@ void GameManagerScript::OpenLostPopup() {
     PopupController::Instance()->Open<popup::GameLostPopupScript>(
         "LostPopup", [this](popup::GameLostPopupScript* p) {
             p->Initialize("");
-            p->ShowResult(clickedCorrectObjectCount, newBest);
+            p->ShowResult(clickedCorrectObjectCount, resumed ? -1 : misses, newBest);
         });
 }
 

@@ -12,10 +12,13 @@
 #include "engine/Component.h"
 #include "engine/Physics2D.h"
 #include "engine/SceneObject.h"
+#include "engine/Task.h"
 #include "game/config/GameInfo.h"
 #include "game/config/SavedGame.h"
+#include "game/manager/ResultKeeper.h"
 
 namespace com::tarnwick::varrow::gameplay {
+class AchievementToast;
 class ClickScript;
 class CorrectObjectDisplay;
 class DragCamera;
@@ -30,6 +33,8 @@ namespace com::tarnwick::varrow::manager {
 class GameManagerScript : public engine::Component {
 public:
     static constexpr int POWER_UP_PRICE = 500;
+    // Game seconds between the last find and the won popup: the find's pop and the tick show.
+    static constexpr float WON_POPUP_DELAY = 0.8f;
 
     // Scene data.
     engine::SceneObject* tick = nullptr;  // the check mark shown when every target was found
@@ -42,6 +47,7 @@ public:
     gameplay::TimerScript* timer = nullptr;
     gameplay::CorrectObjectDisplay* corrObjDisp = nullptr;
     gameplay::GameFeedback* feedback = nullptr;  // marks and clock changes; none: play without them
+    gameplay::AchievementToast* achievementToast = nullptr;  // says which achievements a game won
 
     // Game state.
     bool rotatePowerUpUsed = false;
@@ -55,9 +61,12 @@ public:
     int starsEarned = 0;
     int whichCorrectObject = 0;
     int clickedCorrectObjectCount = 0;
+    int misses = 0;  // taps judged a miss in this game (not kept by a saved game)
     std::string rotationID;
     float timeTaken = 0;   // seconds of the clock the last ended game used (level, classic)
     bool newBest = false;  // the last ended game set a new best
+    // Whether the last ended game's result is in the store, kept to be written later, or lost.
+    ResultKeeper::Outcome resultOutcome = ResultKeeper::Outcome::Saved;
 
     // The game in play survives the app being killed: it is saved at every tap judged, every
     // power-up bought, every pause, and every SAVE_INTERVAL seconds of running clock.
@@ -99,8 +108,7 @@ public:
     void rotateClick();
     void deleteClick();
     bool GetExtraTime();
-    // Extra time is sold only to a balance above its price (so at least 501 whole coins).
-    static constexpr int EXTRA_TIME_LEAST_BALANCE = POWER_UP_PRICE + 1;
+    // Extra time is sold only to a balance above its price.
     static bool CanBuyExtraTime();
     void ButtonGetExtraTime() { GetExtraTime(); }
 
@@ -127,6 +135,7 @@ private:
     void Spent(int coins);
     bool DrawBatch();
     void PlayFX(const std::string& name);
+    engine::Task OpenWonPopupAfterTheFind(int coins);
 
     uint64_t inputsDigest = 0;  // of the settings as the game started
     static inline std::function<void(const std::string&)> onFieldBuilt;
@@ -134,6 +143,13 @@ private:
     bool ended = false;    // won, lost or left (a continue after a loss starts it again)
     float sinceSave = 0;   // running-clock seconds since the last save
     bool saveFailed = false;  // the store refused a save of this game
+    // The app lost its focus or went to the background: a game in play pauses under the return
+    // popup, so the player comes back to it paused. Waits while a popup is still opening or
+    // closing (one that is closing may be about to start or resume the game).
+    bool pauseWhenAble = false;
+    void PauseAfterFocusLoss();
+    void Pause();            // input, clock and camera off, the game saved
+    void ShowReturnPopup();  // OpenReturnPopup without its sound
 };
 
 }  // namespace com::tarnwick::varrow::manager

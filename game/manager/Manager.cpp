@@ -7,7 +7,10 @@
 #include "game/config/Config.h"
 #include "game/config/Constants.h"
 #include "game/config/LevelData.h"
+#include "engine/EventSystem.h"
 #include "engine/Log.h"
+#include "engine/Random.h"
+#include "game/gameplay/FieldPlan.h"
 #include "game/manager/SoundManager.h"
 
 namespace com::tarnwick::varrow::manager {
@@ -17,8 +20,20 @@ using config::GameMode;
 
 void Manager::Awake() {
     BaseManager::Awake();
+    // One touch rule for the whole game: a list starts to scroll where a tap on the field ends.
+    engine().ui().dragThreshold = config::Constants::TOUCH_THRESHOLD;
     config::Config::Instance()->LoadAllConfig();
     coinSystem = std::make_unique<com::tarnwick::plinth::manager::BasicCoinSystem>();
+    // A result an earlier run could not store is written before anything offers its game again.
+    results.Retry();
+    nextScreen = engine().sceneLoaded.Subscribe([this](const std::string&) { results.Retry(); });
+}
+
+void Manager::OnDestroy() {
+    nextScreen.Reset();
+    // At exit: the last chance in this run for a result kept for later.
+    results.FinalTry();
+    BaseManager::OnDestroy();
 }
 
 void Manager::InitSoundManager() { SoundManager::Instance(); }
@@ -93,39 +108,69 @@ std::optional<config::SavedGame> Manager::SavedGameToOffer(std::string* why) {
         if (store->HasGameInPlay()) say("the saved game belongs to another copy of the game, which owns the store");
         return std::nullopt;
     }
-    std::optional<config::SavedGame> game = store->GetGameInPlay();  // an unreadable one is gone now
+    std::string unreadable;
+    std::optional<config::SavedGame> game = store->GetGameInPlay(why ? &unreadable : nullptr);  // an unreadable one is gone now
     if (!game) {
-        if (store->HasGameInPlay()) say("the saved game could not be read");
+        say(unreadable);
+        return std::nullopt;
+    }
+    // That game has ended: its result is kept to be written, and continuing it would count it twice.
+    if (results.Ended(game->seed)) {
+        say("the saved game has ended; its result is kept to be saved later");
         return std::nullopt;
     }
     const std::string key = config::SavedGame::GAME_IN_PLAY_PREFS;
     auto discard = [&](const std::string& reason) {
-        engine::Log::Warning("Manager: \"" + key + "\" (" + game->Describe() + ") " + reason + "; the saved game is discarded");
+        const std::string line = "\"" + key + "\" (" + game->Describe() + ") " + reason + "; the saved game is discarded";
+        if (why) *why = line;
+        else engine::Log::Warning("Manager: " + line);
         store->ClearGameInPlay();
-        say("the saved game " + reason);
         return std::nullopt;
     };
     const auto now = std::chrono::duration_cast<std::chrono::seconds>(config::Config::Now().time_since_epoch()).count();
     const int64_t age = static_cast<int64_t>(now) - game->savedAt;
-    if (age >= config::SavedGame::OFFER_SECONDS || age <= -config::SavedGame::OFFER_SECONDS)
-        return discard("was saved " + std::to_string(age / 3600) + " hours ago");
+    // In whole hours, to the nearest: a record dated 25 hours ahead a few seconds ago still is.
+    auto hours = [](int64_t seconds) { return std::to_string((seconds + 1800) / 3600); };
+    if (age >= config::SavedGame::OFFER_SECONDS) return discard("was saved " + hours(age) + " hours ago");
+    if (age <= -config::SavedGame::OFFER_SECONDS) return discard("is dated " + hours(-age) + " hours ahead of this device's clock");
     // The level table's own warnings about a level it lacks would only repeat the one line below.
-    std::optional<uint64_t> inputs;
+    std::optional<config::GameInfo> settings;
     std::string failure;
     {
         const bool wasQuiet = engine::Log::Quiet();
         engine::Log::SetQuiet(true);
         engine::Log::Capture hidden;
         try {
-            inputs = config::SavedGame::InputsDigest(SettingsFor(game->mode, game->level));
+            settings = SettingsFor(game->mode, game->level);
         } catch (const std::exception& e) {
             failure = e.what();
         }
         engine::Log::SetQuiet(wasQuiet);
     }
-    if (!inputs) return discard("has no settings now (" + failure + ")");
-    if (*inputs != game->inputs) return discard("was started with other settings than the game data has now");
+    if (!settings) return discard("has no settings now (" + failure + ")");
+    if (config::SavedGame::InputsDigest(*settings) != game->inputs)
+        return discard("was started with other settings than the game data has now");
+    if (std::string misfit = FieldMisfit(*game, *settings); !misfit.empty()) return discard(misfit);
     return game;
+}
+
+std::string Manager::FieldMisfit(const config::SavedGame& game, const config::GameInfo& settings) {
+    const std::optional<gameplay::FieldRecipe>& recipe = gameplay::FieldRecipe::Shipped();
+    if (!recipe) return "";  // no gameplay scene to continue it in: nothing to compare with
+    // The field is worked out from the record's seed as the gameplay scene would build it, on the
+    // shared generator, which is then put back where it was: the run's own draws go on unchanged.
+    const engine::Random::Engine before = engine::Random::Generator();
+    std::string misfit;
+    try {
+        engine::Random::Seed(game.seed);
+        const gameplay::FieldPlan plan = gameplay::FieldPlan::Make(*recipe, settings.width, settings.height,
+                                                                   settings.howManyObjects, settings.correctObjectCounts);
+        misfit = game.Misfit(settings, static_cast<size_t>(plan.Objects()), config::SavedGame::Fnv(plan.Text()), plan.Ids());
+    } catch (const std::exception& e) {
+        misfit = std::string("cannot be laid out on this build's field (") + e.what() + ")";
+    }
+    engine::Random::Generator() = before;
+    return misfit;
 }
 
 void Manager::ContinueSavedGame(config::SavedGame game) {

@@ -14,10 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/Event.h"
 #include "engine/Object.h"
 #include "game/config/GameInfo.h"
 #include "game/config/IdCountMap.h"
 #include "game/config/SavedGame.h"
+#include "game/manager/ResultKeeper.h"
 #include "kit/manager/BaseManager.h"
 #include "kit/manager/BasicCoinSystem.h"
 
@@ -50,9 +52,11 @@ public:
     void SetGameCorrectObjects(std::vector<std::string> correctObjects);
 
     // --- the game in play -------------------------------------------------------------------
-    // The saved game to offer: a readable record under 24 hours old whose mode and level still
-    // have the settings it started with. Any other record is deleted with one line; why (when
-    // given) says why there is none ("" when nothing was stored).
+    // The saved game to offer: a readable record under 24 hours old (and not a day ahead of the
+    // clock) whose mode and level still have the settings it started with and whose seed still
+    // gives the field, targets and kinds it describes. Any other record is deleted with one
+    // warning line; when why is given, that line is put there instead for the caller to say ("" when
+    // nothing was stored).
     std::optional<config::SavedGame> SavedGameToOffer(std::string* why = nullptr);
     // Makes the saved game's settings current and hands the record to the next gameplay scene,
     // which continues it instead of starting a new game. Throws when the settings cannot be built.
@@ -65,6 +69,10 @@ public:
     // is ready) and starts the count again, whether or not one was shown.
     void ShowAdd();
 
+    // Every finished game's result until it is in the store: written at once, or kept and
+    // written again at the next screen, at exit and at the next start.
+    ResultKeeper& Results() { return results; }
+
     // The coin wallet; made at creation and kept for the whole run.
     com::tarnwick::plinth::manager::BasicCoinSystem* CoinSystem() const { return coinSystem.get(); }
 
@@ -76,6 +84,7 @@ public:
 
 protected:
     void Awake() override;
+    void OnDestroy() override;
     // Reads the game's sound manager's Instance(), which creates it.
     void InitSoundManager() override;
     void PauseMusic(bool /*pause*/) override {}
@@ -83,10 +92,14 @@ protected:
 private:
     // The settings a game of this mode (and level) starts with, without making them current.
     static config::GameInfo SettingsFor(config::GameMode mode, int32_t level);
+    // Why the field the shipped gameplay scene builds from the record's seed does not fit it, or "".
+    static std::string FieldMisfit(const config::SavedGame& game, const config::GameInfo& settings);
 
     std::optional<config::SavedGame> savedGame;  // to be continued by the next gameplay scene
     int32_t showAd = 0;  // ShowAdd calls since the last interstitial request
     std::unique_ptr<com::tarnwick::plinth::manager::BasicCoinSystem> coinSystem;
+    ResultKeeper results;
+    engine::Subscription nextScreen;  // results kept for later are written again at each new screen
 };
 
 }  // namespace com::tarnwick::varrow::manager

@@ -1,13 +1,23 @@
 #include "game/popup/AchievementDescCheck.h"
 
+#include <cmath>
+
 #include "engine/Log.h"
 #include "game/config/AchievementSchema.h"
+#include "game/popup/ResultText.h"
 #include "kit/util/XMLManager.h"
 
 namespace com::tarnwick::varrow::popup {
 
 using com::tarnwick::plinth::ui::LanguageController;
 using com::tarnwick::plinth::util::XMLManager;
+
+std::string AchievementDescCheck::ProgressText(const config::Achivements::Progress& p) {
+    auto show = [&](float v) {
+        return p.criterion == config::AchievementSchema::TIME ? ResultText::Clock(v) : std::to_string(static_cast<long>(std::floor(v)));
+    };
+    return show(p.value) + "/" + show(p.target);
+}
 
 std::string AchievementDescCheck::ModeKey(int32_t type) { return config::LanguageKeys::GroupKey(type); }
 
@@ -32,6 +42,11 @@ void AchievementDescCheck::Set(const std::vector<std::string>& wonAchievements, 
 
     if (const std::string mode = ModeKey(type); !mode.empty())
         Localise(achievementWonWhere.Get(), "achievementWonWhere", mode);
+
+    if (progressText) {
+        const auto progress = config::Achivements::Instance()->ProgressOf(achievements);
+        progressText->text = progress ? ProgressText(*progress) : "";
+    }
 
     if (!lockLogo) return;
     for (const std::string& won : wonAchievements) {

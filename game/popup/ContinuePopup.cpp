@@ -44,6 +44,10 @@ void ContinuePopup::Clicked(int action) {
 }
 
 void ContinuePopup::Closed() {
+    if (choice == ACTION_NEW_GAME) {
+        StartAnew();
+        return;
+    }
     if (choice != ACTION_CONTINUE) return;
     try {
         manager::Manager::Instance()->ContinueSavedGame(game);
@@ -51,6 +55,27 @@ void ContinuePopup::Closed() {
         engine::Log::Warning(std::string("ContinuePopup: the saved game (") + game.Describe() + ") cannot be continued (" +
                              e.what() + "); it is discarded");
         if (auto* store = config::Config::Instance()) store->ClearGameInPlay();
+        return;
+    }
+    engine().LoadScene(GAMEPLAY_SCENE_NAME);
+}
+
+}  // namespace com::tarnwick::varrow::popup
+
+namespace com::tarnwick::varrow::popup {
+
+void ContinuePopup::StartAnew() {
+    auto* m = manager::Manager::Instance();
+    if (!m) return;
+    try {
+        switch (game.mode) {
+            case GameMode::LevelMode: m->loadGameInfoLevel(game.level); break;
+            case GameMode::ClassicMode: m->loadGameInfoClassic(); break;
+            case GameMode::TimedMode: m->LoadGameInfoTimed(); break;
+        }
+    } catch (const std::exception& e) {
+        engine::Log::Warning(std::string("ContinuePopup: no new game like the saved one (") + game.Describe() + ") can start (" +
+                             e.what() + "); the menu stays");
         return;
     }
     engine().LoadScene(GAMEPLAY_SCENE_NAME);

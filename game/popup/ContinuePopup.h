@@ -1,6 +1,7 @@
 #pragma once
 // Opened by the menu when a game was left in play (the app was killed or closed during it):
-// continue that game where it stood, or start afresh, which gives it up.
+// continue that game where it stood, or give it up for a new game of the same mode (the same
+// level); the record is given up at that tap.
 #include <string>
 
 #include "game/config/SavedGame.h"
@@ -27,6 +28,8 @@ public:
     static std::pair<std::string, std::vector<std::string>> Description(const config::SavedGame& saved);
 
 private:
+    // A new game of the saved game's mode and level; the menu stays when it cannot be built.
+    void StartAnew();
     config::SavedGame game;
     int choice = 0;
 };

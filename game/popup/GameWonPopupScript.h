@@ -1,5 +1,7 @@
 #pragma once
-// After a won game: the coins paid, the stars, and next level / replay / menu.
+// After a won game: the coins paid and, for a level, its stars with the star it missed by how
+// much, or for a classic or timed game its time, finds, misses and best; then next level /
+// replay / menu.
 #include <array>
 
 #include "engine/SceneObject.h"
@@ -12,25 +14,37 @@ class GameWonPopupScript : public com::tarnwick::plinth::popup::Popup {
 public:
     static constexpr const char* MENU_SCENE_NAME = "MenuScene";
     static constexpr int LAST_LEVEL = 25;
-    static constexpr float RESULT_RISE = 100;  // canvas units the result moves up where no stars show
+    static constexpr size_t ROWS = 4;  // a classic or timed result: time, finds, misses, best
 
     // Template data.
     engine::Text* coinsWon = nullptr;
     engine::SceneObject* nextLevelButton = nullptr;
     std::array<engine::SceneObject*, 3> stars{};
     std::array<engine::SceneObject*, 3> emptyStars{};
-    engine::Text* resultText = nullptr;          // "Time 1:23   Best 1:10", "Finds 23   Best 30"
+    engine::SceneObject* levelResult = nullptr;  // a level's layout: its stars and result lines
+    engine::Text* resultText = nullptr;          // "Time left 1:06   Best 1:13"
+    engine::Text* missedStarText = nullptr;      // "Star 3 missed by 0:04"; "" with every star
+    engine::SceneObject* freeResult = nullptr;   // a classic or timed game's layout: its rows
+    std::array<engine::Text*, ROWS> rowLabels{};
+    std::array<engine::Text*, ROWS> rowValues{};
     engine::SceneObject* newBestMark = nullptr;  // shown when the game set a new best
 
     bool loadNextLevel = false;
     bool replay = false;
-    bool resultMovedUp = false;
 
     void Initialize(int starsEarned, int coinsEarned);
-    // The game's result with the stored best (already including this game).
-    void ShowResult(float timeTaken, int finds, bool newBest);
+    // The game's result with the stored best (already including this game): timeTaken is the
+    // clock's seconds a level or classic game used, or those a timed game had left; misses < 0
+    // when not known (a game continued from a saved one), and its row is left out.
+    void ShowResult(float timeTaken, int finds, int misses, bool newBest);
     void Clicked(int action) override;
     void Closed() override;
+
+private:
+    void ShowLevelResult(float timeTaken);
+    void ShowFreeResult(float timeTaken, int finds, int misses);
+    int starsShown = 0;
+    float fullTableHeight = -1;  // canvas units of the rows' table with every row, once read
 };
 
 }  // namespace com::tarnwick::varrow::popup

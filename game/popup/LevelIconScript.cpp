@@ -35,6 +35,8 @@ void LevelIconScript::Start() {
     }
     CheckLevelLock();
     CheckLevelStars();
+    if (wonMark) wonMark->SetActive(LevelPopup::IsLevelWon(levelNum));
+    if (nextMark) nextMark->SetActive(LevelPopup::IsNextToPlay(levelNum));
 }
 
 void LevelIconScript::Refuse() {
@@ -59,16 +61,15 @@ void LevelIconScript::CheckLevelLock() {
 
 void LevelIconScript::CheckLevelStars() {
     engine::Prefs& prefs = engine().prefs();
-    const std::string status = prefs.GetString(config::StoreKeys::Status(levelNum), "");
-    if (status.empty() || status == "false") return;
+    if (!LevelPopup::IsLevelWon(levelNum)) return;
     const std::string key = config::StoreKeys::Stars(levelNum);
     const std::string stored = prefs.GetString(key, "");
     int32_t stars = 0;
     try {
         stars = XMLManager::ParseInteger(stored, "\"" + key + "\"");
     } catch (const FormatError&) {
-        engine::Log::Warning("LevelIconScript: \"" + key + "\" holds '" + stored +
-                             "', not a star count; level " + std::to_string(levelNum) + " shows no stars earned");
+        engine::Log::Warning("LevelIconScript: \"" + key + "\" holds " + engine::Log::Quote(stored) +
+                             ", not a star count; level " + std::to_string(levelNum) + " shows no stars earned");
         stars = 0;
     }
     for (int i = 0; i < STAR_COUNT; ++i) {

@@ -1,6 +1,7 @@
 #pragma once
 // One icon of the level map: shows a padlock while its level is locked and, for a won level, its
-// best stars as earned and missed star pictures. It reads the store once, when it first runs
+// best stars as earned and missed star pictures; the won level's look and the mark of the next
+// level to play (LevelPopup::IsNextToPlay) when the template has them. It reads the store once, when it first runs
 // (the first opening of the level map in a menu scene); a new menu scene shows new progress.
 #include <cstdint>
 #include <vector>
@@ -18,6 +19,8 @@ public:
     std::vector<engine::Ref<engine::SceneObject>> fullStars;   // earned-star pictures, three used
     std::vector<engine::Ref<engine::SceneObject>> emptyStars;  // missed-star pictures, three used
     int32_t levelNum = 0;                                      // this icon's level; 1 is the first
+    engine::Ref<engine::SceneObject> wonMark;                  // on for a won level (may be none)
+    engine::Ref<engine::SceneObject> nextMark;                 // on for the next level to play (may be none)
 
     static constexpr int STAR_COUNT = 3;
     static constexpr float SHAKE_SECONDS = 0.4f;

@@ -26,6 +26,20 @@ bool LevelPopup::IsLevelOpen(int32_t levelNum) {
     return !status.empty() && status != "false";
 }
 
+bool LevelPopup::IsLevelWon(int32_t levelNum) {
+    const std::string status = engine::Engine::Current().prefs().GetString(config::StoreKeys::Status(levelNum), "");
+    return !status.empty() && status != "false";
+}
+
+bool LevelPopup::IsNextToPlay(int32_t levelNum) {
+    if (levelNum < 1 || !IsLevelOpen(levelNum) || IsLevelWon(levelNum)) return false;
+    // Level m is open exactly when m - 1 is won, so a lower open level not won is a won level's
+    // successor that is not won itself.
+    for (int32_t m = 1; m < levelNum; ++m)
+        if (!IsLevelWon(m) && (m == 1 || IsLevelWon(m - 1))) return false;
+    return true;
+}
+
 void LevelPopup::Initialize(const std::string& /*backgroundImage*/) {
     if (content) content->anchoredPosition = {0, 0};
 }

@@ -36,6 +36,11 @@ public:
 
     // The rule above, read from the store.
     static bool IsLevelOpen(int32_t levelNum);
+    // Won at least once: the stored "Status_<n>" is present and not "false".
+    static bool IsLevelWon(int32_t levelNum);
+    // The level the map points the player to: the lowest open level not yet won (with the
+    // store's usual progress, the one after the last won). False for every level once all are won.
+    static bool IsNextToPlay(int32_t levelNum);
 };
 
 }  // namespace com::tarnwick::varrow::popup

@@ -29,7 +29,8 @@ void StartGamePopupScript::Initialize(const std::string& backgroundImage) {
     if (bestText) {
         auto* config = config::Config::Instance();
         const auto best = config && info->gameMode == GameMode::LevelMode ? config->BestLevelTime(info->levelID) : std::nullopt;
-        bestText->text = best ? ResultText::Best(*best) : "";
+        // In the stars' terms: the time that was left on the clock.
+        bestText->text = best ? ResultText::BestLeft(info->gameTime - *best) : "";
     }
     // Only the mode's own goal shows: the level's text left under a free mode's panel peeked out
     // at its rounded corner.

@@ -1,6 +1,7 @@
 #pragma once
-// Opens before a game: shows the mode's goal (the level's star times, or the classic / timed
-// panel) and either starts the game or goes back to the menu.
+// Opens before a game: shows the mode's goal (the level's star times, the time left on the
+// clock that earns each star, or the classic / timed panel) and either starts the game or goes
+// back to the menu.
 #include <array>
 #include <string>
 
@@ -26,7 +27,7 @@ public:
     engine::SceneObject* levelInfo = nullptr;  // the level's goal and star rows
     engine::SceneObject* classicInfo = nullptr;
     engine::SceneObject* timedInfo = nullptr;
-    engine::Text* bestText = nullptr;  // "Best 1:23" of the level; empty when it was never won
+    engine::Text* bestText = nullptr;  // "Best 1:23 left" of the level; empty when it was never won
 
     bool close = false;
     manager::GameManagerScript* gameManager = nullptr;

@@ -128,13 +128,13 @@ void MenuUIScript::CheckMoneyRewardApp() {
     const std::optional<Config::TimePoint> due = Config::ParseDateTime(text);
     if (!due && !reportedBadTime) {
         reportedBadTime = true;
-        engine::Log::Warning("MenuUIScript: the coin-gift time '" + text + "' is not a date-time; the gift is offered");
+        engine::Log::Warning("MenuUIScript: the coin-gift time " + engine::Log::Quote(text) + " is not a date-time; the gift is offered");
     }
     // A gift is never more than one interval away: a later time was written by a clock that was
     // wrong then (or is now), so the gift is due and the time is set to now.
     const Config::TimePoint now = Config::Now();
     if (due && *due > now + GIFT_INTERVAL) {
-        engine::Log::Warning("MenuUIScript: the coin-gift time '" + text + "' is more than " +
+        engine::Log::Warning("MenuUIScript: the coin-gift time " + engine::Log::Quote(text) + " is more than " +
                              std::to_string(GIFT_INTERVAL.count()) + " minute(s) ahead of the clock; the gift is offered now");
         Config::Instance()->SetNextMoneyRewardAdDateTime(Config::FormatDateTime(now));
         moneyRewardAdObject->SetActive(true);

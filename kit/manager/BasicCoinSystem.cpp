@@ -1,5 +1,6 @@
 #include "kit/manager/BasicCoinSystem.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -30,7 +31,18 @@ bool BasicCoinSystem::AddCoins(int amount) {
         // may have changed it since this one last looked.
         engine::Prefs::Transaction change(engine::Engine::Current().prefs());
         LoadCoins();
-        SetCoins(Coins() + static_cast<float>(amount));
+        const double sum = static_cast<double>(Coins()) + amount;
+        if (amount > 0 && sum > MAX_COINS) {
+            // Past 2^24 a float no longer counts every coin: a payout would vanish in rounding.
+            const float held = std::max(Coins(), MAX_COINS);
+            engine::Log::Warning("BasicCoinSystem: the balance is held at " + std::to_string(static_cast<long long>(held)) +
+                                 " coins (past " + std::to_string(static_cast<long long>(MAX_COINS)) +
+                                 " the stored 32-bit float no longer counts every coin); " +
+                                 std::to_string(static_cast<long long>(sum - held)) + " coin(s) of this payment are not added");
+            SetCoins(held);
+        } else {
+            SetCoins(static_cast<float>(sum));
+        }
         SaveCoins();
     }
     Notify();

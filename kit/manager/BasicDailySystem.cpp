@@ -22,12 +22,6 @@ std::optional<int> Digits(std::string_view text, size_t pos, size_t count) {
     return value;
 }
 
-std::string Shorten(std::string_view value) {
-    constexpr size_t MAX_SHOWN = 40;
-    if (value.size() > MAX_SHOWN) return std::string(value.substr(0, MAX_SHOWN)) + "...";
-    return std::string(value);
-}
-
 BasicDailySystem::LocalTime SystemNow() {
     const std::time_t t = system_clock::to_time_t(system_clock::now());
     std::tm tm{};
@@ -75,8 +69,8 @@ void BasicDailySystem::Check() {
     currentDay = prefs.GetInt(CURRENT_DAY_PREFS, 0);
     if (!parsed) {
         // Nothing to count from, and no reason to lose the streak: keep the count and the store.
-        engine::Log::Error(std::string("BasicDailySystem: the stored \"") + LAST_DATE_PREFS + "\" '" + Shorten(stored) +
-                           "' is not a dd/MM/yyyy HH:mm:ss date; the day count (" + std::to_string(currentDay) +
+        engine::Log::Error(std::string("BasicDailySystem: the stored \"") + LAST_DATE_PREFS + "\" " + engine::Log::Quote(stored, 40) +
+                           " is not a dd/MM/yyyy HH:mm:ss date; the day count (" + std::to_string(currentDay) +
                            ") is kept and nothing is stored");
         hoursSinceLast = 0;
         return;

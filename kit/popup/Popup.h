@@ -25,6 +25,9 @@ public:
     // Action 0 asks the popup controller to close its top popup.
     virtual void Clicked(int action);
     virtual void Closed() {}
+    // The back key while this popup is on top and takes input: what its close button does
+    // (Clicked(0)) unless the popup says otherwise.
+    virtual void Back() { Clicked(0); }
 
     // What the popup's buttons call: Clicked(action), but only while the popup takes input, so a
     // quick second tap cannot land on a button that has only just appeared (or is going away).

@@ -45,6 +45,16 @@ Popup* PopupController::Require(const std::string& type) const {
     return popup;
 }
 
+bool PopupController::Animating() const {
+    for (const auto& [type, copy] : popups) {
+        engine::SceneObject* o = copy.Get();
+        if (!o || o->DestroyPending() || !o->ActiveInHierarchy()) continue;
+        const Popup* popup = o->GetComponent<Popup>();
+        if (popup && !popup->TakesInput()) return true;
+    }
+    return false;
+}
+
 bool PopupController::Close() {
     if (!activePopup) return false;
     const std::string type = *activePopup;

@@ -14,6 +14,7 @@
 #include "engine/Engine.h"
 #include "engine/SceneObject.h"
 #include "kit/popup/Popup.h"
+#include "kit/ui/BackKeyRouter.h"
 #include "kit/util/DoNotDestroyOnLoad.h"
 #include "kit/util/Singleton.h"
 
@@ -27,7 +28,7 @@ public:
 
 class PopupController : public util::Singleton<PopupController> {
 public:
-    using Requires = engine::Requires<util::DoNotDestroyOnLoad>;
+    using Requires = engine::Requires<util::DoNotDestroyOnLoad, ui::BackKeyRouter>;
     static constexpr const char* TEMPLATE_PREFIX = "Popups/";
     static constexpr const char* LAYER_TAG = "PopupLayer";
 
@@ -47,6 +48,9 @@ public:
     Popup* GetPopup(const std::string& type);
     bool IsOpen(const std::string& type) const { return activePopup && *activePopup == type; }
     bool IsPopupActive() const { return activePopup.has_value(); }
+    // True while some popup of this scene is on screen but does not take input: it is opening, or
+    // closing after it left the open list (Popup::TakesInput).
+    bool Animating() const;
     void ProcessInterrnalMessage(const std::string& type, const std::string& action, const std::vector<std::any>& parameters);
     void ProcessMessage(const std::string& action, const std::vector<std::any>& parameters);
     // Only when no popup layer is known yet: finds it and closes everything open.

@@ -1,14 +1,14 @@
 #pragma once
-// Clicks the button on its own object when the phone's back button (Escape on a desktop) is
-// pressed, while that button is active and interactable and no popup is open (a popup's own
-// buttons decide what happens while it is up).
-#include "engine/Component.h"
+// The back key (the phone's back button, Escape on a desktop, the browser's back) clicks the
+// button on this object while the button is active and interactable: the screen's answer to it
+// when no popup is up (BackKeyRouter decides when that is).
+#include "kit/ui/BackKeyHandler.h"
 
 namespace com::tarnwick::plinth::ui {
 
-class BackKeyButton : public engine::Component {
-protected:
-    void Update() override;
+class BackKeyButton : public BackKeyHandler {
+public:
+    void OnBack() override;
 };
 
 }  // namespace com::tarnwick::plinth::ui

@@ -70,8 +70,8 @@ void Language::SelectLanguage() {
         if (std::find(offered.begin(), offered.end(), LANGUAGE) != offered.end() || offered.empty()) return;
         if (refusedStored != LANGUAGE) {
             refusedStored = LANGUAGE;
-            engine::Log::Warning(std::string("Language: the stored \"") + LANGUAGE_PREFS + "\" '" + LANGUAGE +
-                                 "' is not a language this game has; using the default");
+            engine::Log::Warning(std::string("Language: the stored \"") + LANGUAGE_PREFS + "\" " + engine::Log::Quote(LANGUAGE) +
+                                 " is not a language this game has; using the default");
         }
     }
     if (offered.empty())
@@ -139,24 +139,49 @@ void Language::ForgetWithEngine() {
     });
 }
 
+namespace {
+// An element's name for a log line: <Name>, or quoted and escaped when it is not plain.
+std::string ElementName(const std::string& key) {
+    const bool plain = !key.empty() && key.size() <= 64 && std::all_of(key.begin(), key.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.';
+    });
+    return plain ? "<" + key + ">" : "element " + engine::Log::Quote(key, 40);
+}
+}  // namespace
+
 void Language::CutOverlongTexts() {
-    // Cut once where the file is read, so no lookup copies or draws more than the bound.
+    // Cut once where the file is read, so no lookup copies or draws more than the bound. A file of
+    // thousands of them is one line, not one a text.
     struct Cutter : pugi::xml_tree_walker {
+        std::vector<std::pair<std::string, std::size_t>> cut;
         bool for_each(pugi::xml_node& node) override {
             if (node.type() != pugi::node_pcdata && node.type() != pugi::node_cdata) return true;
             const std::string_view value = node.value();
             if (value.size() <= MAX_TEXT_BYTES) return true;
-            Report(node.parent().name(), value.size());
+            if (cutKeys.insert(*lang + "/" + node.parent().name()).second) cut.emplace_back(node.parent().name(), value.size());
             node.set_value(std::string(CutText(value, MAX_TEXT_BYTES)).c_str());
             return true;
         }
     } cutter;
     doc->traverse(cutter);
+    if (cutter.cut.size() == 1) Say(cutter.cut.front().first, cutter.cut.front().second);
+    if (cutter.cut.size() <= 1) return;
+    constexpr std::size_t NAMED = 3;
+    std::string first;
+    for (std::size_t i = 0; i < cutter.cut.size() && i < NAMED; ++i)
+        first += (i ? ", " : "") + ElementName(cutter.cut[i].first) + " (" + std::to_string(cutter.cut[i].second) + " bytes)";
+    engine::Log::Warning("Language: " + std::to_string(cutter.cut.size()) + " texts in '" + LanguageSchema::File(*lang) +
+                         "' are longer than " + std::to_string(MAX_TEXT_BYTES) + " bytes, each cut to " +
+                         std::to_string(MAX_TEXT_BYTES) + ": " + first +
+                         (cutter.cut.size() > NAMED ? " and " + std::to_string(cutter.cut.size() - NAMED) + " more" : ""));
 }
 
 void Language::Report(const std::string& key, std::size_t bytes) {
-    if (!cutKeys.insert(*lang + "/" + key).second) return;
-    engine::Log::Warning("Language: the text of <" + key + "> in '" + LanguageSchema::File(*lang) + "' is " +
+    if (cutKeys.insert(*lang + "/" + key).second) Say(key, bytes);
+}
+
+void Language::Say(const std::string& key, std::size_t bytes) {
+    engine::Log::Warning("Language: the text of " + ElementName(key) + " in '" + LanguageSchema::File(*lang) + "' is " +
                          std::to_string(bytes) + " bytes long; cut to " + std::to_string(MAX_TEXT_BYTES));
 }
 

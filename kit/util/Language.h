@@ -70,6 +70,7 @@ private:
     static void ForgetWithEngine();
     static void CutOverlongTexts();                                 // in the loaded doc
     static void Report(const std::string& key, std::size_t bytes);  // one warning per key
+    static void Say(const std::string& key, std::size_t bytes);     // the warning of one key
 
     static inline std::unique_ptr<pugi::xml_document> doc;
     static inline std::optional<std::string> lang;  // whose file is in doc; nullopt when none loaded

@@ -4,6 +4,9 @@
 
 #include "E2eFixture.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
+#include "game/gameplay/AchievementToast.h"
+#include "game/popup/ResultText.h"
 
 namespace varrow_e2e {
 namespace {
@@ -106,6 +109,43 @@ TEST_F(AchievementsList, AFlingGlidesOnAfterTheFingerLifts) {
     const float atRelease = view->content->anchoredPosition.y;
     Tick(20);
     EXPECT_GT(view->content->anchoredPosition.y, atRelease + 20);
+}
+
+// A game that wins achievements says so over its end popup, one banner each; the list then
+// shows how far every achievement counted over games has come.
+TEST_F(AchievementsList, AWonAchievementShowsABannerAndTheListShowsProgress) {
+    StartGame("level", 1);
+    ASSERT_TRUE(WaitForPopup("StartGamePopup", 2));
+    AddPlayer();
+    std::vector<std::string> banners;  // the names shown, in order
+    ASSERT_TRUE(RunUntil([&] { return OpenPopup() == "WonPopup"; }, 60, [&] {
+        if (engine::SceneObject* b = Eng().FindByName("AchievementToast"))
+            if (const std::string name = b->Find("Name")->GetComponent<engine::Text>()->text; banners.empty() || banners.back() != name)
+                banners.push_back(name);
+    }));
+    // The first level won quickly and without a power-up: three achievements, a banner each, in
+    // the table's order, shown over the won popup.
+    auto* toast = Eng().FindObjectsOfType<com::tarnwick::varrow::gameplay::AchievementToast>().at(0);
+    ASSERT_TRUE(RunUntil([&] { return toast->Pending().empty(); }, 10, [&] {
+        if (engine::SceneObject* b = Eng().FindByName("AchievementToast"))
+            if (const std::string name = b->Find("Name")->GetComponent<engine::Text>()->text; banners.empty() || banners.back() != name)
+                banners.push_back(name);
+    }));
+    EXPECT_EQ(banners, (std::vector<std::string>{"First Steps", "Sharp Eyes", "Unaided"}));
+    const int finds = games.at(0).finds;
+
+    OpenList("en");
+    auto progressOf = [&](int row) {
+        return Rows()[static_cast<size_t>(row - 1)]->Find("Progress")->GetComponent<engine::Text>()->text;
+    };
+    EXPECT_EQ(progressOf(1), "");  // judged on one game
+    EXPECT_EQ(progressOf(4), "1/10");
+    EXPECT_EQ(progressOf(5), std::to_string(finds) + "/100");
+    const float taken = StoredFloat("Marathon_time_PlayerStatus");
+    EXPECT_EQ(progressOf(6), com::tarnwick::varrow::popup::ResultText::Clock(taken) + "/30:00");
+    EXPECT_EQ(progressOf(15), "0/100");  // "more than 99", counted from the next whole number
+    EXPECT_EQ(progressOf(16), std::to_string(finds) + "/100");
+    EXPECT_EQ(progressOf(11), "0:00/10:00");  // counted down from 0 by the classic games' time
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// The back key pressed while a popup is still closing: the game either runs with no popup over it,
-// or is paused under the return popup; it never runs under the return popup.
+// The back key pressed while a popup is still closing waits for the close: the game is then in
+// play and the press pauses it under the return popup. It never runs under the return popup.
 #include <string>
 
 #include "E2eFixture.h"
@@ -10,6 +10,7 @@ namespace {
 class BackKeyWhileClosing : public E2eTest {
 protected:
     void Begin() {
+        prefs().SetInt("firstPlayHintSeen", 1);  // the first game's hint would hold the clock
         StartGame("level", 1);
         ASSERT_TRUE(WaitForPopup("StartGamePopup", 2));
     }
@@ -29,23 +30,25 @@ protected:
     }
 };
 
-TEST_F(BackKeyWhileClosing, AfterPlayTheGameStartsAndNoReturnPopupOpens) {
+TEST_F(BackKeyWhileClosing, AfterPlayTheGameStartsAndThenTheWaitingPressPausesIt) {
     Begin();
     TapButton("StartGamePopup", "Play");  // the tap, then a few frames of the closing animation
     ASSERT_TRUE(PopupController::Existing()->GetPopup("StartGamePopup")->sceneObject().ActiveInHierarchy())
         << "the popup closed before the back key could come";
     Eng().input().PressBack();
     ExpectNeverRunningUnderTheReturnPopup(1.0f);
-    EXPECT_EQ(OpenPopup(), "");
-    EXPECT_TRUE(Clock().timerRunning);
-    EXPECT_TRUE(Game()->clickScript->isClickable);
-    // Once the game is in play the back key pauses it as before.
-    Eng().input().PressBack();
-    ASSERT_TRUE(WaitForPopup("ReturnPopup", 2));
+    EXPECT_EQ(OpenPopup(), "ReturnPopup");
     EXPECT_FALSE(Clock().timerRunning);
+    EXPECT_FALSE(Game()->clickScript->isClickable);
+    // The next press resumes.
+    const float paused = Clock().timeRemaining;
+    Eng().input().PressBack();
+    Tick(60);
+    EXPECT_EQ(OpenPopup(), "");
+    EXPECT_LT(Clock().timeRemaining, paused);
 }
 
-TEST_F(BackKeyWhileClosing, AfterAPaidContinueTheBoughtSecondsRunInTheOpen) {
+TEST_F(BackKeyWhileClosing, AfterAPaidContinueTheWaitingPressPausesWithTheBoughtSeconds) {
     prefs().SetFloat("coins", 1000.0f);
     Begin();
     TapButton("StartGamePopup", "Play");
@@ -56,9 +59,9 @@ TEST_F(BackKeyWhileClosing, AfterAPaidContinueTheBoughtSecondsRunInTheOpen) {
     ASSERT_TRUE(UntilClosing("LostPopup", 3)) << "the advert's reward did not close the popup";
     Eng().input().PressBack();
     ExpectNeverRunningUnderTheReturnPopup(1.0f);
-    EXPECT_EQ(OpenPopup(), "");
-    EXPECT_TRUE(Clock().timerRunning);
-    EXPECT_GT(Clock().timeRemaining, 8.5f);
+    EXPECT_EQ(OpenPopup(), "ReturnPopup");
+    EXPECT_FALSE(Clock().timerRunning);
+    EXPECT_GT(Clock().timeRemaining, 9.5f);
 }
 
 TEST_F(BackKeyWhileClosing, AfterResumeTheGamePausesAgainUnderTheReturnPopup) {

@@ -7,6 +7,7 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/gameplay/CorrectObjectDisplay.h"
 #include "game/gameplay/FindPop.h"
 #include "game/gameplay/GameFeedback.h"
 #include "game/gameplay/MissMark.h"
@@ -116,9 +117,38 @@ TEST_F(E2eFeedback, APowerUpTheBalanceCantBuyIsGreyedAndATapSaysWhyAndChargesNot
     Tick(80);
     const float clock = Clock().timeRemaining;
     TapPowerUp("ExtraTime");
-    EXPECT_TRUE(Has(RisingTexts(), "Needs 501 coins"));
+    EXPECT_TRUE(Has(RisingTexts(), "Needs more than 500 coins"));
     EXPECT_LT(Clock().timeRemaining, clock);
     EXPECT_EQ(Coins(), 500.0f);
+    // The button sits at the window's right edge; its message shows whole, backing and all.
+    for (RisingLabel* r : Eng().FindObjectsOfType<RisingLabel>()) {
+        if (r->sceneObject().GetComponentsInChildren<engine::Text>()[0]->text != "Needs more than 500 coins") continue;
+        const engine::Rect box = r->GetComponent<engine::RectTransform>()->ScreenRect();
+        EXPECT_GE(box.x, 0.0f);
+        EXPECT_LE(box.x + box.w, static_cast<float>(Eng().ScreenWidth()));
+        EXPECT_GE(box.w, GameFeedback::MessageWidth("Needs more than 500 coins", 38) * r->GetComponent<engine::RectTransform>()->PixelsPerUnit().x - 1);
+    }
+}
+
+// A purchase the balance paid for says nothing of a refusal, though the balance left can no
+// longer pay for another.
+TEST_F(E2eFeedback, APowerUpBoughtThroughATapIsNeverCalledRefused) {
+    struct Case {
+        const char* button;
+        float balance;
+    };
+    for (const Case c : {Case{"Rotate", 800}, Case{"Delete", 650}, Case{"ExtraTime", 800}}) {
+        SCOPED_TRACE(c.button);
+        Begin("level", 1);
+        Manager::Instance()->CoinSystem()->AddCoins(static_cast<int>(c.balance - Coins()));
+        Tick();
+        ASSERT_EQ(Coins(), c.balance);
+        TapPowerUp(c.button);
+        EXPECT_EQ(Coins(), c.balance - 500);
+        for (const std::string& text : RisingTexts()) EXPECT_EQ(text.find("Needs"), std::string::npos) << text;
+        touches.reset();
+        eng.reset();
+    }
 }
 
 TEST_F(E2eFeedback, ExtraTimeShowsPlusTenAndDeleteFadesWhatItRemoves) {
@@ -149,6 +179,33 @@ TEST_F(E2eFeedback, ATimedGameShowsPlusFiveInGreenWhenATargetIsDone) {
     AddPlayer();
     ASSERT_TRUE(RunUntil([&] { return Has(RisingTexts(), "+5") || Game()->whichCorrectObject > 0; }, 30));
     EXPECT_TRUE(Has(RisingTexts(), "+5"));
+}
+
+// A completed target is ticked over the HUD's target picture as the next one shows; the last
+// find's pop and the check mark play out before the won popup covers the field.
+TEST_F(E2eFeedback, ACompletedTargetIsTickedAndTheLastFindPlaysOutBeforeTheWonPopup) {
+    Begin("level", 1);
+    AddPlayer();
+    std::vector<std::string> doneMarks;  // the pictures ticked, in order
+    std::string shownTarget = Game()->corrObjDisp->image->picture;
+    int wonFrame = -1, popupFrame = -1, lastPopFrame = -1;
+    for (int frame = 0; frame < 60 * 60 && popupFrame < 0; ++frame) {
+        Tick();
+        if (engine::SceneObject* o = Eng().FindByName("TargetDone"))
+            if (o->Find("Tick") && (doneMarks.empty() || o->GetComponent<engine::Image>()->picture != doneMarks.back()))
+                doneMarks.push_back(o->GetComponent<engine::Image>()->picture);
+        if (wonFrame < 0 && Game()->isGameWon) wonFrame = frame;
+        if (!Eng().FindObjectsOfType<FindPop>().empty()) lastPopFrame = frame;
+        if (OpenPopup() == "WonPopup") popupFrame = frame;
+    }
+    ASSERT_GE(wonFrame, 0);
+    ASSERT_GE(popupFrame, 0);
+    // Level 1 has two targets: each is ticked once, the first as it was shown.
+    ASSERT_EQ(doneMarks.size(), 2u);
+    EXPECT_EQ(doneMarks[0], shownTarget);
+    EXPECT_GE(popupFrame - wonFrame, static_cast<int>(GameManagerScript::WON_POPUP_DELAY * 60) - 1);
+    EXPECT_LT(lastPopFrame, popupFrame);
+    EXPECT_TRUE(Game()->tick->ActiveSelf());
 }
 
 }  // namespace

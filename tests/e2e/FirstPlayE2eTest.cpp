@@ -1,6 +1,7 @@
 // A new player's first game: the one-time hint over the field, and the edges that show where the
 // field goes on.
 #include "E2eFixture.h"
+#include "SdlInput.h"
 #include "engine/ui/Image.h"
 #include "game/gameplay/FirstPlayHint.h"
 #include "game/gameplay/ScrollIndicator.h"
@@ -69,6 +70,52 @@ TEST_F(E2eFirstPlay, UnderThePausePopupTheHintHidesAndAGameLeftUntouchedKeepsItF
     Begin();
     EXPECT_TRUE(Hint()->Showing());
     EXPECT_TRUE(Hint()->hint->ActiveInHierarchy());
+}
+
+// The clock starts with the player: under the hint it keeps the level's whole time, and it runs
+// from the first touch on (here a drag with the mouse, through the desktop backend).
+TEST_F(E2eFirstPlay, TheClockWaitsUnderTheHintAndStartsAtTheTouchThatDismissesIt) {
+    Begin();
+    ASSERT_TRUE(Hint()->Showing());
+    const float full = Game()->gameInfo->gameTime;
+    Tick(600);  // ten seconds of reading
+    EXPECT_EQ(Clock().timeRemaining, full);
+    EXPECT_TRUE(Clock().timerRunning);
+    SdlInput sdl(Eng());
+    sdl.MouseDown(Mid());
+    Tick();
+    EXPECT_FALSE(Hint()->Showing());
+    EXPECT_EQ(Clock().timeRemaining, full) << "the touch's own frame is not taken off";
+    sdl.MouseMove(Mid() + engine::Vec2{80, 0});
+    Tick();
+    sdl.MouseUp(Mid() + engine::Vec2{80, 0});
+    Tick(59);
+    EXPECT_NEAR(Clock().timeRemaining, full - 1.0f, 0.05f);
+}
+
+// A first game saved while the hint still waited (the app went away) is continued with its clock
+// as it was, and the clock waits under the hint again until the player touches the field.
+TEST_F(E2eFirstPlay, AContinuedFirstGameHoldsItsClockUnderTheHintAgain) {
+    Begin();
+    ASSERT_TRUE(Hint()->Showing());
+    const float full = Game()->gameInfo->gameTime;
+    Tick(120);
+    Eng().SetPaused(true);  // the app goes to the background, and is gone
+    Eng().SetPaused(false);
+    Eng().LoadScene("MenuScene");
+    ASSERT_TRUE(WaitForPopup("ContinuePopup", 3));
+    TapButton("ContinuePopup", "Continue");
+    ASSERT_TRUE(RunUntil([&] { return Eng().ActiveScene() == "GameplayScene"; }, 3));
+    ASSERT_TRUE(WaitForPopup("ReturnPopup", 3));
+    EXPECT_EQ(Clock().timeRemaining, full);
+    TapButton("ReturnPopup", "Resume");
+    ASSERT_TRUE(RunUntil([&] { return OpenPopup().empty() && Hint()->Showing(); }, 3));
+    Tick(300);
+    EXPECT_EQ(Clock().timeRemaining, full);
+    touches->Drag(touches->NextFrame(), Mid(), Mid() + engine::Vec2{0, 80}, 4);
+    Tick(66);
+    EXPECT_FALSE(Hint()->Showing());
+    EXPECT_LT(Clock().timeRemaining, full - 0.9f);
 }
 
 TEST_F(E2eFirstPlay, TheEdgesLightTowardWhereTheFieldGoesOn) {

@@ -122,6 +122,7 @@ TEST_F(E2eGame, TheWonPopupsNextButtonPlaysTheFollowingLevelInAFreshScene) {
 
 TEST_F(E2eGame, ALevelLostByTimeIsContinuedAfterARewardedAdvertAndThenWon) {
     prefs().SetFloat("coins", 1000.0f);
+    prefs().SetInt("firstPlayHintSeen", 1);  // the first game's hint would hold the clock
     StartGame("level", 1);
     ASSERT_TRUE(WaitForPopup("StartGamePopup", 2));
     TapButton("StartGamePopup", "Play");
@@ -192,6 +193,7 @@ TEST_F(E2eGame, ALevelLostByTimeIsContinuedAfterARewardedAdvertAndThenWon) {
 }
 
 TEST_F(E2eGame, TheReturnButtonPausesTheGameResumeGoesOnAndLeaveStoresNothing) {
+    prefs().SetInt("firstPlayHintSeen", 1);  // the first game's hint would hold the clock
     StartGame("level", 1);
     ASSERT_TRUE(WaitForPopup("StartGamePopup", 2));
     TapButton("StartGamePopup", "Play");

@@ -78,8 +78,8 @@ TEST_P(LostPopupBalance, TheContinueCannotBeBoughtBelow501Coins) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Balances, LostPopupBalance,
-                         ::testing::Values(BalanceCase{100, "en", "Needs 501 coins"}, BalanceCase{100, "tr", "501 altın gerekli"},
-                                           BalanceCase{500, "en", "Needs 501 coins"}),
+                         ::testing::Values(BalanceCase{100, "en", "Needs more than 500 coins"}, BalanceCase{100, "tr", "500 altından fazlası gerekli"},
+                                           BalanceCase{500, "en", "Needs more than 500 coins"}),
                          [](const auto& info) { return info.param.language + std::to_string(static_cast<int>(info.param.coins)); });
 
 TEST_F(LostPopup, With501CoinsTheAdvertBuysTenSeconds) {
@@ -113,9 +113,10 @@ TEST_F(LostPopup, TheAdvertScreenSpeaksTheGamesLanguage) {
 
 TEST_F(LostPopup, RetryPlaysTheSameLevelAgainFromTheStart) {
     LoseLevelOne();
-    const GameManagerScript* lost = Game();
+    // A handle, not an address: the new game may be given the freed game's memory.
+    const engine::Ref<GameManagerScript> lost = Game();
     TapButton("LostPopup", "Retry");
-    ASSERT_TRUE(RunUntil([&] { return Game() && Game() != lost && OpenPopup() == "StartGamePopup"; }, 5)) << "no new game";
+    ASSERT_TRUE(RunUntil([&] { return Game() && !lost && OpenPopup() == "StartGamePopup"; }, 5)) << "no new game";
     EXPECT_EQ(Eng().ActiveScene(), "GameplayScene");
     EXPECT_EQ(Game()->gameInfo->levelID, 1);
     EXPECT_EQ(Game()->clickedCorrectObjectCount, 0);

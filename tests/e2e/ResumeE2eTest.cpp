@@ -2,6 +2,7 @@
 // engine destroyed, a new engine started on the same store, Continue answered in the menu and
 // the level finished, it ends as the same game played without a break ends.
 #include <algorithm>
+#include <chrono>
 #include <limits>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "engine/Log.h"
 #include "engine/ui/Text.h"
 #include "game/config/SavedGame.h"
+#include "game/gameplay/DragCamera.h"
 #include "game/gameplay/TimerScript.h"
 
 namespace varrow_e2e {
@@ -201,6 +203,60 @@ TEST_F(ResumeE2e, PowerUpsBoughtBeforeTheBreakAreInEffectAfterIt) {
     EXPECT_EQ(Coins(), 1000.0f);
 }
 
+// A timed game broken after its first batch of targets and continued goes on as the unbroken game
+// does: the random draws go on from where they stood, so the batch after the one in play is the
+// same, and the view keeps its zoom. The field built again replays the field's draws only; the
+// removal power-up's draws in the first batch are what a continued game must skip (a batch's own
+// draws would not tell: drawn again, its kinds are all taken and are drawn past).
+TEST_F(ResumeE2e, ATimedGameContinuesWithTheUnbrokenGamesNextBatchAndZoom) {
+    constexpr float ZOOM = 1.8f;
+    // Plays until the batch of targets changes; the new batch.
+    auto nextBatch = [&]() -> std::vector<std::string> {
+        const std::vector<std::string> batch = *Game()->gameInfo->correctObjects;
+        for (int moves = 0; moves < 200 && *Game()->gameInfo->correctObjects == batch && OpenPopup().empty(); ++moves) {
+            Act();
+            if (HasFatalFailure()) return {};
+        }
+        EXPECT_NE(*Game()->gameInfo->correctObjects, batch) << "the batch was not completed";
+        return *Game()->gameInfo->correctObjects;
+    };
+    // One game from the fixture's seed: its first batch played with a removal bought, zoomed in,
+    // broken there when asked, then its second batch played; the third batch.
+    auto play = [&](bool broken) -> std::vector<std::string> {
+        prefs().SetFloat("coins", 2000.0f);
+        StartGame("timed");
+        EXPECT_TRUE(WaitForPopup("StartGamePopup", 2));
+        TapButton("StartGamePopup", "Play");
+        EXPECT_TRUE(RunUntil([&] { return Game()->clickScript->isClickable; }, 2));
+        Game()->deleteClick();
+        EXPECT_EQ(Coins(), 1500.0f);
+        nextBatch();
+        if (HasFailure()) return {};
+        Game()->camera->SetZoom(ZOOM, {Eng().ScreenWidth() * 0.5f, Eng().ScreenHeight() * 0.5f});
+        Tick();
+        if (broken) {
+            Eng().SetPaused(true);  // saves the game in play
+            Restart();
+            engine::Random::Seed(999);  // another process, another stream
+            app::GamePlan plan;
+            plan.resume = true;
+            EXPECT_EQ(app::StartGame(Eng(), plan), "");
+            EXPECT_TRUE(WaitForPopup("ReturnPopup", 2));
+            EXPECT_FLOAT_EQ(Game()->camera->Zoom(), ZOOM);
+            TapButton("ReturnPopup", "Resume");
+            Tick(20);
+        }
+        return nextBatch();
+    };
+    const std::vector<std::string> unbroken = play(false);
+    ASSERT_FALSE(HasFailure());
+    Restart();
+    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(prefsPath + suffix);
+    engine::Random::Seed(7);
+    const std::vector<std::string> continued = play(true);
+    EXPECT_EQ(continued, unbroken);
+}
+
 TEST_F(ResumeE2e, NewGameGivesTheSavedGameUpAndLeavingFromTheReturnPopupLeavesNoneBehind) {
     StartGame("classic");
     ASSERT_TRUE(WaitForPopup("StartGamePopup", 2));
@@ -216,9 +272,12 @@ TEST_F(ResumeE2e, NewGameGivesTheSavedGameUpAndLeavingFromTheReturnPopupLeavesNo
     ASSERT_TRUE(WaitForPopup("ContinuePopup", 2));
     TapButton("ContinuePopup", "NewGame");
     EXPECT_FALSE(prefs().HasKey(SavedGame::GAME_IN_PLAY_PREFS));
-    Tick(60);
-    EXPECT_EQ(OpenPopup(), "");
-    EXPECT_EQ(Eng().ActiveScene(), "MenuScene");
+    // A new game of the same mode, from its start popup.
+    ASSERT_TRUE(RunUntil([&] { return Eng().ActiveScene() == "GameplayScene"; }, 3));
+    ASSERT_TRUE(WaitForPopup("StartGamePopup", 2));
+    EXPECT_EQ(Game()->gameInfo->gameMode, com::tarnwick::varrow::config::GameMode::ClassicMode);
+    EXPECT_FALSE(Game()->resumed);
+    EXPECT_FALSE(prefs().HasKey(SavedGame::GAME_IN_PLAY_PREFS));
 
     // A game left from the return popup is over: the next start offers nothing.
     StartGame("timed");
@@ -235,6 +294,42 @@ TEST_F(ResumeE2e, NewGameGivesTheSavedGameUpAndLeavingFromTheReturnPopupLeavesNo
     ASSERT_TRUE(RunUntil([&] { return Eng().ActiveScene() == "MenuScene"; }, 5));
     Tick(60);
     EXPECT_EQ(OpenPopup(), "");
+}
+
+// A game is offered for less than 24 hours either way: a clock set back a day no more revives an
+// old record than a day's wait does.
+TEST_F(ResumeE2e, TheOfferEndsAt24HoursFromTheSaveEitherWay) {
+    StartGame("level", 1);
+    ASSERT_TRUE(WaitForPopup("StartGamePopup", 2));
+    TapButton("StartGamePopup", "Play");
+    ASSERT_TRUE(RunUntil([&] { return Game()->clickScript->isClickable; }, 2));
+    std::string why;
+    const SavedGame saved = *SavedGame::Decode(prefs().GetString(SavedGame::GAME_IN_PLAY_PREFS), why);
+    Restart();
+
+    const Config::TimePoint now = std::chrono::sys_days{std::chrono::year{2026} / 6 / 1} + std::chrono::hours{9};
+    const int64_t nowSeconds = std::chrono::duration_cast<std::chrono::seconds>(now.time_since_epoch()).count();
+    struct Case {
+        int64_t age;  // seconds from the save to now
+        bool offered;
+    };
+    for (const Case c : {Case{86399, true}, Case{86400, false}, Case{-86399, true}, Case{-86400, false}}) {
+        SCOPED_TRACE("saved " + std::to_string(c.age) + " s ago");
+        Eng();
+        Config::SetClock([now] { return now; });
+        SavedGame g = saved;
+        g.savedAt = nowSeconds - c.age;
+        prefs().SetString(SavedGame::GAME_IN_PLAY_PREFS, g.Encode());
+        engine::Log::Capture capture;
+        app::GamePlan plan;
+        plan.scene = "MenuScene";
+        ASSERT_EQ(app::StartGame(Eng(), plan), "");
+        Tick(60);
+        EXPECT_EQ(OpenPopup(), c.offered ? "ContinuePopup" : "");
+        EXPECT_EQ(prefs().HasKey(SavedGame::GAME_IN_PLAY_PREFS), c.offered);
+        EXPECT_EQ(capture.Count(engine::LogLevel::Warning), c.offered ? 0u : 1u);
+        Restart();
+    }
 }
 
 TEST_F(ResumeE2e, AStaleOrForeignRecordIsDiscardedWithOneLineAndTheMenuOpensAsUsual) {
@@ -255,6 +350,17 @@ TEST_F(ResumeE2e, AStaleOrForeignRecordIsDiscardedWithOneLineAndTheMenuOpensAsUs
         {"older than a day", "was saved 25 hours ago", [](SavedGame& g) { g.savedAt -= 25 * 3600; }},
         {"other level data", "other settings than the game data has now", [](SavedGame& g) { g.inputs ^= 1; }},
         {"no such level", "has no settings now", [](SavedGame& g) { g.level = 999; }},
+        // A day ahead of the clock is no age at all: the line says what is true.
+        {"dated a day ahead", "is dated 25 hours ahead of this device's clock", [](SavedGame& g) { g.savedAt += 25 * 3600; }},
+        // What an update that changes generation does to a record: checked before it is offered.
+        {"another field", "describes another field than this build generates from its seed", [](SavedGame& g) { g.fieldDigest ^= 1; }},
+        {"another seed", "describes another field than this build generates from its seed", [](SavedGame& g) { g.seed ^= 1; }},
+        {"a target not on the field", "has a target 'no-such-kind' that is not on the field",
+         [](SavedGame& g) {
+             g.targets = com::tarnwick::varrow::config::IdCountMap{{"no-such-kind", 1}};
+             g.which = 0;
+             g.left = 1;
+         }},
     };
     for (const Case& c : cases) {
         SavedGame g = saved;
@@ -275,7 +381,8 @@ TEST_F(ResumeE2e, AStaleOrForeignRecordIsDiscardedWithOneLineAndTheMenuOpensAsUs
         Restart();
     }
 
-    // A record whose field this build does not generate: the game starts anew on that field.
+    // --resume on such a record plays no new game: one line with the reason (the caller's), and
+    // the record is gone.
     SavedGame other = saved;
     other.fieldDigest ^= 1;
     {
@@ -285,11 +392,13 @@ TEST_F(ResumeE2e, AStaleOrForeignRecordIsDiscardedWithOneLineAndTheMenuOpensAsUs
     engine::Log::Capture capture;
     app::GamePlan plan;
     plan.resume = true;
-    ASSERT_EQ(app::StartGame(Eng(), plan), "");
-    ASSERT_TRUE(WaitForPopup("StartGamePopup", 2));
-    EXPECT_TRUE(capture.Contains("describes another field", engine::LogLevel::Warning));
-    EXPECT_FALSE(Game()->resumed);
+    EXPECT_EQ(app::StartGame(Eng(), plan), "--resume: the saved game in " + prefsPath +
+                                                " cannot be continued: \"gameInPlay\" (level 1) describes another field than "
+                                                "this build generates from its seed; the saved game is discarded");
+    EXPECT_EQ(capture.Count(engine::LogLevel::Warning) + capture.Count(engine::LogLevel::Error), 0u);
     EXPECT_FALSE(prefs().HasKey(SavedGame::GAME_IN_PLAY_PREFS));
+    Tick(30);
+    EXPECT_EQ(Eng().FindObjectOfType<com::tarnwick::varrow::manager::GameManagerScript>(), nullptr);
 }
 
 }  // namespace

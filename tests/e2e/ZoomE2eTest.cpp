@@ -4,6 +4,7 @@
 #include <string>
 
 #include "E2eFixture.h"
+#include "game/config/SavedGame.h"
 #include "game/gameplay/DragCamera.h"
 #include "game/gameplay/ObjectScript.h"
 
@@ -106,7 +107,8 @@ TEST_F(E2eZoom, TheFieldCanBePannedAtTheLimitAndANewGameStartsAtOne) {
     touches->Drag(touches->NextFrame(), mid, mid + engine::Vec2{-100, 0}, 5);
     Tick(8);
     const float ppu = Eng().MainCamera()->PixelsPerUnit();
-    EXPECT_NEAR(Eng().MainCamera()->transform().Position().x - before.x, 100 / ppu, 1e-3f);
+    // The view follows the 100 px less the tap threshold's 20, as at 1x.
+    EXPECT_NEAR(Eng().MainCamera()->transform().Position().x - before.x, 80 / ppu, 1e-3f);
 
     // Leave through the return popup and start again: 1x.
     engine::SceneObject* back = Eng().FindByName("Return");
@@ -118,6 +120,97 @@ TEST_F(E2eZoom, TheFieldCanBePannedAtTheLimitAndANewGameStartsAtOne) {
     ASSERT_TRUE(RunUntil([&] { return Eng().ActiveScene() == "MenuScene"; }, 5));
     StartGame("classic");
     EXPECT_EQ(Game()->camera->Zoom(), 1.0f);
+}
+
+// The - key zooms out until the whole field, every picture included, shows in the part of the
+// window the HUD leaves clear, and no further; a tap on a copy there is still a find. In a
+// portrait and a landscape window.
+TEST_F(E2eZoom, TheMinusKeyZoomsOutUntilTheWholeFieldShowsAndATapThereStillFinds) {
+    for (const engine::Vec2 window : {engine::Vec2{540, 960}, engine::Vec2{1280, 720}}) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(window.x)) + "x" + std::to_string(static_cast<int>(window.y)));
+        TearDown();
+        SetUp();
+        Eng().SetScreenSize(static_cast<int>(window.x), static_cast<int>(window.y));
+        Begin();
+        auto* camera = Game()->camera;
+        for (int i = 0; i < 12; ++i) {
+            Eng().input().PressKey(engine::Key::Minus);
+            Tick();
+        }
+        const float floor = camera->Zoom();
+        EXPECT_LT(floor, 1.0f);
+        EXPECT_FLOAT_EQ(floor, camera->MinZoom());
+        const engine::Rect clear = camera->ClearViewRect();
+        const auto& info = *Game()->gameInfo;
+        const float slack = 0.02f;  // world units
+        EXPECT_LE(clear.x, -info.width / 2 + slack);
+        EXPECT_GE(clear.x + clear.w, info.width / 2 - slack);
+        EXPECT_LE(clear.y, -info.height / 2 + slack);
+        EXPECT_GE(clear.y + clear.h, info.height / 2 - slack);
+        // Every copy on the field is in that clear part.
+        for (const auto& id : Game()->objectGenerator->ActiveObjects().Keys())
+            for (const auto& c : *Game()->objectGenerator->ActiveObjects().Find(id))
+                if (c && !c->sceneObject().DestroyPending())
+                    EXPECT_TRUE(clear.Contains(c->transform().Position().xy())) << id;
+        // A drag moves the whole view no further than the field allows.
+        const engine::Vec2 mid{Eng().ScreenWidth() * 0.5f, Eng().ScreenHeight() * 0.5f};
+        touches->Drag(touches->NextFrame(), mid, mid + engine::Vec2{-150, 120}, 6);
+        Tick(10);
+        const engine::Rect afterDrag = camera->ClearViewRect();
+        EXPECT_LE(afterDrag.x, -info.width / 2 + slack);
+        EXPECT_GE(afterDrag.y + afterDrag.h, info.height / 2 - slack);
+
+        // Another press changes nothing.
+        Eng().input().PressKey(engine::Key::Minus);
+        Tick();
+        EXPECT_FLOAT_EQ(camera->Zoom(), floor);
+
+        // A copy of the target, tapped where it shows: a find, no miss.
+        const int findsBefore = Game()->clickedCorrectObjectCount;
+        const float clockBefore = Clock().timeRemaining;
+        ObjectScript* copy = nullptr;
+        for (const auto& c : *Game()->objectGenerator->ActiveObjects().Find(Game()->CurrentTarget()))
+            if (c && !c->sceneObject().DestroyPending() && ClearOfUi(ScreenOf(*c), 4)) copy = c.Get();
+        ASSERT_NE(copy, nullptr) << "no copy of the target shows at the widest view";
+        engine::Ref<ObjectScript> held = copy;
+        touches->Tap(touches->NextFrame(), ScreenOf(*copy));
+        Tick(4);
+        EXPECT_EQ(Game()->clickedCorrectObjectCount, findsBefore + 1);
+        EXPECT_FALSE(held);
+        EXPECT_LT(Clock().timeRemaining, clockBefore + 2.0f);
+        EXPECT_GT(Clock().timeRemaining, clockBefore - 2.0f);
+    }
+}
+
+// The saved game keeps a zoomed-out view in its record as it kept any other ("camera x y zoom"),
+// and a game continued after the app went away shows the field at that zoom again.
+TEST_F(E2eZoom, AZoomedOutViewIsSavedAndComesBackWithTheGame) {
+    Begin();
+    for (int i = 0; i < 3; ++i) {
+        Eng().input().PressKey(engine::Key::Minus);
+        Tick();
+    }
+    const float zoom = Game()->camera->Zoom();
+    ASSERT_LT(zoom, 1.0f);
+    Eng().SetPaused(true);  // the app goes to the background: the record is written
+    Tick(5);
+    const std::string record = prefs().GetString(com::tarnwick::varrow::config::SavedGame::GAME_IN_PLAY_PREFS);
+    std::string why;
+    const auto saved = com::tarnwick::varrow::config::SavedGame::Decode(record, why);
+    ASSERT_TRUE(saved) << why;
+    EXPECT_FLOAT_EQ(saved->zoom, zoom);
+
+    touches.reset();
+    eng.reset();
+    LocalAdService::SetDefaultMode(LocalAdService::Mode::Instant);
+    app::GamePlan plan;
+    plan.scene = "MenuScene";
+    ASSERT_EQ(app::StartGame(Eng(), plan), "");
+    ASSERT_TRUE(WaitForPopup("ContinuePopup", 2));
+    TapButton("ContinuePopup", "Continue");
+    ASSERT_TRUE(RunUntil([&] { return Eng().ActiveScene() == "GameplayScene"; }, 3));
+    ASSERT_TRUE(WaitForPopup("ReturnPopup", 2));
+    EXPECT_FLOAT_EQ(Game()->camera->Zoom(), zoom);
 }
 
 }  // namespace

@@ -68,6 +68,7 @@ TEST_F(MediaHeaderTest, PicturesAreJudgedByTheirHeader) {
         {"at the limit", PngHeader(4096, 4096), ""},
         {"palette", PngHeader(10, 10, 4, 3), ""},
         {"too wide", PngHeader(4097, 10), "4097 x 10 pixels, more than 4096 on a side"},
+        {"too tall", PngHeader(10, 4097), "10 x 4097 pixels, more than 4096 on a side"},
         {"huge", PngHeader(20000, 20000), "20000 x 20000 pixels, more than 4096 on a side"},
         {"zero size", PngHeader(0, 10), "impossible header"},
         {"bad depth", PngHeader(10, 10, 7, 6), "impossible header"},

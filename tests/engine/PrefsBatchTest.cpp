@@ -17,6 +17,7 @@
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "tests/engine/PrefsFixture.h"
+#include "tests/engine/SyncCounter.h"
 
 namespace {
 
@@ -26,80 +27,7 @@ using engine::LogLevel;
 using engine::Prefs;
 
 class PrefsBatchTest : public prefs_test::PrefsTest {};
-
-// SQLite's default file system, wrapped to count the syncs of every file it opens; installed as
-// the default for the object's life.
-class SyncCounter {
-public:
-    SyncCounter() {
-        real = sqlite3_vfs_find(nullptr);
-        vfs = *real;
-        vfs.zName = "sync-counter";
-        vfs.szOsFile = static_cast<int>(sizeof(File)) + real->szOsFile;
-        vfs.xOpen = &Open;
-        sqlite3_vfs_register(&vfs, 1);
-    }
-    ~SyncCounter() {
-        sqlite3_vfs_unregister(&vfs);
-        sqlite3_vfs_register(real, 1);
-    }
-    SyncCounter(const SyncCounter&) = delete;
-    SyncCounter& operator=(const SyncCounter&) = delete;
-    static int Syncs() { return syncs; }
-
-private:
-    struct File {
-        sqlite3_file base;
-        sqlite3_file* inner;
-    };
-    static sqlite3_file* Inner(sqlite3_file* f) { return reinterpret_cast<File*>(f)->inner; }
-    static int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
-        auto* f = reinterpret_cast<File*>(file);
-        f->inner = reinterpret_cast<sqlite3_file*>(f + 1);
-        const int rc = real->xOpen(real, name, f->inner, flags, outFlags);
-        f->base.pMethods = f->inner->pMethods ? &methods : nullptr;
-        return rc;
-    }
-    static inline sqlite3_vfs* real = nullptr;
-    static inline sqlite3_vfs vfs{};
-    static inline int syncs = 0;
-    static const sqlite3_io_methods methods;
-};
-
-const sqlite3_io_methods SyncCounter::methods = {
-    3,
-    [](sqlite3_file* f) { return Inner(f)->pMethods->xClose(Inner(f)); },
-    [](sqlite3_file* f, void* b, int n, sqlite3_int64 o) { return Inner(f)->pMethods->xRead(Inner(f), b, n, o); },
-    [](sqlite3_file* f, const void* b, int n, sqlite3_int64 o) { return Inner(f)->pMethods->xWrite(Inner(f), b, n, o); },
-    [](sqlite3_file* f, sqlite3_int64 size) { return Inner(f)->pMethods->xTruncate(Inner(f), size); },
-    [](sqlite3_file* f, int flags) {
-        ++syncs;
-        return Inner(f)->pMethods->xSync(Inner(f), flags);
-    },
-    [](sqlite3_file* f, sqlite3_int64* size) { return Inner(f)->pMethods->xFileSize(Inner(f), size); },
-    [](sqlite3_file* f, int lock) { return Inner(f)->pMethods->xLock(Inner(f), lock); },
-    [](sqlite3_file* f, int lock) { return Inner(f)->pMethods->xUnlock(Inner(f), lock); },
-    [](sqlite3_file* f, int* out) { return Inner(f)->pMethods->xCheckReservedLock(Inner(f), out); },
-    [](sqlite3_file* f, int op, void* arg) { return Inner(f)->pMethods->xFileControl(Inner(f), op, arg); },
-    [](sqlite3_file* f) { return Inner(f)->pMethods->xSectorSize(Inner(f)); },
-    [](sqlite3_file* f) { return Inner(f)->pMethods->xDeviceCharacteristics(Inner(f)); },
-    [](sqlite3_file* f, int page, int size, int extend, void volatile** out) {
-        return Inner(f)->pMethods->xShmMap(Inner(f), page, size, extend, out);
-    },
-    [](sqlite3_file* f, int offset, int n, int flags) { return Inner(f)->pMethods->xShmLock(Inner(f), offset, n, flags); },
-    [](sqlite3_file* f) { Inner(f)->pMethods->xShmBarrier(Inner(f)); },
-    [](sqlite3_file* f, int deleteFlag) { return Inner(f)->pMethods->xShmUnmap(Inner(f), deleteFlag); },
-    [](sqlite3_file* f, sqlite3_int64 o, int n, void** p) {
-        if (Inner(f)->pMethods->iVersion < 3) {
-            *p = nullptr;
-            return SQLITE_OK;
-        }
-        return Inner(f)->pMethods->xFetch(Inner(f), o, n, p);
-    },
-    [](sqlite3_file* f, sqlite3_int64 o, void* p) {
-        return Inner(f)->pMethods->iVersion < 3 ? SQLITE_OK : Inner(f)->pMethods->xUnfetch(Inner(f), o, p);
-    },
-};
+using prefs_test::SyncCounter;
 
 // A batch that asks for power-loss durability is synced to the disk when it commits, also when
 // an inner scope asks for it; other writes are not synced one by one.
@@ -169,6 +97,34 @@ TEST_F(PrefsBatchTest, AnExceptionLeavingTheBatchRollsItBack) {
     prefs.SetInt("coins", 30);  // the store goes on as usual
     Prefs other(file);
     EXPECT_EQ(other.GetInt("coins"), 30);
+}
+
+// One write of a batch refused by the file (a trigger that refuses one key): the writes before and
+// after it are not stored either, the batch reads as failed, and one line names the key.
+TEST_F(PrefsBatchTest, AWriteThatFailsInsideABatchLeavesNothingOfItStored) {
+    Prefs prefs(file);
+    prefs.SetInt("coins", 5);
+    prefs_test::RunSql(file, "CREATE TRIGGER refuse_one BEFORE INSERT ON prefs WHEN NEW.key = 'Stars_1' "
+                 "BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+    Log::Capture capture;
+    {
+        Prefs::Transaction batch(prefs, Prefs::Durability::PowerLoss);
+        prefs.SetInt("coins", 6);
+        prefs.SetInt("Stars_1", 3);
+        prefs.SetString("Status_1", "true");
+    }
+    EXPECT_TRUE(prefs.LastWriteFailed());
+    EXPECT_EQ(prefs.FailedWrites(), 1);
+    EXPECT_EQ(capture.Count(LogLevel::Error), 1u);
+    EXPECT_TRUE(capture.Contains("Stars_1", LogLevel::Error));
+    EXPECT_EQ(prefs.GetInt("coins"), 5);
+    EXPECT_FALSE(prefs.HasKey("Status_1"));
+    prefs_test::RunSql(file, "DROP TRIGGER refuse_one");  // a foreign trigger reads as damage at an open
+    Prefs other(file);
+    ASSERT_FALSE(other.MovedAside());
+    EXPECT_EQ(other.GetInt("coins"), 5);
+    EXPECT_FALSE(other.HasKey("Stars_1"));
+    EXPECT_FALSE(other.HasKey("Status_1"));
 }
 
 // Processes adding to one counter at once, each add a read-modify-write in a batch: no add is

@@ -242,12 +242,6 @@ const BadStore BAD_STORES[] = {
          fs::remove(f);
          RunSql(f, "CREATE TABLE scores(name TEXT, points INTEGER); INSERT INTO scores VALUES('a', 1);");
      }},
-    {"ForeignTrigger",
-     [](const std::string& f) { RunSql(f, "CREATE TRIGGER t AFTER INSERT ON prefs BEGIN DELETE FROM prefs; END;"); }},
-    {"ValueBreaksItsType",
-     [](const std::string& f) {
-         RunSql(f, "PRAGMA ignore_check_constraints = 1; UPDATE prefs SET type = 'int' WHERE key = 'key1';");
-     }},
 };
 
 class PrefsBadStoreTest : public PrefsTest, public ::testing::WithParamInterface<BadStore> {};
@@ -281,6 +275,63 @@ TEST_P(PrefsBadStoreTest, IsMovedAsideAndAFreshStoreStarts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Spoiled, PrefsBadStoreTest, ::testing::ValuesIn(BAD_STORES),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// What a foreign writer adds to a healthy store is no damage: the store is not moved aside, the
+// player's other rows stay, and one line says what was taken out (a trigger on our table is
+// dropped; rows that break the table's rule go to the side table prefs_rejected). A trigger on
+// another table is left alone, without a word.
+struct ForeignAddition {
+    const char* name;
+    const char* sql;
+    const char* says;        // "" when nothing is said
+    const char* rejectedKey; // the row moved aside, or ""
+};
+
+const ForeignAddition FOREIGN_ADDITIONS[] = {
+    {"TriggerOnOurTable", "CREATE TRIGGER t AFTER INSERT ON prefs BEGIN DELETE FROM prefs; END;", "are dropped", ""},
+    {"TriggerOnAnotherTable",
+     "CREATE TABLE theirs(x); CREATE TRIGGER t AFTER INSERT ON theirs BEGIN DELETE FROM theirs; END;", "", ""},
+    {"ValueBreaksItsType", "PRAGMA ignore_check_constraints = 1; UPDATE prefs SET type = 'int' WHERE key = 'key1';",
+     "moved to its table prefs_rejected", "key1"},
+    {"TypeInCapitals", "PRAGMA ignore_check_constraints = 1; UPDATE prefs SET type = 'INT', value = 3 WHERE key = 'key1';",
+     "moved to its table prefs_rejected", "key1"},
+    {"RealValue", "PRAGMA ignore_check_constraints = 1; UPDATE prefs SET type = 'int', value = 1.5 WHERE key = 'key1';",
+     "moved to its table prefs_rejected", "key1"},
+    {"BlobValue", "PRAGMA ignore_check_constraints = 1; UPDATE prefs SET value = x'00ff' WHERE key = 'key1';",
+     "moved to its table prefs_rejected", "key1"},
+};
+
+class PrefsForeignAdditionTest : public PrefsTest, public ::testing::WithParamInterface<ForeignAddition> {};
+
+TEST_P(PrefsForeignAdditionTest, IsTakenOutAndTheOtherRowsStay) {
+    WriteSizableStore();
+    RunSql(file, GetParam().sql);
+    {
+        Log::Capture capture;
+        Prefs prefs(file);
+        EXPECT_FALSE(prefs.MovedAside());
+        EXPECT_TRUE(prefs.IsPersistent());
+        EXPECT_EQ(prefs.GetString("key2"), std::string(200, 'a' + 2));
+        EXPECT_EQ(prefs.All().size(), std::string(GetParam().rejectedKey).empty() ? 300u : 299u);
+        if (std::string(GetParam().says).empty()) {
+            EXPECT_EQ(capture.Entries().size(), 0u);
+        } else {
+            ASSERT_EQ(capture.Entries().size(), 1u);
+            EXPECT_TRUE(capture.Contains(GetParam().says, LogLevel::Warning));
+            if (*GetParam().rejectedKey) EXPECT_TRUE(capture.Contains(std::string("'") + GetParam().rejectedKey + "'"));
+        }
+        prefs.SetInt("coins", 5);  // no trigger of ours runs: the other rows stay
+        EXPECT_EQ(prefs.All().size(), std::string(GetParam().rejectedKey).empty() ? 301u : 300u);
+    }
+    EXPECT_FALSE(fs::exists(file + ".corrupt-1"));
+    Log::Capture capture;
+    Prefs prefs(file);
+    EXPECT_EQ(prefs.GetInt("coins"), 5);
+    EXPECT_EQ(capture.Entries().size(), 0u) << "taken out once";
+}
+
+INSTANTIATE_TEST_SUITE_P(Added, PrefsForeignAdditionTest, ::testing::ValuesIn(FOREIGN_ADDITIONS),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PrefsTest, MovedAsideStoresAreNeverReplaced) {

@@ -29,6 +29,7 @@ using Clock = ChildProcess::Clock;
 const std::vector<std::string> FILES = {
     "LevelData.xml", "AchievementData.xml", "Levels.xml",          "Level.xml",
     "Language_en.xml", "Language_tr.xml",   "Config/TarnUtilsSettings.xml", "sound/SoundList.xml",
+    "Images/objects/index.txt",  // the kinds a field is filled from: without them a game never ends
 };
 const std::vector<std::string> DAMAGES = {"missing", "empty", "truncated", "garbled"};
 
@@ -78,7 +79,7 @@ bool NamesFile(const std::string& line, const std::string& file) {
     const std::string first = line.substr(0, line.find(':'));
     const std::string stem = Stem(file);
     const std::string name = fs::path(file).filename().string();
-    return first == name || first == stem || first == fs::path(file).replace_extension().string();
+    return first == name || first == stem || first == fs::path(file).replace_extension().string() || first == file;
 }
 
 // Never a signal, never a sanitizer report.
@@ -175,7 +176,8 @@ TEST_P(BadDataTourTest, TheTourThroughEveryScreenNeverCrashes) {
     ExpectNoCrash(tour, "the tour");
     int games = 0;
     for (const std::string& line : Lines(tour.out)) games += PrintedGame::Parse(line).has_value();
-    EXPECT_EQ(games, 5) << "the tour plays level 1, level 2, classic, timed and level 1 in landscape:\n" << tour.out << tour.err;
+    EXPECT_EQ(games, 6) << "the tour plays level 1, level 2, classic, timed, level 1 in landscape and level 1 again:\n"
+                        << tour.out << tour.err;
 }
 
 INSTANTIATE_TEST_SUITE_P(MenuFiles, BadDataTourTest,

@@ -165,7 +165,8 @@ TEST_P(BadStoreTest, ALevelGameAndTheTourRunOnIt) {
         EXPECT_TRUE(tour.end.exited && tour.end.exitCode == 0) << Describe(tour.end) << "\n" << tour.out << tour.err;
         EXPECT_EQ(SanitizerReport(tour.err), "") << tour.err;
         const auto games = Summaries(tour.out);
-        EXPECT_EQ(games.size(), 5u) << tour.out << tour.err;  // level 1, level 2, classic, timed, level 1 wide
+        // Level 1, level 2, classic, timed, level 1 wide, level 1 won to leave it with the back key.
+        EXPECT_EQ(games.size(), 6u) << tour.out << tour.err;
         ExpectStored(store, dir, games);
         std::printf("%s: the tour logged %zu lines; the first: %s\n", GetParam().name.c_str(), Lines(tour.err).size(),
                     Lines(tour.err).empty() ? "-" : Lines(tour.err).front().c_str());

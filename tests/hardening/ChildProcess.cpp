@@ -114,10 +114,11 @@ bool ChildProcess::RunUntil(Clock::time_point until) {
     return end.has_value();
 }
 
-bool ChildProcess::WaitForLine(const std::string& prefix, Clock::time_point until) {
+bool ChildProcess::WaitForLine(const std::string& prefix, Clock::time_point until, int count) {
     auto has = [&] {
+        int seen = 0;
         for (const std::string& line : StdoutLines())
-            if (line.rfind(prefix, 0) == 0) return true;
+            if (line.rfind(prefix, 0) == 0 && ++seen >= count) return true;
         return false;
     };
     while (!has()) {

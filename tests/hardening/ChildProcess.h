@@ -33,9 +33,10 @@ public:
 
     // Reads output until the child ends or until is reached; true when it has ended.
     bool RunUntil(Clock::time_point until);
-    // Reads output until the first stdout line starting with prefix has arrived, the child ends
-    // or until is reached; true when that line has arrived.
-    bool WaitForLine(const std::string& prefix, Clock::time_point until);
+    // Reads output until the count-th stdout line starting with prefix has arrived, the child
+    // ends or until is reached; true when that line has arrived. It returns as soon as the line
+    // is read, so a kill that follows lands at that point of the child's progress.
+    bool WaitForLine(const std::string& prefix, Clock::time_point until, int count = 1);
     // Sends signal (if still running); the child's end is then awaited as usual.
     void Signal(int signal);
     // SIGKILL now (if still running), then reaps it and reads what it had written.
@@ -48,6 +49,7 @@ public:
     // Complete stdout lines so far.
     std::vector<std::string> StdoutLines() const;
     bool Ended() const { return end.has_value(); }
+    pid_t Pid() const { return pid; }
 
 private:
     void Pump(int timeoutMs);

@@ -1,10 +1,12 @@
 // Kill safety: real `varrow --headless --autoplay` games, one after another on one store, each
 // killed with SIGKILL at a seeded random moment. After every kill the store opens as the game
 // opens it, passes SQLite's integrity check, and holds every result that any of the processes
-// had printed. The moments are drawn three ways: anywhere in the run; inside the burst of
-// writes at a game's end (the kill follows the write-ahead log's first growth by 0-3 ms); and
-// just after the summary line. The killed process's log stays beside the store, so the next
-// game recovers it.
+// had printed. The moments are points of the game's own progress, so they fall the same way in
+// a fast build or a slow one: once its field is built, before play; after a random one of its
+// taps (the --trace lines), past the last tap into its end and after; inside the burst of writes
+// at a game's end (the kill follows the write-ahead log's first growth by 0-3 ms); and just after
+// the summary line. The killed process's log stays beside the store, so the next game recovers
+// it.
 //
 //   VARROW_KILLS=200 ctest --preset asan -R KillTest   # the full run (the default suite kills 40)
 //   VARROW_KILL_SEED=N                                  # another sequence of games and moments
@@ -33,25 +35,26 @@ using Clock = ChildProcess::Clock;
 using std::chrono::duration;
 using std::chrono::milliseconds;
 
-enum class Moment { Anywhere, InWriteBurst, AfterSummary };
+enum class Moment { FieldBuilt, AfterATap, InWriteBurst, AfterSummary };
 
 struct Kind {
     std::string name;
     std::vector<std::string> args;
     int weight;
+    int taps;  // the median number of taps a game of this kind makes (100 seeds)
 };
 
 // Short games: small levels, a hopeless level 1 (lost on the clock), and the two modes (timed
 // with many misses, so it is lost quickly).
 const std::vector<Kind>& Kinds() {
     static const std::vector<Kind> kinds = {
-        {"level 1", {"--level", "1"}, 25},
-        {"level 2", {"--level", "2"}, 20},
-        {"level 3", {"--level", "3", "--miss-rate", "0.2"}, 20},
-        {"level 1 lost", {"--level", "1", "--miss-rate", "1"}, 15},
-        {"level 2 lost", {"--level", "2", "--miss-rate", "1"}, 8},
-        {"timed", {"--mode", "timed", "--miss-rate", "0.5"}, 8},
-        {"classic", {"--mode", "classic"}, 4},
+        {"level 1", {"--level", "1"}, 25, 4},
+        {"level 2", {"--level", "2"}, 20, 5},
+        {"level 3", {"--level", "3", "--miss-rate", "0.2"}, 20, 6},
+        {"level 1 lost", {"--level", "1", "--miss-rate", "1"}, 15, 12},
+        {"level 2 lost", {"--level", "2", "--miss-rate", "1"}, 8, 14},
+        {"timed", {"--mode", "timed", "--miss-rate", "0.5"}, 8, 3},
+        {"classic", {"--mode", "classic"}, 4, 21},
     };
     return kinds;
 }
@@ -145,10 +148,10 @@ TEST(KillTest, EveryPrintedResultSurvivesAKillAtAnyMoment) {
     ScratchDir dir;
     const std::string store = dir / "prefs.sqlite";
     const std::string copy = dir / "check.sqlite";
+    const std::string fieldLog = dir / "field.txt";
 
     int totalWeight = 0;
     for (const Kind& k : Kinds()) totalWeight += k.weight;
-    std::map<std::string, double> endSeconds;  // per kind: how long until the summary came, last seen
     Expected expected;
     std::map<Moment, int> byMoment;
     int summaries = 0, finishedFirst = 0, killedMidBurst = 0, walsLeft = 0;
@@ -163,13 +166,19 @@ TEST(KillTest, EveryPrintedResultSurvivesAKillAtAnyMoment) {
                 break;
             }
         const double r = std::uniform_real_distribution<double>(0, 1)(rng);
-        const Moment moment = r < 0.35 ? Moment::Anywhere : r < 0.8 ? Moment::InWriteBurst : Moment::AfterSummary;
-        const double fraction = std::uniform_real_distribution<double>(0, 1.3)(rng);
+        const Moment moment = r < 0.08   ? Moment::FieldBuilt
+                              : r < 0.35 ? Moment::AfterATap
+                              : r < 0.8  ? Moment::InWriteBurst
+                                         : Moment::AfterSummary;
+        // Up to 1.3 times the taps a game of this kind makes: a kill past its last tap falls in
+        // its end or after it.
+        const int tap = std::uniform_int_distribution<int>(1, kind->taps * 13 / 10 + 1)(rng);
         const double delay = std::uniform_real_distribution<double>(0, 0.003)(rng);
         ++byMoment[moment];
 
-        std::vector<std::string> args = {"--headless", "--autoplay", "--ads", "instant", "--prefs", store,
-                                         "--seed", std::to_string(rng() % 100000)};
+        std::remove(fieldLog.c_str());
+        std::vector<std::string> args = {"--headless", "--autoplay", "--trace", "--ads", "instant", "--prefs", store,
+                                         "--field-log", fieldLog, "--seed", std::to_string(rng() % 100000)};
         args.insert(args.end(), kind->args.begin(), kind->args.end());
         const std::string where = "kill " + std::to_string(i + 1) + " (" + kind->name + ")";
 
@@ -178,9 +187,12 @@ TEST(KillTest, EveryPrintedResultSurvivesAKillAtAnyMoment) {
         const auto giveUp = t0 + std::chrono::seconds(120);
         ChildProcess child(VarrowProgram(), args);
         bool burstSeen = false;
-        if (moment == Moment::Anywhere) {
-            const double guess = endSeconds.count(kind->name) ? endSeconds[kind->name] : 1.5;
-            child.RunUntil(t0 + std::chrono::duration_cast<Clock::duration>(duration<double>(guess * fraction)));
+        if (moment == Moment::FieldBuilt) {
+            // The field is written out whole once it is built, with the start popup showing.
+            while (!child.Ended() && Stamp(fieldLog).size <= 0 && Clock::now() < giveUp)
+                child.RunUntil(Clock::now() + std::chrono::microseconds(200));
+        } else if (moment == Moment::AfterATap) {
+            child.WaitForLine("play: ", giveUp, tap);
         } else if (moment == Moment::InWriteBurst) {
             // The log only changes once a game ends (a run on an existing store writes nothing
             // before that); poll its size and strike a few milliseconds into the burst.
@@ -211,7 +223,6 @@ TEST(KillTest, EveryPrintedResultSurvivesAKillAtAnyMoment) {
         for (const std::string& line : child.StdoutLines())
             if (auto g = PrintedGame::Parse(line)) printed.push_back(*g);
         if (!printed.empty()) {
-            endSeconds[kind->name] = duration<double>(Clock::now() - t0).count();
             ++summaries;
         } else if (burstSeen) {
             ++killedMidBurst;
@@ -236,10 +247,10 @@ TEST(KillTest, EveryPrintedResultSurvivesAKillAtAnyMoment) {
     CheckStore(final, expected, {}, "the store after the last kill");
 
     const double seconds = duration<double>(Clock::now() - started).count();
-    std::printf("kill test: %d kills (seed %u): %d anywhere, %d in the end-of-game writes, %d after the summary; "
+    std::printf("kill test: %d kills (seed %u): %d once the field was built, %d after a tap, %d in the end-of-game writes, %d after the summary; "
                 "%d games printed their summary, %d killed after their first end-of-game write and before the "
                 "summary, %d left a write-ahead log for the next game, %d had ended before the kill; %.1f s\n",
-                kills, seed, byMoment[Moment::Anywhere], byMoment[Moment::InWriteBurst], byMoment[Moment::AfterSummary],
+                kills, seed, byMoment[Moment::FieldBuilt], byMoment[Moment::AfterATap], byMoment[Moment::InWriteBurst], byMoment[Moment::AfterSummary],
                 summaries, killedMidBurst, walsLeft, finishedFirst, seconds);
 }
 

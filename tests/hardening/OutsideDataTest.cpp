@@ -91,8 +91,9 @@ TEST_F(OutsideDataTest, OutsizedTextsAreCutAndTheGameStaysResponsive) {
     std::multiset<std::string> cut;
     for (const std::string& line : Lines(game.err))
         if (line.find("cut to 1024") != std::string::npos) cut.insert(line);
-    EXPECT_FALSE(cut.empty()) << game.err.substr(0, 2000);
-    for (const std::string& line : cut) EXPECT_EQ(cut.count(line), 1u) << line;
+    // Every text of the file is cut: one line says so, with the count and the first keys.
+    ASSERT_EQ(cut.size(), 1u) << game.err.substr(0, 2000);
+    EXPECT_NE(cut.begin()->find(" more"), std::string::npos) << *cut.begin();
     EXPECT_TRUE(PrintedGame::Parse(Lines(game.out).empty() ? "" : Lines(game.out).back())) << game.out;
 
     ChildProcess tour(VarrowProgram(), Args({"--tour", "--shots", dir / "shots"}));

@@ -13,7 +13,8 @@ std::optional<PrintedGame> PrintedGame::Parse(const std::string& line) {
     if (n != 7) return std::nullopt;
     g.mode = mode;
     g.won = std::string(result) == "won";
-    g.saved = line.find(" saved=no") == std::string::npos;
+    g.later = line.find(" saved=later") != std::string::npos;
+    g.saved = line.find(" saved=no") == std::string::npos && !g.later;
     if (!g.won && std::string(result) != "lost") return std::nullopt;
     return g;
 }

@@ -1,6 +1,8 @@
 // A game in play survives SIGKILL: real `varrow --headless --autoplay` games of every mode,
 // killed at a seeded random moment of play, then continued with `varrow --resume` on the same
-// store and played to their end. After each kill:
+// store and played to their end. The kill follows the trace line of a seeded random tap, so it
+// falls at the same point of the game's progress however fast the build or the machine. After
+// each kill:
 //  - the saved game describes the field the killed process built (the digest of the kinds and
 //    positions it wrote with --field-log), and the continued game builds exactly that field;
 //  - it continues with the finds the killed game had made and from the saved clock, which is
@@ -49,16 +51,20 @@ struct Kind {
     int level;
     std::vector<std::string> args;  // the game
     std::string missRate;           // the player's, in the killed game and in the continued one
-    int taps;  // fewer taps than a game of this kind makes: the kill falls after 1 to taps of them
+    // The kill follows the trace line of tap 2 (tap 1 has been judged and saved) to this one: the
+    // fewest taps a game of this kind made over 100 seeds, less one, so a tap is still to come.
+    int lastKillTap;
 };
 
 const std::vector<Kind>& Kinds() {
     static const std::vector<Kind> kinds = {
-        {"level 2", "level", 2, {"--level", "2"}, "0.3", 5},
-        {"level 3", "level", 3, {"--level", "3"}, "0.3", 6},
-        {"classic", "classic", 0, {"--mode", "classic"}, "0.2", 24},
-        // Misses end a timed game: without them it runs through every kind on the field.
-        {"timed", "timed", 0, {"--mode", "timed"}, "0.5", 4},
+        {"level 2", "level", 2, {"--level", "2"}, "0.3", 4},
+        {"level 3", "level", 3, {"--level", "3"}, "0.3", 4},
+        {"classic", "classic", 0, {"--mode", "classic"}, "0.2", 14},
+        // Misses end a timed game: without them it runs through every kind on the field. A third
+        // of them end at their second tap (a miss, then another or a slow find), so the kill
+        // follows tap 2, and one of those games ends unless the kill comes before its judgement.
+        {"timed", "timed", 0, {"--mode", "timed"}, "0.5", 2},
     };
     return kinds;
 }
@@ -135,8 +141,7 @@ void Lane(int lane, int lanes, int kills, uint32_t seed, Tally& tally) {
         // Every mode in turn, a classic game (the longest to finish) in every eighth kill.
         static constexpr int ORDER[] = {0, 3, 1, 2, 0, 3, 1, 3};
         const Kind& kind = Kinds()[static_cast<size_t>(ORDER[i % 8])];
-        const int taps = std::uniform_int_distribution<int>(1, kind.taps)(rng);
-        const double delay = std::uniform_real_distribution<double>(0, 0.05)(rng);
+        const int tap = std::uniform_int_distribution<int>(2, kind.lastKillTap)(rng);
         const std::string where = "kill " + std::to_string(i + 1) + " (" + kind.name + ")";
         std::remove(killedField.c_str());
         std::remove(resumedField.c_str());
@@ -145,17 +150,9 @@ void Lane(int lane, int lanes, int kills, uint32_t seed, Tally& tally) {
                                          "--field-log", killedField, "--miss-rate", kind.missRate,
                                          "--seed", std::to_string(rng() % 100000)};
         args.insert(args.end(), kind.args.begin(), kind.args.end());
-        const auto t0 = Clock::now();
         ChildProcess child(VarrowProgram(), args);
-        // The kill falls somewhere in play: up to 50 ms after a random one of the first taps.
-        auto tapsSeen = [&child] {
-            int n = 0;
-            for (const std::string& line : child.StdoutLines()) n += line.rfind("play: ", 0) == 0;
-            return n;
-        };
-        while (!child.Ended() && tapsSeen() < taps && Clock::now() < t0 + std::chrono::seconds(60))
-            child.RunUntil(Clock::now() + std::chrono::milliseconds(2));
-        child.RunUntil(Clock::now() + std::chrono::duration_cast<Clock::duration>(duration<double>(delay)));
+        // The deadline only stops a hung game from hanging the suite.
+        child.WaitForLine("play: ", Clock::now() + std::chrono::seconds(120), tap);
         child.Kill();
         ASSERT_EQ(SanitizerReport(child.Stderr()), "") << where << "\n" << child.Stderr();
         const std::optional<Trace> killedAt = LastTrace(child.StdoutLines());

@@ -27,9 +27,11 @@ protected:
         fs::create_directories(dir.Path() / "tmp");
         Keep("XDG_DATA_HOME", dir / "data");
         Keep("TMPDIR", dir / "tmp");
-        // The player's store: some progress and a classic game in play (the run ends mid-game).
+        // The player's store: some progress and a classic game in play (the run ends mid-game,
+        // and says so).
         const Finished r = RunVarrow({"--headless", "--autoplay", "--mode", "classic", "--seed", "2", "--frames", "200"});
-        ASSERT_TRUE(r.end.exited && r.end.exitCode == 0) << Describe(r.end) << r.err;
+        ASSERT_TRUE(r.end.exited && r.end.exitCode == 1) << Describe(r.end) << r.err;
+        ASSERT_NE(r.err.find("the classic game was cut short by --frames 200"), std::string::npos) << r.err;
         before = Stored();
         ASSERT_NE(before.find("gameInPlay\t"), std::string::npos) << before;
     }

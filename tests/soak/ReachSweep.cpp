@@ -210,8 +210,18 @@ private:
                 if ((after - before).Length() < 1e-5f) break;
             }
         }
-        const Rect top = ScreenRectOf("TopBar"), bottom = ScreenRectOf("PowerUps");
-        const float clearLo = bottom.y + bottom.h, clearHi = top.y;
+        // The HUD's bars: bands along the top and bottom upright, columns down the left and right
+        // sides of a landscape window.
+        float clearLo = 0, clearHi = H, clearXlo = 0, clearXhi = W;
+        for (const Rect bar : {ScreenRectOf("TopBar"), ScreenRectOf("PowerUps")}) {
+            if (bar.w * H >= bar.h * W) {
+                if (bar.Center().y >= H * 0.5f) clearHi = std::min(clearHi, bar.y);
+                else clearLo = std::max(clearLo, bar.y + bar.h);
+            } else {
+                if (bar.Center().x >= W * 0.5f) clearXhi = std::min(clearXhi, bar.x);
+                else clearXlo = std::max(clearXlo, bar.x + bar.w);
+            }
+        }
         const float ppu = cam->PixelsPerUnit();
         const Vec2 camNow = cam->transform().Position().xy();
 
@@ -226,7 +236,7 @@ private:
                 ++checked;
                 const Rect px = PictureOnScreen(*copy, *cam);
                 // Camera shifts d (world) that put it wholly inside: the picture moves by -d * ppu.
-                const float needXlo = camNow.x + (px.x + px.w - W) / ppu, needXhi = camNow.x + px.x / ppu;
+                const float needXlo = camNow.x + (px.x + px.w - clearXhi) / ppu, needXhi = camNow.x + (px.x - clearXlo) / ppu;
                 const float needYlo = camNow.y + (px.y + px.h - clearHi) / ppu, needYhi = camNow.y + (px.y - clearLo) / ppu;
                 const float tol = TOLERANCE_PX / ppu;
                 const bool okX = needXlo <= needXhi + tol && needXlo <= reachX.hi + tol && needXhi >= reachX.lo - tol;

@@ -38,6 +38,11 @@ void SdlApp::Configure(EngineConfig& config) {
     config.screenHeight = std::max(1, platform.DrawableHeight());
     config.systemLanguage = SdlPlatform::SystemLanguage();
     if (config.persistentDataPath.empty()) config.persistentDataPath = SdlPlatform::PrefPath(dataFolderProblem);
+#if defined(__ANDROID__) || defined(__EMSCRIPTEN__)
+    config.canQuit = false;  // the system closes the app (the page, the phone's task list)
+#else
+    config.canQuit = true;
+#endif
 }
 
 void SdlApp::Attach(Engine& engine) {

@@ -9,8 +9,36 @@
 
 namespace engine {
 
+uint32_t SdlEventPump::TouchCancelEvent() {
+    static const uint32_t type = SDL_RegisterEvents(1);
+    return type;
+}
+
+bool SdlEventPump::PushTouchCancel(int32_t sdlFinger) {
+    const uint32_t type = TouchCancelEvent();
+    if (type == static_cast<uint32_t>(-1)) return false;
+    SDL_Event e{};
+    e.type = type;
+    e.user.code = sdlFinger;
+    return SDL_PushEvent(&e) == 1;
+}
+
+void SdlEventPump::CancelTouch(int64_t sdlFinger, Engine& engine) {
+    if (auto it = fingers.find(sdlFinger); it != fingers.end()) {
+        engine.input().CancelFinger(it->second);
+        fingers.erase(it);
+        return;
+    }
+    // SDL's lift came first: the release it queued becomes the cancel.
+    if (auto it = lifted.find(sdlFinger); it != lifted.end()) {
+        engine.input().CancelRelease(it->second);
+        lifted.erase(it);
+    }
+}
+
 SdlEventPump::Result SdlEventPump::Poll(Engine& engine) {
     Result result;
+    lifted.clear();
     SDL_Event event;
     while (SDL_PollEvent(&event)) Handle(event, engine, result);
     return result;
@@ -50,30 +78,10 @@ void SdlEventPump::CancelFingers(Engine& engine) {
     fingers.clear();
 }
 
-uint32_t SdlEventPump::FingerCancelEvent() {
-    static const uint32_t type = SDL_RegisterEvents(1);
-    return type;
-}
-
-void SdlEventPump::PushFingerCancel(int64_t sdlFinger) {
-    if (FingerCancelEvent() == static_cast<uint32_t>(-1)) return;
-    SDL_Event event{};
-    event.type = FingerCancelEvent();
-    event.user.code = static_cast<Sint32>(sdlFinger);
-    SDL_PushEvent(&event);
-}
-
 void SdlEventPump::UpdatePause(Engine& engine) { engine.SetPaused(focusLost || minimised || background); }
 
 void SdlEventPump::Handle(const SDL_Event& e, Engine& engine, Result& result) {
     Input& input = engine.input();
-    if (e.type == FingerCancelEvent()) {
-        if (const int index = FingerIndex(e.user.code, false); index >= 0) {
-            fingers.erase(e.user.code);
-            input.CancelFinger(index);
-        }
-        return;
-    }
     switch (e.type) {
         case SDL_QUIT:
         case SDL_APP_TERMINATING:
@@ -114,6 +122,7 @@ void SdlEventPump::Handle(const SDL_Event& e, Engine& engine, Result& result) {
             const int index = FingerIndex(e.tfinger.fingerId, false);
             if (index < 0) break;
             fingers.erase(e.tfinger.fingerId);
+            lifted[e.tfinger.fingerId] = index;
             input.ReleaseFinger(index, FromNormalised(engine, e.tfinger.x, e.tfinger.y));
             break;
         }
@@ -194,6 +203,7 @@ void SdlEventPump::Handle(const SDL_Event& e, Engine& engine, Result& result) {
             result.redraw = true;
             break;
         default:
+            if (e.type == TouchCancelEvent()) CancelTouch(e.user.code, engine);
             break;
     }
 }

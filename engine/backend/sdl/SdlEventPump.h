@@ -11,6 +11,10 @@
 // - The mouse wheel turns by its (precise) notches, positive away from the user, at the pointer.
 // - Focus loss cancels every finger. Focus loss, minimising and the phone's background events
 //   pause the engine; regaining focus / restoring / the foreground resume it.
+// - SDL 2 reports a touch the system took over (a page's touchcancel, an edge swipe) as an
+//   ordinary lift. A host that knows better pushes TouchCancelEvent() for the finger (its SDL
+//   finger id in user.code), before or after SDL's lift in the same batch of events: the finger
+//   is cancelled, never released, and the lift that follows is ignored.
 #include <cstdint>
 #include <map>
 
@@ -40,11 +44,10 @@ public:
     // Handles one event, adding its consequences to result.
     void Handle(const SDL_Event& event, Engine& engine, Result& result);
 
-    // Queues a cancel for SDL finger sdlFinger, handled in order with SDL's own events: the
-    // finger is cancelled (never a lift that could tap) and SDL's lift for it that follows is
-    // ignored. For a platform whose SDL reports a taken-over touch as a lift (a browser's
-    // touchcancel).
-    static void PushFingerCancel(int64_t sdlFinger);
+    // The SDL event type of a cancelled touch (registered with SDL at the first call), and a
+    // push of one for the SDL finger id (false when SDL's queue refused it).
+    static uint32_t TouchCancelEvent();
+    static bool PushTouchCancel(int32_t sdlFinger);
 
     // True while the window is minimised or the app is in the background (nothing to draw).
     bool Hidden() const { return minimised || background; }
@@ -55,11 +58,12 @@ private:
     void CancelFingers(Engine& engine);
     void UpdatePause(Engine& engine);
     int FingerIndex(int64_t sdlFinger, bool allocate);
-    static uint32_t FingerCancelEvent();  // the SDL event type PushFingerCancel pushes
 
     SDL_Window* window;
     bool mouseDown = false;
     std::map<int64_t, int> fingers;  // SDL finger id -> engine finger id
+    std::map<int64_t, int> lifted;   // fingers lifted since the last Poll began, their engine ids
+    void CancelTouch(int64_t sdlFinger, Engine& engine);
     bool focusLost = false;
     bool minimised = false;
     bool background = false;

@@ -227,6 +227,12 @@ std::string SdlPlatform::SystemLanguage() {
 }
 
 std::string SdlPlatform::PrefPath(std::string& problem) {
+    // The XDG rule SDL does not apply: an empty or relative XDG_DATA_HOME is ignored (SDL would put
+    // the store at "/tarnwick/varrow/" or under the current folder), and the default is used.
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] != '/') {
+        if (*xdg) Log::Warning(std::string("SdlPlatform: XDG_DATA_HOME '") + xdg + "' is not an absolute path; it is ignored");
+        ::unsetenv("XDG_DATA_HOME");
+    }
     char* p = SDL_GetPrefPath("tarnwick", "varrow");
     if (!p) {
         problem = SDL_GetError();

@@ -319,10 +319,14 @@ void SdlRenderer::Draw(const DrawList& list) {
     // The pictures this frame meets for the first time, decoded together (a new scene's first
     // frame shows dozens).
     missing.clear();
+    missingSides.clear();
     textures.ShareNewPictures(list.worldSprites > 0);
     for (const DrawCommand& c : list.commands)
-        if (c.kind == DrawCommand::Kind::Sprite && !textures.Want(c.picture)) missing.push_back(c.picture);
-    if (!missing.empty()) textures.Prefetch(missing);
+        if (c.kind == DrawCommand::Kind::Sprite && !textures.Want(c.picture)) {
+            missing.push_back(c.picture);
+            missingSides.push_back(static_cast<int>(std::ceil(std::max(std::fabs(c.dst.w), std::fabs(c.dst.h)))));
+        }
+    if (!missing.empty()) textures.Prefetch(missing, missingSides);
 
     SDL_RenderSetClipRect(renderer, nullptr);
     clipOn = false;

@@ -114,6 +114,7 @@ private:
     DrawList frameList;  // built each frame
     DrawList drawnList;  // what the output holds now
     std::vector<std::string> missing;  // pictures not loaded yet, per frame
+    std::vector<int> missingSides;     // the longer side each of them is drawn at, pixels
     std::vector<SDL_Rect> coverRects;  // per frame
     bool hasDrawn = false;
     bool invalid = true;

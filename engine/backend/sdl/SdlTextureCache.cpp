@@ -5,7 +5,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <cstdint>
 #include <cstring>
+#include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -156,11 +160,73 @@ namespace {
 
 // Decodes a picture file to ARGB8888; nullptr with the reason in error. Safe on any thread. The
 // header is read first, so an oversized or foreign file is refused before the decoder allocates.
-SDL_Surface* Decode(const std::string& file, std::string& error) {
-    if (!PictureHeader::Read(file, error)) return nullptr;
+// With maxSide, a picture longer than that on a side is scaled down to it, its proportions kept
+// (the size it had is put in from, else from stays 0).
+// The decoders' buffers of large pictures, held a few at a time: eight threads decoding 4096 x
+// 4096 pictures at once held a gigabyte, only to keep a few megabytes of them.
+class DecodeBudget {
+public:
+    static constexpr int64_t LARGE = 1 << 20;   // pixels: a picture above is counted
+    static constexpr int64_t LIMIT = 1 << 24;   // pixels decoded at once (one 4096 x 4096)
+    void Take(int64_t pixels) {
+        std::unique_lock<std::mutex> lock(mutex);
+        freed.wait(lock, [&] { return inFlight == 0 || inFlight + pixels <= LIMIT; });
+        inFlight += pixels;
+    }
+    void Give(int64_t pixels) {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            inFlight -= pixels;
+        }
+        freed.notify_all();
+    }
+
+private:
+    std::mutex mutex;
+    std::condition_variable freed;
+    int64_t inFlight = 0;
+};
+DecodeBudget decodeBudget;
+
+// surface scaled down to fit maxSide on its longer side, in its own format; nullptr when it
+// already fits or cannot be scaled.
+SDL_Surface* ScaledDown(SDL_Surface* surface, int maxSide) {
+    const int longer = std::max(surface->w, surface->h);
+    if (maxSide <= 0 || longer <= maxSide) return nullptr;
+    const int w = std::max(1, static_cast<int>(static_cast<int64_t>(surface->w) * maxSide / longer));
+    const int h = std::max(1, static_cast<int>(static_cast<int64_t>(surface->h) * maxSide / longer));
+    SDL_Surface* kept = SDL_CreateRGBSurfaceWithFormat(0, w, h, surface->format->BitsPerPixel, surface->format->format);
+    if (!kept || SDL_SoftStretchLinear(surface, nullptr, kept, nullptr) != 0) {
+        if (kept) SDL_FreeSurface(kept);
+        return nullptr;  // kept as decoded, then: drawn as before, only with more memory
+    }
+    return kept;
+}
+
+SDL_Surface* Decode(const std::string& file, std::string& error, int maxSide = 0, SDL_Point* from = nullptr) {
+    const std::optional<PictureHeader> header = PictureHeader::Read(file, error);
+    if (!header) return nullptr;
+    const int64_t pixels = int64_t{header->width} * header->height;
+    const bool large = pixels > DecodeBudget::LARGE;
+    if (large) decodeBudget.Take(pixels);
     SDL_Surface* decoded = IMG_Load(file.c_str());
+    // Scaled in the decoder's format where it can be (SDL stretches 32-bit surfaces only), so the
+    // full-size picture is never held twice.
+    if (decoded && decoded->format->BytesPerPixel == 4)
+        if (SDL_Surface* kept = ScaledDown(decoded, maxSide)) {
+            if (from) *from = {decoded->w, decoded->h};
+            SDL_FreeSurface(decoded);
+            decoded = kept;
+        }
     SDL_Surface* surface = decoded ? SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
     if (decoded) SDL_FreeSurface(decoded);
+    if (surface)
+        if (SDL_Surface* kept = ScaledDown(surface, maxSide)) {
+            if (from) *from = {surface->w, surface->h};
+            SDL_FreeSurface(surface);
+            surface = kept;
+        }
+    if (large) decodeBudget.Give(pixels);
     if (!surface) error = IMG_GetError();
     return surface;
 }
@@ -199,15 +265,25 @@ SdlTextureCache::Entry& SdlTextureCache::Store(const std::string& picture, const
     return e;
 }
 
-void SdlTextureCache::Prefetch(const std::vector<std::string>& pictures) {
+void SdlTextureCache::Prefetch(const std::vector<std::string>& pictures, const std::vector<int>& drawnSides) {
     struct Job {
         std::string picture, file, error;
         SDL_Surface* surface = nullptr;
+        int maxSide = 0;
+        SDL_Point from{};  // the size decoded, when kept smaller
     };
     std::vector<Job> jobs;
-    for (const std::string& p : pictures) {
-        if (entries.count(p) || std::any_of(jobs.begin(), jobs.end(), [&](const Job& j) { return j.picture == p; })) continue;
-        jobs.push_back({p, resources.Resolve(p).value_or(""), "", nullptr});
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        const std::string& p = pictures[i];
+        const int drawn = i < drawnSides.size() ? drawnSides[i] : 0;
+        auto same = std::find_if(jobs.begin(), jobs.end(), [&](const Job& j) { return j.picture == p; });
+        // A picture drawn at several sizes in the frame is kept for the largest.
+        if (same != jobs.end()) {
+            if (same->maxSide > 0) same->maxSide = drawn > 0 ? std::max(same->maxSide, PictureHeader::KeptSide(drawn)) : 0;
+            continue;
+        }
+        if (entries.count(p)) continue;
+        jobs.push_back({p, resources.Resolve(p).value_or(""), "", nullptr, drawn > 0 ? PictureHeader::KeptSide(drawn) : 0, {}});
     }
     if (jobs.empty()) return;
     IMG_Init(IMG_INIT_PNG);  // once, here, so the workers do not race to initialise it
@@ -225,7 +301,7 @@ void SdlTextureCache::Prefetch(const std::vector<std::string>& pictures) {
         auto* w = static_cast<Work*>(data);
         for (size_t i; (i = w->next++) < w->jobs->size();) {
             Job& j = (*w->jobs)[i];
-            if (!j.file.empty()) j.surface = Decode(j.file, j.error);
+            if (!j.file.empty()) j.surface = Decode(j.file, j.error, j.maxSide, &j.from);
         }
         return 0;
     };
@@ -234,6 +310,18 @@ void SdlTextureCache::Prefetch(const std::vector<std::string>& pictures) {
         if (SDL_Thread* thread = SDL_CreateThread(run, "decode", &work)) threads.push_back(thread);
     run(&work);  // this thread helps too, and does everything when no thread could start
     for (SDL_Thread* t : threads) SDL_WaitThread(t, nullptr);
+    // Pictures far larger than they are drawn: one line for the frame's, the first few named.
+    int scaled = 0;
+    std::string named;
+    for (const Job& j : jobs) {
+        if (j.from.x == 0 || !j.surface) continue;
+        if (++scaled <= 3)
+            named += (scaled > 1 ? ", " : "") + ("'" + j.picture + "' ") + std::to_string(j.from.x) + " x " + std::to_string(j.from.y) +
+                     " to " + std::to_string(j.surface->w) + " x " + std::to_string(j.surface->h);
+    }
+    if (scaled > 0)
+        Log::Warning("SdlRenderer: " + std::to_string(scaled) + " picture(s) far larger than they are drawn are kept scaled down (" +
+                     named + (scaled > 3 ? " and " + std::to_string(scaled - 3) + " more" : "") + ")");
     for (Job& j : jobs) Store(j.picture, j.file, j.surface, std::move(j.error));
 }
 

@@ -54,7 +54,10 @@ public:
     const SDL_Surface* Pixels(const std::string& picture);
     // Loads every picture of the list not loaded yet, decoding them on several threads at once
     // (the first frame of a scene needs dozens). Textures are still made on this thread.
-    void Prefetch(const std::vector<std::string>& pictures);
+    // drawnSides (pixels, beside each picture; 0 or absent: not known) is the longer side each is
+    // drawn at in the frame: a picture decoded far larger is kept scaled down to
+    // PictureHeader::KeptSide of it, with one warning line for the frame's.
+    void Prefetch(const std::vector<std::string>& pictures, const std::vector<int>& drawnSides = {});
     // Whether small pictures loaded from now on go into the atlas (with shared textures only).
     void ShareNewPictures(bool share) { sharing = share; }
 

@@ -52,7 +52,7 @@ EMSCRIPTEN_KEEPALIVE void varrow_web_synced() {
 }
 // Called by the page for each finger of a touchcancel (the browser or the phone took the touch
 // over): a cancel, never a lift that could tap.
-EMSCRIPTEN_KEEPALIVE void varrow_web_touch_cancel(int identifier) { engine::SdlEventPump::PushFingerCancel(identifier); }
+EMSCRIPTEN_KEEPALIVE void varrow_web_touch_cancel(int identifier) { engine::SdlEventPump::PushTouchCancel(identifier); }
 }
 
 namespace engine {

@@ -382,7 +382,7 @@ Module.quit = function (status, toThrow) {
     });
   }
   // SDL reports a touchcancel (the browser or the phone took the touch over) as a lift, which
-  // could tap: the game is told first that it is a cancel (SdlEventPump::PushFingerCancel).
+  // could tap: the game is told first that it is a cancel (SdlEventPump::PushTouchCancel).
   // SDL also tries to cancel the event itself, which a touchcancel never is: the browser would
   // log an error for it, so that call does nothing.
   window.addEventListener('touchcancel', function (e) {

@@ -264,18 +264,27 @@ TEST_F(ButtonInScrollTest, ADragBeyondTheThresholdScrollsAndCancelsThePress) {
     s.e().input().PressFinger(0, start);
     s.Tick();
     EXPECT_EQ(row->ShownState(), State::Pressed);
-    s.e().input().MoveFinger(0, start + Vec2{0, 40});  // 40 px up: 80 canvas units
+    s.e().input().MoveFinger(0, start + Vec2{0, 9});  // short of the 10 px threshold: nothing moves
+    s.Tick();
+    EXPECT_EQ(row->ShownState(), State::Pressed);
+    EXPECT_FALSE(scroll->Dragging());
+    EXPECT_EQ(scroll->content->anchoredPosition.y, 0);
+    s.e().input().MoveFinger(0, start + Vec2{0, 40});  // 40 px up, 30 past the threshold: 60 canvas units
     s.Tick();
     EXPECT_EQ(row->ShownState(), State::Normal);
     EXPECT_TRUE(scroll->Dragging());
-    EXPECT_NEAR(scroll->content->anchoredPosition.y, 80, 1e-3f);  // follows the finger exactly
+    // Follows from where the finger crossed the threshold: no jump of the threshold's 10 px.
+    EXPECT_NEAR(scroll->content->anchoredPosition.y, 60, 1e-3f);
+    s.e().input().MoveFinger(0, start + Vec2{0, 50});
+    s.Tick();
+    EXPECT_NEAR(scroll->content->anchoredPosition.y, 80, 1e-3f);  // then every pixel
     s.e().input().MoveFinger(0, start);  // back over the row before lifting
     s.Tick();
     s.e().input().ReleaseFinger(0);
     s.Tick();
     EXPECT_EQ(clicks, 0);
     EXPECT_FALSE(scroll->Dragging());
-    EXPECT_NEAR(scroll->content->anchoredPosition.y, 0, 1e-3f);
+    EXPECT_NEAR(scroll->content->anchoredPosition.y, 0, 1e-3f);  // with the finger, to its start
 }
 
 TEST_F(ButtonInScrollTest, ALongJumpStraightToTheReleaseIsADragToo) {
@@ -284,7 +293,7 @@ TEST_F(ButtonInScrollTest, ALongJumpStraightToTheReleaseIsADragToo) {
     s.e().input().ReleaseFinger(0, start + Vec2{0, 100});
     s.Tick(3);
     EXPECT_EQ(clicks, 0);
-    EXPECT_NEAR(scroll->content->anchoredPosition.y, 200, 1e-3f);
+    EXPECT_NEAR(scroll->content->anchoredPosition.y, 180, 1e-3f);  // the 90 px past the threshold
 }
 
 TEST(ButtonNoScrollTest, MovingFarWithoutAScrollAreaStillClicksOnTheSameButton) {

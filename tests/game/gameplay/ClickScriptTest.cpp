@@ -113,7 +113,12 @@ TEST_F(ClickScriptTest, APausedAppTakesNoTapsOrPansOnTheField) {
     EXPECT_EQ(camera->transform().Position().x, camBefore.x);
     EXPECT_EQ(camera->transform().Position().y, camBefore.y);
     ExpectNothingJudged(before);
-    TapObject(FirstCopy("apple"));  // awake again, the field answers
+    // The pause left the game under the return popup; resumed, the field answers.
+    ASSERT_TRUE(IsOpen("ReturnPopup"));
+    UntilPopupsSettle();
+    InFrame([this] { ReturnPopupCopy()->Press(0); });
+    UntilPopupsSettle();
+    TapObject(FirstCopy("apple"));
     EXPECT_EQ(gm->clickedCorrectObjectCount, 1);
 }
 

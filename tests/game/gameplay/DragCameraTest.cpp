@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/ui/OrientationLayout.h"
 #include "tests/game/gameplay/GameplayFixture.h"
 
 namespace {
@@ -31,10 +32,15 @@ protected:
     }
     void PutCamera(float x, float y) { camera->transform().SetPosition({x, y, -10}); }
     engine::Vec3 CameraAt() const { return camera->transform().Position(); }
-    // A finger down at the screen centre, moved through the given offsets (one a frame), lifted.
+    // A finger moved through the given offsets from the screen centre (one a frame) and lifted.
+    // It goes down the tap threshold short of the centre, along the first offset's direction,
+    // so the pan starts as it crosses the centre and the offsets are what the view follows.
     void Drag(std::vector<engine::Vec2> offsets) {
         const engine::Vec2 c = ScreenCentre();
-        eng->input().PressFinger(0, c);
+        const float threshold = gp::ClickScript::TapThreshold(eng->input());
+        eng->input().PressFinger(0, c - offsets.front().Normalized() * threshold);
+        Frames(1);
+        eng->input().MoveFinger(0, c);
         Frames(1);
         for (const engine::Vec2& o : offsets) {
             eng->input().MoveFinger(0, c + o);
@@ -87,6 +93,77 @@ TEST_F(DragCameraTest, NearTheBottomEdgeTheViewStopsOnTheEdgeAndTheHorizontalSti
     EXPECT_FLOAT_EQ(CameraAt().y, -EDGE_Y);
     Drag({{0, -12}});  // back up at once
     EXPECT_FLOAT_EQ(CameraAt().y, -EDGE_Y + 0.125f);
+}
+
+// A nudge below the tap threshold moves nothing (it is a tap); past it the view follows from
+// where the finger crossed the threshold, so the first frame of the pan moves only what the finger
+// travelled beyond it, and the view then keeps the grabbed point under the finger.
+TEST_F(DragCameraTest, TheViewFollowsOnlyPastTheTapThresholdAndWithoutAJump) {
+    Begin();
+    const engine::Vec2 c = ScreenCentre();
+    ASSERT_EQ(gp::ClickScript::TapThreshold(eng->input()), 20.0f);
+    struct Case {
+        engine::Vec2 to;   // the finger's travel from where it went down, pixels
+        engine::Vec2 view;  // the camera's move, world units (96 pixels a unit)
+    } cases[] = {
+        {{15, 0}, {0, 0}},
+        {{0, -19.9f}, {0, 0}},
+        {{-20, 0}, {0, 0}},
+        {{-30, 0}, {10 / 96.f, 0}},
+        {{0, 68}, {0, -48 / 96.f}},
+        {{-36, 48}, {40 * 0.6f / 96.f, -40 * 0.8f / 96.f}},  // 60 px along (-0.6, 0.8)
+    };
+    for (const Case& k : cases) {
+        PutCamera(0, 0);
+        eng->input().PressFinger(0, c);
+        Frames(1);
+        eng->input().MoveFinger(0, c + k.to);
+        Frames(1);
+        EXPECT_NEAR(CameraAt().x, k.view.x, 1e-5f) << k.to.x << "," << k.to.y;
+        EXPECT_NEAR(CameraAt().y, k.view.y, 1e-5f) << k.to.x << "," << k.to.y;
+        eng->input().ReleaseFinger(0);
+        Frames(2);
+    }
+    // Once panning, the view follows every pixel, back inside the threshold too.
+    PutCamera(0, 0);
+    eng->input().PressFinger(0, c);
+    Frames(1);
+    eng->input().MoveFinger(0, c + engine::Vec2{-30, 0});
+    Frames(1);
+    eng->input().MoveFinger(0, c + engine::Vec2{-5, 0});
+    Frames(1);
+    EXPECT_NEAR(CameraAt().x, -15 / 96.f, 1e-5f);
+    eng->input().ReleaseFinger(0);
+    Frames(2);
+}
+
+// Content reaching the field's edges under a 200 px bar along the bottom (and the shipped one
+// along the top): dragged as far as it goes each way, the view passes the field's edges until the
+// content's outermost row is clear of the bar on that side.
+TEST_F(DragCameraTest, TheOutermostRowsComeClearOfBothBarsPastTheFieldsEdges) {
+    Begin();
+    const float h = static_cast<float>(eng->ScreenHeight());
+    engine::RectTransform* top = nullptr;
+    engine::RectTransform* bottom = nullptr;
+    for (engine::RectTransform* bar : dragCamera->hudBars) (bar->ScreenRect().Center().y < h / 2 ? bottom : top) = bar;
+    ASSERT_TRUE(top && bottom);
+    const float unitsPerPixel = bottom->sizeDelta.y / bottom->ScreenRect().h;
+    bottom->SetSizeWithCurrentAnchors(engine::RectTransform::Axis::Vertical, 200 * unitsPerPixel);
+    // A bar placed by the screen's shape is placed again every frame: the new size is its upright one.
+    if (auto* shaped = bottom->sceneObject().GetComponent<engine::OrientationLayout>())
+        shaped->portrait = engine::OrientationLayout::Placement::Of(*bottom);
+    ASSERT_NEAR(bottom->ScreenRect().h, 200.0f, 0.01f);
+    const float barTop = bottom->ScreenRect().y + bottom->ScreenRect().h;
+    EXPECT_NEAR(dragCamera->ClearScreenRect().y, barTop, 0.01f);
+    EXPECT_NEAR(dragCamera->ClearScreenRect().y + dragCamera->ClearScreenRect().h, top->ScreenRect().y, 0.01f);
+    dragCamera->SetContent({-4.5f, -8, 9, 16});
+
+    Drag({{0, 3000}});  // the view down as far as it goes
+    EXPECT_LT(CameraAt().y, -EDGE_Y) << "the view stopped at the field's edge";
+    EXPECT_NEAR(camera->WorldToScreenPoint({0, -8, 0}).y, barTop, 0.5f) << "the bottom row stays under the bar";
+    Drag({{0, -3000}});  // and up
+    EXPECT_GT(CameraAt().y, EDGE_Y) << "the view stopped at the field's edge";
+    EXPECT_NEAR(camera->WorldToScreenPoint({0, 8, 0}).y, top->ScreenRect().y, 0.5f) << "the top row stays under the bar";
 }
 
 TEST_F(DragCameraTest, ARestingFingerMovesNothing) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -52,7 +53,8 @@ TEST_F(DragCameraZoomTest, APinchZoomsAboutTheFingersMiddleAndTheTapCircleShrink
     EXPECT_NEAR(WorldAt(middle).x, under.x, 1e-4f);
     EXPECT_NEAR(WorldAt(middle).y, under.y, 1e-4f);
     EXPECT_FLOAT_EQ(dragCamera->TapRadius(0.1f), 0.05f);
-    // Further apart than the limit: held at 2.5x; back together: never below 1x.
+    // Further apart than the limit: held at 2.5x; back together: down to the widest view, where
+    // the whole field shows between the HUD bars, and no further.
     Pinch({200, 500}, {400, 500}, {0, 500}, {540, 500});
     Lift(0);
     Lift(1);
@@ -60,8 +62,12 @@ TEST_F(DragCameraZoomTest, APinchZoomsAboutTheFingersMiddleAndTheTapCircleShrink
     Pinch({100, 500}, {440, 500}, {260, 500}, {280, 500});
     Lift(0);
     Lift(1);
-    EXPECT_FLOAT_EQ(dragCamera->Zoom(), DragCamera::MIN_ZOOM);
-    EXPECT_FLOAT_EQ(camera->PixelsPerUnit(), 96.0f);
+    const float floor = dragCamera->MinZoom();
+    EXPECT_LT(floor, 1.0f);
+    EXPECT_FLOAT_EQ(dragCamera->Zoom(), floor);
+    EXPECT_FLOAT_EQ(camera->PixelsPerUnit(), 96.0f * floor);
+    const engine::Rect clear = dragCamera->ClearViewRect();
+    EXPECT_NEAR(std::max(9.0f / clear.w, 16.0f / clear.h), 1.0f, 1e-3f);  // the field just fits
 }
 
 TEST_F(DragCameraZoomTest, TheFingerLeftAfterAPinchPansFromWhereItIsWithoutAJump) {
@@ -116,7 +122,7 @@ TEST_F(DragCameraZoomTest, TheWheelZoomsAtTheCursorAndTheKeysStepAboutTheCentre)
         eng->input().ScrollWheel(cursor, notches);
         Frames(1);
         const float z = dragCamera->Zoom();
-        EXPECT_TRUE(z >= DragCamera::MIN_ZOOM && z <= DragCamera::MAX_ZOOM) << notches << " -> " << z;
+        EXPECT_TRUE(z >= dragCamera->MinZoom() && z <= DragCamera::MAX_ZOOM) << notches << " -> " << z;
         if (std::isnan(notches)) EXPECT_EQ(z, before);
         EXPECT_TRUE(std::isfinite(camera->transform().Position().x));
     }
@@ -164,16 +170,66 @@ TEST_F(DragCameraZoomTest, ALandscapeScreenKeepsThePortraitPixelsPerUnitOrFillsI
     EXPECT_FLOAT_EQ(camera->ViewRect().w, 13.0f);  // 1248 pixels
     dragCamera->SetZoom(2.0f, {624, 270});
     EXPECT_FLOAT_EQ(camera->PixelsPerUnit(), 192.0f);
-    // A field narrower than that view: magnified until it spans the width, already under the
-    // start popup.
+    // A field narrower than that view: magnified until it spans the width between the HUD's
+    // columns, already under the start popup.
     frameDt = 0;
     SetLevel({{"apple", 2}}, 120, 50, 8, 16);
     LoadGame();
-    EXPECT_FLOAT_EQ(camera->ViewRect().w, 8.0f);
-    EXPECT_FLOAT_EQ(camera->PixelsPerUnit(), 156.0f);  // 1248 / 8
+    const engine::Rect clear = dragCamera->ClearScreenRect();
+    EXPECT_LT(clear.w, SCREEN_HEIGHT - 200.0f);  // the columns take their part of the width
+    EXPECT_NEAR(dragCamera->ClearViewRect().w, 8.0f, 1e-4f);
+    EXPECT_NEAR(camera->PixelsPerUnit(), clear.w / 8, 1e-3f);
     eng->SetScreenSize(SCREEN_WIDTH, SCREEN_HEIGHT);
     Frames(1);
     EXPECT_FLOAT_EQ(camera->PixelsPerUnit(), 96.0f);  // portrait as ever
+}
+
+// The widest view follows the window's shape: zoomed out as far as a wide window allows, then
+// turned upright, the view comes in to the upright floor at once, the field still whole in view.
+TEST_F(DragCameraZoomTest, TheWidestViewFollowsTheWindowTurning) {
+    Begin();
+    eng->SetScreenSize(SCREEN_HEIGHT, SCREEN_WIDTH);
+    Frames(1);
+    dragCamera->SetZoom(0.01f, ScreenCentre());
+    const float wide = dragCamera->MinZoom();
+    EXPECT_FLOAT_EQ(dragCamera->Zoom(), wide);
+    eng->SetScreenSize(SCREEN_WIDTH, SCREEN_HEIGHT);
+    Frames(1);
+    const float upright = dragCamera->MinZoom();
+    EXPECT_GT(upright, wide);
+    EXPECT_FLOAT_EQ(dragCamera->Zoom(), upright);
+    const engine::Rect clear = dragCamera->ClearViewRect();
+    EXPECT_LE(clear.x, -4.5f + 1e-3f);
+    EXPECT_GE(clear.x + clear.w, 4.5f - 1e-3f);
+    EXPECT_LE(clear.y, -8.0f + 1e-3f);
+    EXPECT_GE(clear.y + clear.h, 8.0f - 1e-3f);
+}
+
+// In a landscape window the power-ups are a column at the right edge whatever they hold: with
+// one button left in it the field still stops at the column, and with a button added the column
+// grows and the field still stops there.
+TEST_F(DragCameraZoomTest, ALandscapePowerUpColumnIsAColumnWithOneButtonOrMore) {
+    Begin();
+    eng->SetScreenSize(SCREEN_HEIGHT, SCREEN_WIDTH);
+    Frames(1);
+    engine::SceneObject* bar = eng->FindByName("PowerUps");
+    ASSERT_NE(bar, nullptr);
+    const auto column = [&] { return bar->GetComponent<engine::RectTransform>()->ScreenRect(); };
+    const float threeTall = column().h;
+    EXPECT_NEAR(dragCamera->ClearScreenRect().x + dragCamera->ClearScreenRect().w, column().x, 0.5f);
+    bar->Find("Delete")->SetActive(false);
+    bar->Find("ExtraTime")->SetActive(false);
+    Frames(1);
+    EXPECT_LT(column().h, threeTall);
+    EXPECT_NEAR(dragCamera->ClearScreenRect().x + dragCamera->ClearScreenRect().w, column().x, 0.5f);
+    EXPECT_NEAR(dragCamera->ClearScreenRect().h, static_cast<float>(SCREEN_WIDTH), 0.5f);  // the whole height
+    bar->Find("Delete")->SetActive(true);
+    bar->Find("ExtraTime")->SetActive(true);
+    eng->CreateObject("Extra", bar)->AddComponent<engine::RectTransform>()->sizeDelta = {290, 160};
+    Frames(1);
+    EXPECT_GT(column().h, threeTall);
+    EXPECT_LE(column().y + column().h, static_cast<float>(SCREEN_WIDTH));
+    EXPECT_NEAR(dragCamera->ClearScreenRect().x + dragCamera->ClearScreenRect().w, column().x, 0.5f);
 }
 
 }  // namespace

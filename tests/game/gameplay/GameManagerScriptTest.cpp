@@ -48,6 +48,11 @@ protected:
         timer->timeRemaining = t;
         FindOne();
         ASSERT_TRUE(gm->isGameWon);
+        WaitForTheWonPopup();
+    }
+    // The won popup opens once the last find's pop has played out.
+    void WaitForTheWonPopup() {
+        for (int i = 0; i < static_cast<int>(vm::GameManagerScript::WON_POPUP_DELAY / FRAME) + 2; ++i) eng->Tick(FRAME);
     }
 };
 
@@ -208,8 +213,9 @@ TEST_F(GameManagerScriptTest, TimedModeDrawsANewBatchWithoutBonusAndWinsWhenNoKi
     EXPECT_TRUE(gm->isGameWon);
     EXPECT_TRUE(tick->ActiveSelf());
     EXPECT_EQ(amountText->text, "All found");
-    EXPECT_TRUE(IsOpen("WonPopup"));
     EXPECT_FALSE(timer->timerRunning);
+    WaitForTheWonPopup();
+    EXPECT_TRUE(IsOpen("WonPopup"));
     EXPECT_FALSE(click->isClickable);
     EXPECT_FALSE(dragCamera->gameStarted);
 }
@@ -224,6 +230,10 @@ TEST_F(GameManagerScriptTest, TheLastTargetWinsShowsTheTickAndClearsTheCounter) 
     EXPECT_EQ(amountBinder->languageTag, "empty");
     EXPECT_EQ(amountText->text, "All found");
     EXPECT_EQ(gm->clickedCorrectObjectCount, 5);
+    // The result is stored at once; the popup waits for the last find's pop.
+    EXPECT_EQ(eng->prefs().GetString("Status_1"), "true");
+    EXPECT_FALSE(IsOpen("WonPopup"));
+    WaitForTheWonPopup();
     EXPECT_TRUE(IsOpen("WonPopup"));
 }
 

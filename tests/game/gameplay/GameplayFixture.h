@@ -176,6 +176,8 @@ protected:
         cfg.screenHeight = SCREEN_HEIGHT;
         eng = std::make_unique<engine::Engine>(cfg);
         eng->SetAudio(&audio);
+        // A player past their first game: its hint would hold the clock (tests/e2e show the hint).
+        eng->prefs().SetInt(vc::Config::FIRST_PLAY_HINT_PREFS, 1);
         scenes::RegisterAll(*eng);
         // Whoever loads the gameplay scene (the test, a popup's replay, the next level), its parts
         // are found before its first frame; another scene forgets them.

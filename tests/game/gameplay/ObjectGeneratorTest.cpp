@@ -259,3 +259,43 @@ TEST_F(ObjectGeneratorTest, AWobblingObjectSwingsFromPlus20ToMinus20EveryHalfSec
 }
 
 }  // namespace
+
+namespace {
+
+using namespace varrow_test;
+
+// A saved game is checked against a plan before the menu offers it, and the field is built from
+// one: the plan drawn from a seed gives, text for text, the field the generator builds from it,
+// on the shipped recipe, for the free modes' fields and a level's with its targets.
+TEST_F(ObjectGeneratorTest, APlanDrawnFromASeedIsTheFieldBuiltFromIt) {
+    struct Case {
+        const char* what;
+        float width, height;
+        int count;
+        std::optional<vc::IdCountMap> targets;
+    };
+    const std::vector<Case> cases = {
+        {"classic", 18, 23, 800, std::nullopt},
+        {"timed", 18, 23, 600, std::nullopt},
+        {"targets taken from donors", 9, 12, 100, vc::IdCountMap{{"balloon", 6}, {"car", 9}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (generator) {
+            eng->Destroy(field);
+            eng->Destroy(&generator->sceneObject());
+            generator = nullptr;
+        }
+        engine::Random::Seed(77);
+        const gp::FieldPlan plan = gp::FieldPlan::Make(Generator().Recipe(), c.width, c.height, c.count, c.targets);
+        const uint64_t drawsOfPlan = engine::Random::Draws();
+        engine::Random::Seed(77);
+        Generator().GenerateObjects(c.width, c.height, c.count, c.targets);
+        EXPECT_EQ(engine::Random::Draws(), drawsOfPlan);
+        EXPECT_EQ(plan.Text(), generator->FieldText());
+        EXPECT_EQ(plan.Ids(), generator->ActiveObjects().Keys());
+        EXPECT_EQ(plan.Objects(), static_cast<int>(FieldObjects().size()));
+    }
+}
+
+}  // namespace

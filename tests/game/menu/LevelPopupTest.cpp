@@ -82,6 +82,49 @@ TEST_F(LevelPopupTest, PadlocksAndStarsFollowTheStoredProgress) {
     for (int level = 4; level <= LEVEL_ICONS; ++level) EXPECT_EQ(Shows(level), "L") << level;  // level 3 not won
 }
 
+// The tile's colour says its state (won, next to play, locked), and its number shows whatever the
+// state: nothing drawn after the number covers it.
+TEST_F(LevelPopupTest, TheNextLevelToPlayIsMarkedAndEveryNumberShows) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> stored;
+        int next;  // 0: none
+    };
+    const Case cases[] = {
+        {"no progress", {}, 1},
+        {"two won", {{"Status_1", "true"}, {"Stars_1", "3"}, {"Status_2", "true"}, {"Stars_2", "1"}}, 3},
+        {"the next one lost", {{"Status_1", "true"}, {"Stars_1", "2"}, {"Status_2", "false"}, {"Stars_2", "0"}}, 2},
+        // A store edited by hand: the lowest open level not won.
+        {"a gap", {{"Status_1", "true"}, {"Stars_1", "2"}, {"Status_3", "true"}, {"Stars_3", "2"}}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        eng.reset();
+        for (const auto& [key, value] : c.stored) Store(key, value);
+        Open();
+        for (int level = 1; level <= LEVEL_ICONS; ++level) {
+            engine::SceneObject& icon = Icon(level);
+            ASSERT_NE(icon.Find("Next"), nullptr);
+            ASSERT_NE(icon.Find("Won"), nullptr);
+            EXPECT_EQ(icon.Find("Next")->ActiveSelf(), level == c.next) << level;
+            EXPECT_EQ(icon.Find("Won")->ActiveSelf(), LevelPopup::IsLevelWon(level)) << level;
+            EXPECT_EQ(LevelPopup::IsNextToPlay(level), level == c.next) << level;
+            engine::SceneObject* number = icon.Find("Number");
+            ASSERT_NE(number, nullptr);
+            EXPECT_EQ(number->GetComponent<engine::Text>()->text, std::to_string(level));
+            const engine::Rect digits = number->GetComponent<engine::RectTransform>()->ScreenRect();
+            const auto& siblings = icon.Children();
+            const auto at = std::find(siblings.begin(), siblings.end(), number) - siblings.begin();
+            for (auto i = at + 1; i < static_cast<decltype(at)>(siblings.size()); ++i) {
+                engine::SceneObject* later = siblings[static_cast<size_t>(i)];
+                if (!later->ActiveSelf() || !later->GetComponent<engine::RectTransform>()) continue;
+                EXPECT_FALSE(later->GetComponent<engine::RectTransform>()->ScreenRect().Overlaps(digits))
+                    << level << ": " << later->name << " covers the number";
+            }
+        }
+    }
+}
+
 TEST_F(LevelPopupTest, StarCountsAsStored) {
     struct Case {
         const char* stored;

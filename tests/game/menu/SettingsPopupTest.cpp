@@ -138,7 +138,12 @@ TEST_F(SettingsPopupTest, SaysSoWhileProgressCannotBeKept) {
     SettingsPopup& popup = Open();
     EXPECT_TRUE(popup.progressNotKept->ActiveSelf()) << "an in-memory store keeps nothing";
     Tick();
-    EXPECT_EQ(popup.progressNotKept->GetComponent<engine::Text>()->text, "Progress can't be kept here");
+    EXPECT_EQ(popup.progressNotKept->GetComponentInChildren<engine::Text>()->text, "Progress can't be kept here");
+    // A strip under the card, inside the window: the card keeps no room for it.
+    const engine::Rect notice = popup.progressNotKept->GetComponent<engine::RectTransform>()->ScreenRect();
+    const engine::Rect card = popup.sceneObject().Find("Card")->GetComponent<engine::RectTransform>()->ScreenRect();
+    EXPECT_LE(notice.y + notice.h, card.y);
+    EXPECT_GE(notice.y, 0.0f);
 
     Eng().SetPrefs(std::make_unique<engine::Prefs>((root / "prefs.sqlite").string()));
     popup.Initialize("Images/ui/settings");  // what every opening calls

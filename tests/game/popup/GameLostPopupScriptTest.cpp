@@ -127,9 +127,10 @@ TEST_F(GameLostPopupScriptTest, AContinuedGameLostAgainReusesTheCopyAndChargesOn
     ASSERT_EQ(Coins(), 1100.0f);
     ASSERT_TRUE(timer->timerRunning);
     FindOne();
-    vp::GameLostPopupScript* first = popup;
+    const engine::Ref<vp::GameLostPopupScript> first = popup;  // a new copy could take a freed one's address
     TimeOut();
-    EXPECT_EQ(popup, first);
+    EXPECT_TRUE(first) << "the first copy was destroyed";
+    EXPECT_EQ(popup, first.Get());
     EXPECT_FALSE(popup->allowContinue);  // reset by the new opening
     EXPECT_EQ(Generated("corrObjectClick"), 1.0f);  // the second end was evaluated too
     Reward("extraTimeAd");

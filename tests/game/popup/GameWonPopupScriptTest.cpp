@@ -23,6 +23,8 @@ protected:
         timer->timeRemaining = left;
         ClearSounds();
         InFrame([this] { gm->GameWon(); });
+        // The popup waits for the last find's pop to play out (game time: frames of FRAME).
+        for (int i = 0; i < 120 && !IsOpen("WonPopup"); ++i) eng->Tick(FRAME);
         ASSERT_TRUE(IsOpen("WonPopup"));
         popup = WonPopup();
     }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <limits>
 #include <string>
 #include <vector>
@@ -114,6 +117,34 @@ TEST_F(BasicCoinSystemTest, EachWalletKeepsItsOwnCopyAndANewOneReadsTheStore) {
     EXPECT_EQ(a.Coins(), 110.0f);
 }
 
+// Another copy of the game on the same store file spends after this wallet has loaded: a spend
+// is judged against the stored balance, not this wallet's copy, so the same coins are not spent
+// twice.
+TEST_F(BasicCoinSystemTest, ASpendIsJudgedAgainstTheStoredBalance) {
+    const std::string file = ::testing::TempDir() + "varrow-coins-" + std::to_string(::getpid()) + ".db";
+    std::remove(file.c_str());
+    {
+        EngineConfig config = WithAssets({VARROW_ASSETS_DIR});
+        config.prefsPath = file;
+        Engine game(config);
+        game.prefs().SetFloat("coins", 300.0f);
+        BasicCoinSystem w;
+        Listen(w);
+        engine::Prefs(file).SetFloat("coins", 100.0f);  // the other copy spent 200
+
+        EXPECT_FALSE(w.SpendCoins(150));
+        EXPECT_EQ(engine::Prefs(file).GetFloat("coins", -1), 100.0f);
+        EXPECT_EQ(w.Coins(), 100.0f);
+        EXPECT_EQ(heard, std::vector<float>{100.0f});  // the counter shows the new balance
+
+        engine::Prefs(file).SetFloat("coins", 90.0f);
+        EXPECT_TRUE(w.SpendCoins(60));
+        EXPECT_EQ(engine::Prefs(file).GetFloat("coins", -1), 30.0f);
+        EXPECT_EQ(w.Coins(), 30.0f);
+    }
+    for (const char* side : {"", "-wal", "-shm", ".lock"}) std::remove((file + side).c_str());
+}
+
 TEST_F(BasicCoinSystemTest, ADamagedStoredBalanceIsLoggedAndReplacedByTheDefault) {
     for (float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
         log.Clear();
@@ -129,3 +160,30 @@ TEST_F(BasicCoinSystemTest, ADamagedStoredBalanceIsLoggedAndReplacedByTheDefault
 }
 
 }  // namespace
+
+// A 32-bit float counts every coin up to 2^24 only: at 10^10 a 350-coin payout would round away.
+// The balance stops at the bound with one line, and a stored balance above it is kept, not raised.
+TEST_F(BasicCoinSystemTest, ThePaymentThatWouldVanishInRoundingStopsAtTheBound) {
+    const struct {
+        float stored;
+        int amount;
+        float after;
+        bool says;
+    } cases[] = {
+        {1000.0f, 350, 1350.0f, false},
+        {BasicCoinSystem::MAX_COINS - 350.0f, 350, BasicCoinSystem::MAX_COINS, false},
+        {BasicCoinSystem::MAX_COINS - 100.0f, 350, BasicCoinSystem::MAX_COINS, true},
+        {1e10f, 350, 1e10f, true},
+        {1e10f, -350, 1e10f - 350.0f, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.stored) + " + " + std::to_string(c.amount));
+        engine.prefs().SetFloat(BasicCoinSystem::COIN_PREFS, c.stored);
+        BasicCoinSystem wallet;
+        engine::Log::Capture capture;
+        EXPECT_TRUE(wallet.AddCoins(c.amount));
+        EXPECT_EQ(wallet.Coins(), c.after);
+        EXPECT_EQ(engine.prefs().GetFloat(BasicCoinSystem::COIN_PREFS), c.after);
+        EXPECT_EQ(capture.Contains("held at", engine::LogLevel::Warning), c.says);
+    }
+}

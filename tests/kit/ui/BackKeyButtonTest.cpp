@@ -15,7 +15,8 @@ namespace {
 
 struct Plain : kit::popup::Popup {};
 
-// The back key clicks its button, but not while a popup is up: the popup's own buttons decide.
+// The back key clicks its button, but not while a popup is up: the popup answers it (it closes),
+// and the next press clicks the button again.
 TEST(BackKeyButtonTest, ClicksItsButtonOnlyWithNoPopupOpen) {
     {
         Engine e;
@@ -40,6 +41,10 @@ TEST(BackKeyButtonTest, ClicksItsButtonOnlyWithNoPopupOpen) {
         e.input().PressBack();
         e.Tick(1 / 60.f);
         EXPECT_EQ(clicks, 1);
+        EXPECT_FALSE(kit::popup::PopupController::Instance()->IsPopupActive());
+        e.input().PressBack();
+        e.Tick(1 / 60.f);
+        EXPECT_EQ(clicks, 2);
     }
 }
 

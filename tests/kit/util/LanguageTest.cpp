@@ -141,6 +141,46 @@ TEST_F(LanguageTest, AnOverlongTextIsCutWithOneWarningNamingTheKey) {
     EXPECT_NE(log.Entries()[0].text.find("<Long>"), std::string::npos) << log.Entries()[0].text;
 }
 
+// A file of many overlong texts is one warning at start, with the count and the first keys, not
+// one line a text.
+TEST_F(LanguageTest, ManyOverlongTextsAreOneWarningWithTheCountAndTheFirstKeys) {
+    Start("en", {scratch.string(), LANGUAGES, SHIPPED}, "en");
+    std::string file = "<t>";
+    for (int i = 0; i < 500; ++i) file += "<K" + std::to_string(i) + ">" + std::string(Language::MAX_TEXT_BYTES + 1, 'x') + "</K" + std::to_string(i) + ">";
+    Write("Language_en.xml", file + "</t>");
+    for (int i = 0; i < 500; i += 7) EXPECT_EQ(Language::getText("K" + std::to_string(i)).size(), Language::MAX_TEXT_BYTES);
+    ASSERT_EQ(log.Entries().size(), 1u);
+    EXPECT_EQ(log.Entries()[0].text, "Language: 500 texts in 'Language_en' are longer than 1024 bytes, each cut to 1024: "
+                                     "<K0> (1025 bytes), <K1> (1025 bytes), <K2> (1025 bytes) and 497 more");
+}
+
+// A stored language is outside text: a line break, a terminal escape or a direction override in
+// it reaches the log escaped, inside its quotes, on the one line.
+TEST_F(LanguageTest, AHostileStoredLanguageIsQuotedEscapedInItsWarning) {
+    Start("en", {LANGUAGES, SHIPPED}, "x\n[error] Prefs: lost\x1b[2J\u202Egnp");
+    EXPECT_EQ(Language::getText("LevelMode"), "Level Mode");
+    ASSERT_EQ(log.Entries().size(), 1u);
+    EXPECT_EQ(log.Entries()[0].text,
+              "Language: the stored \"language\" 'x\\n[error] Prefs: lost\\x1B[2J\\u202Egnp' is not a "
+              "language this game has; using the default");
+}
+
+// A text made of pieces (plain text, a CDATA section, a child element's text), each within the
+// limit, that together exceed it is cut at the limit too, with one warning naming the key.
+TEST_F(LanguageTest, AnOverlongTextOfSeveralPiecesIsCutWithOneWarning) {
+    Start("en", {scratch.string(), LANGUAGES, SHIPPED}, "en");
+    const std::string a(700, 'a'), b(700, 'b'), c(700, 'c');
+    Write("Language_en.xml", "<t><Pieces>" + a + "<![CDATA[" + b + "]]><i>" + c + "</i></Pieces></t>");
+    for (int i = 0; i < 3; ++i) {
+        const std::string text = Language::getText("Pieces");
+        EXPECT_EQ(text.size(), Language::MAX_TEXT_BYTES);
+        EXPECT_EQ(text, (a + b + c).substr(0, Language::MAX_TEXT_BYTES));
+    }
+    ASSERT_EQ(log.Entries().size(), 1u);
+    EXPECT_EQ(log.Entries()[0].level, LogLevel::Warning);
+    EXPECT_NE(log.Entries()[0].text.find("<Pieces>"), std::string::npos) << log.Entries()[0].text;
+}
+
 TEST_F(LanguageTest, Lookups) {
     Start("en", {LANGUAGES, SHIPPED}, "en");
     struct Case {

@@ -32,6 +32,33 @@ TEST(HeadlessRendererTest, CountsFramesCommandsAndCulledWorldSprites) {
     EXPECT_GE(renderer.Commands(), renderer.WorldSprites());
 }
 
+// A scene's first frame is drawn once its components have started: the frame that loads it
+// leaves the previous picture on screen.
+TEST(HeadlessRendererTest, TheFrameThatLoadsASceneIsNotDrawn) {
+    HeadlessRenderer renderer;
+    Engine engine;
+    engine.SetRenderer(&renderer);
+    engine.RegisterScene("A", [](Engine& e) { e.CreateObject("a"); });
+    engine.RegisterScene("B", [](Engine& e) { e.CreateObject("b"); });
+    engine.LoadScene("A");
+    engine.Tick(1.0f / 60);
+    EXPECT_EQ(renderer.Frames(), 1);
+    engine.LoadScene("B");  // outside a frame: at once, and the next frame starts it
+    engine.Tick(1.0f / 60);
+    EXPECT_EQ(renderer.Frames(), 2);
+    struct Loader : Component {
+        void Update() override { engine().LoadScene("A"); }
+    };
+    SceneObject* keeper = engine.CreateObject("keeper");
+    engine.DontDestroyOnLoad(keeper);
+    keeper->AddComponent<Loader>();
+    engine.Tick(1.0f / 60);  // Start of the loader, its Update loads "A" at the frame's end
+    EXPECT_EQ(renderer.Frames(), 2);
+    keeper->GetComponent<Loader>()->SetEnabled(false);
+    engine.Tick(1.0f / 60);
+    EXPECT_EQ(renderer.Frames(), 3);
+}
+
 TEST(HeadlessRendererTest, ScreenshotIsRefusedWithOneErrorLine) {
     HeadlessRenderer renderer;
     Log::Capture log;

@@ -78,6 +78,31 @@ TEST(CommandLineTest, BadOptionsNameTheOptionAndValue) {
     }
 }
 
+// Options that ask for something the run could not do are refused, not silently dropped: a level
+// in a mode without levels, and a player with no game to play.
+TEST(CommandLineTest, ContradictingOptionsAreRefusedWithOneLine) {
+    const std::vector<BadCase> cases = {
+        {{"--mode", "classic", "--level", "3"}, "--level: levels belong to --mode level; --mode classic has none"},
+        {{"--level=2", "--mode=timed"}, "--level: levels belong to --mode level; --mode timed has none"},
+    };
+    for (const BadCase& c : cases) {
+        CommandLine cl;
+        EXPECT_EQ(ParseCommandLine(c.args, cl), c.error) << c.args.front();
+    }
+    for (const char* scene : {"MenuScene", "GameplayScene", "PrototypeScene", "PopupExampleScene"}) {
+        CommandLine cl;
+        EXPECT_EQ(ParseCommandLine({"--headless", "--scene", scene, "--autoplay"}, cl),
+                  std::string("--autoplay: the built-in player needs a game (--mode, --level, --resume or --tour), not --scene ") + scene);
+    }
+    // What stays allowed: a level in level mode, a scene without the player, the player with a game.
+    for (const std::vector<std::string>& ok : std::vector<std::vector<std::string>>{
+             {"--mode", "level", "--level", "3"}, {"--level", "3"}, {"--scene", "MenuScene"},
+             {"--autoplay", "--mode", "classic"}, {"--autoplay", "--tour"}, {"--autoplay"}}) {
+        CommandLine cl;
+        EXPECT_EQ(ParseCommandLine(ok, cl), "") << ok.front();
+    }
+}
+
 TEST(CommandLineTest, UsageListsEveryOption) {
     const std::string usage = app::CommandLineUsage();
     for (const char* name : {"--help", "--version", "--headless", "--frames N", "--seed N", "--screenshot FILE",

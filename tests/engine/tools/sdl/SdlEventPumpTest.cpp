@@ -125,27 +125,6 @@ TEST_F(SdlEventPumpTest, TouchesTakeTheSmallestFreeIndexAndScaleToTheScreen) {
     EXPECT_EQ(engine.input().GetTouch(0).phase, TouchPhase::Began);
 }
 
-TEST_F(SdlEventPumpTest, APushedFingerCancelIsACancelAndTheLiftAfterItIsIgnored) {
-    Frame({Finger(SDL_FINGERDOWN, 11, 0.5f, 0.5f), Finger(SDL_FINGERDOWN, 12, 0.2f, 0.2f)});
-    ASSERT_EQ(engine.input().TouchCount(), 2);
-    // The order a browser gives: the cancel first (the page), then SDL's own lift for it; the
-    // other finger is left alone, and a cancel for a finger that is not down changes nothing.
-    SdlEventPump::PushFingerCancel(11);
-    SdlEventPump::PushFingerCancel(99);
-    Frame({Finger(SDL_FINGERUP, 11, 0.5f, 0.5f)});
-    ASSERT_EQ(engine.input().TouchCount(), 2);
-    EXPECT_EQ(engine.input().GetTouch(0).phase, TouchPhase::Canceled);
-    EXPECT_NE(engine.input().GetTouch(1).phase, TouchPhase::Canceled);
-    Frame({});
-    ASSERT_EQ(engine.input().TouchCount(), 1);
-    EXPECT_EQ(engine.input().GetTouch(0).fingerId, 1);
-    // The cancelled finger's index is free again for the next touch.
-    Frame({Finger(SDL_FINGERDOWN, 13, 0.5f, 0.5f)});
-    ASSERT_EQ(engine.input().TouchCount(), 2);
-    EXPECT_EQ(engine.input().GetTouch(0).fingerId, 0);
-    EXPECT_EQ(engine.input().GetTouch(0).phase, TouchPhase::Began);
-}
-
 TEST_F(SdlEventPumpTest, FocusLossCancelsTouchesAndPausesUntilFocusReturns) {
     Frame({Mouse(SDL_MOUSEBUTTONDOWN, 50, 50), Finger(SDL_FINGERDOWN, 5, 0.5f, 0.5f)});
     ASSERT_EQ(engine.input().TouchCount(), 2);
@@ -160,6 +139,37 @@ TEST_F(SdlEventPumpTest, FocusLossCancelsTouchesAndPausesUntilFocusReturns) {
     Frame({Mouse(SDL_MOUSEBUTTONUP, 50, 50), Window(SDL_WINDOWEVENT_FOCUS_GAINED)});
     EXPECT_FALSE(engine.Paused());
     EXPECT_EQ(engine.input().TouchCount(), 0);
+}
+
+// A touch the system took over comes as SDL's lift plus the host's cancel, in either order within
+// one batch: the finger ends cancelled, never ended, and a later lift of it is ignored.
+TEST_F(SdlEventPumpTest, ATouchCancelledBeforeOrAfterItsLiftEndsCancelled) {
+    SDL_Event cancel{};
+    cancel.type = SdlEventPump::TouchCancelEvent();
+    ASSERT_NE(cancel.type, static_cast<Uint32>(-1));
+    cancel.user.code = 41;
+    struct Case {
+        const char* what;
+        std::vector<SDL_Event> batch;
+    } cases[] = {
+        {"cancel, then lift", {cancel, Finger(SDL_FINGERUP, 41, 0.5f, 0.5f)}},
+        {"lift, then cancel", {Finger(SDL_FINGERUP, 41, 0.5f, 0.5f), cancel}},
+    };
+    for (const Case& c : cases) {
+        Frame({Finger(SDL_FINGERDOWN, 41, 0.5f, 0.5f)});
+        ASSERT_EQ(engine.input().TouchCount(), 1) << c.what;
+        Frame(c.batch);
+        ASSERT_EQ(engine.input().TouchCount(), 1) << c.what;
+        EXPECT_EQ(engine.input().GetTouch(0).phase, TouchPhase::Canceled) << c.what;
+        Frame({Finger(SDL_FINGERUP, 41, 0.5f, 0.5f)});
+        EXPECT_EQ(engine.input().TouchCount(), 0) << c.what;
+        Frame({});
+    }
+    // The host's helper pushes the same event.
+    Frame({Finger(SDL_FINGERDOWN, 42, 0.2f, 0.2f)});
+    ASSERT_TRUE(SdlEventPump::PushTouchCancel(42));
+    Frame({});
+    EXPECT_EQ(engine.input().GetTouch(0).phase, TouchPhase::Canceled);
 }
 
 TEST_F(SdlEventPumpTest, MinimisingAndTheBackgroundPauseAndHide) {

@@ -7,10 +7,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/DrawList.h"
 #include "engine/Log.h"
+#include "engine/PictureHeader.h"
 #include "engine/Resources.h"
 #include "engine/backend/sdl/SdlPlatform.h"
 #include "engine/backend/sdl/SdlRenderer.h"
@@ -681,6 +683,49 @@ TEST_F(SdlRendererTest, APictureLeftUndrawnIsLetGoButNeverOneStillOnScreen) {
     EXPECT_EQ(png.At(28, 8), GREEN);
     EXPECT_NE(png.At(8, 40), BLUE);
     EXPECT_NE(png.At(8, 40), MAGENTA);
+}
+
+}  // namespace
+
+namespace {
+
+// A picture within the size limit but far larger than it is drawn (every object of a field at
+// 4096 x 4096 took gigabytes) is kept scaled down to a few times its drawn size, with one line
+// for the frame; a picture of the size the game ships is kept as it is.
+TEST_F(SdlRendererTest, APictureFarLargerThanItIsDrawnIsKeptScaledDownWithOneLine) {
+    for (const auto& [name, w, h] : std::vector<std::tuple<std::string, int, int>>{{"big", 2048, 1024}, {"bigger", 1536, 1536}}) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 255, 0, 0, 255));
+        IMG_SavePNG(s, (dir / "Images" / (name + ".png")).string().c_str());
+        SDL_FreeSurface(s);
+    }
+    Log::Capture log;
+    DrawList list;
+    list.commands.push_back(SpriteAt({0, 0, 40, 20}, "Images/big"));
+    list.commands.push_back(SpriteAt({40, 0, 24, 24}, "Images/bigger"));
+    list.commands.push_back(SpriteAt({0, 40, 16, 8}, "Images/halves"));
+    Png png = Shoot(list);
+    ASSERT_TRUE(png.Ok());
+    EXPECT_EQ(png.At(20, 10), RED);
+    EXPECT_EQ(png.At(52, 12), RED);
+    EXPECT_EQ(png.At(4, 44), RED);
+    EXPECT_EQ(png.At(12, 44), GREEN);
+    SdlTextureCache& textures = renderer->Textures();
+    const SDL_Texture* big = textures.Get("Images/big").texture;
+    ASSERT_NE(big, nullptr);
+    int bw = 0, bh = 0;
+    SDL_QueryTexture(const_cast<SDL_Texture*>(big), nullptr, nullptr, &bw, &bh);
+    EXPECT_EQ(bw, PictureHeader::KEEP_SIDE);
+    EXPECT_EQ(bh, PictureHeader::KEEP_SIDE / 2);
+    int hw = 0, hh = 0;
+    SDL_QueryTexture(textures.Get("Images/halves").texture, nullptr, nullptr, &hw, &hh);
+    EXPECT_EQ(hw, 16);
+    EXPECT_EQ(hh, 8);
+    EXPECT_LE(textures.PixelBytes(), size_t{3} * PictureHeader::KEEP_SIDE * PictureHeader::KEEP_SIDE * 4);
+    ASSERT_EQ(log.Count(LogLevel::Warning), 1u);
+    EXPECT_NE(log.Entries()[0].text.find("2 picture(s) far larger than they are drawn are kept scaled down"), std::string::npos)
+        << log.Entries()[0].text;
+    EXPECT_NE(log.Entries()[0].text.find("'Images/big' 2048 x 1024 to 512 x 256"), std::string::npos) << log.Entries()[0].text;
 }
 
 }  // namespace
