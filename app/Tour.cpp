@@ -397,6 +397,19 @@ engine::Task Tour::Run() {
     Tap("Close");
     TOUR_AWAIT(Settle(0.6f));
 
+    // The progress written to a file beside the store and read back: the preview, then Replace,
+    // which joins the file (the same progress) into the store and shows the menu again.
+    Tap("Settings");
+    TOUR_AWAIT(Settle(0.8f));
+    Tap("Export");
+    TOUR_AWAIT(Settle(0.3f));
+    Shot("settings-exported");
+    Tap("Import");
+    TOUR_AWAIT(Settle(0.8f));
+    Shot("import-preview");
+    Tap("Replace");
+    TOUR_AWAIT(Settle(1.2f));
+
     // A landscape window in Turkish: level 1 again, its best on the start popup, the field over
     // the whole width, the won popup with its time and best.
     if (resize) {
@@ -517,6 +530,80 @@ engine::Task Tour::Run() {
     Shot("back-continue");
     player->hold = false;
 
+
+    // The vision-and-hands page: every choice on, then level 1 with them (the largest objects,
+    // the outlined target, the mirrored HUD, the wobble as a steady highlight, popups that fade).
+    TOUR_AWAIT(WaitForNoAdvert());
+    Tap("Settings");
+    TOUR_AWAIT(Settle(0.8f));
+    Tap("Comfort");
+    TOUR_AWAIT(Settle(0.8f));
+    Shot("comfort");
+    for (const char* choice : {"ObjectSize", "ObjectSize", "HighContrast", "LeftHanded", "ReducedMotion"}) {
+        Tap(choice);
+        TOUR_AWAIT(Settle(0.2f));
+    }
+    TOUR_AWAIT(Settle(0.4f));
+    Shot("comfort-on");
+    Tap("Back");
+    TOUR_AWAIT(Settle(0.8f));
+    Tap("Close");
+    TOUR_AWAIT(Settle(0.6f));
+    Tap("Levels");
+    TOUR_AWAIT(Settle(0.8f));
+    player->hold = true;
+    Tap("Level1");
+    TOUR_AWAIT(WaitForScene("GameplayScene"));
+    TOUR_AWAIT(Settle(0.1f));
+    Shot("comfort-start-fading");
+    TOUR_AWAIT(Settle(0.8f));
+    Tap("Play");
+    TOUR_AWAIT(Settle(1.0f));
+    Shot("comfort-play");
+    Tap("Rotate");
+    TOUR_AWAIT(Settle(0.3f));
+    {
+        // The copies that stand out are brought into view for their picture.
+        auto* m = com::tarnwick::varrow::manager::Manager::Instance();
+        auto* gm = m ? m->GameManager.Get() : nullptr;
+        const auto* copies = gm && gm->rotatePowerUpUsed ? gm->objectGenerator->ActiveObjects().Find(gm->rotationID) : nullptr;
+        if (copies && !copies->empty() && copies->front()) {
+            const engine::Vec3 at = copies->front()->transform().Position();
+            engine::Transform& view = gm->camera->transform();
+            view.SetPosition({at.x, at.y, view.Position().z});
+        }
+    }
+    TOUR_AWAIT(Settle(0.3f));
+    Shot("comfort-steady-highlight");
+    TapMiss();
+    TOUR_AWAIT(Settle(0.25f));
+    Shot("comfort-miss");
+    // Left through the mirrored back button; the game is not finished, so it counts for nothing.
+    Tap("Return");
+    TOUR_AWAIT(WaitForPopup("ReturnPopup"));
+    TOUR_AWAIT(Settle(0.5f));
+    Shot("comfort-return");
+    Tap("Leave");
+    TOUR_AWAIT(WaitForScene("MenuScene"));
+    TOUR_AWAIT(Settle(1.0f));
+    if (resize) {
+        // The landscape HUD mirrored too: its columns change sides.
+        resize(960, 540);
+        TOUR_AWAIT(Settle(0.5f));
+        Tap("Levels");
+        TOUR_AWAIT(Settle(0.8f));
+        Tap("Level1");
+        TOUR_AWAIT(WaitForScene("GameplayScene"));
+        TOUR_AWAIT(WaitForPopup("StartGamePopup"));
+        TOUR_AWAIT(Settle(0.8f));
+        Shot("comfort-landscape-start");
+        Tap("Menu");
+        TOUR_AWAIT(WaitForScene("MenuScene"));
+        TOUR_AWAIT(Settle(1.0f));
+        resize(540, 960);
+        TOUR_AWAIT(Settle(0.5f));
+    }
+    player->hold = false;
     Shot("menu-end");
     // The last picture is written once its frame has been drawn: wait for it before telling.
     engine::NextFrame drawn;

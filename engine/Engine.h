@@ -26,6 +26,7 @@ class EventSystem;
 class Camera;
 class RenderBackend;
 class AudioBackend;
+class Haptics;
 
 struct EngineConfig {
     std::vector<std::string> assetRoots;  // searched in order for packaged resources
@@ -159,6 +160,8 @@ public:
     RenderBackend* Renderer() const { return renderer; }
     void SetAudio(AudioBackend* a) { audio = a; }
     AudioBackend* Audio() const { return audio; }
+    void SetHaptics(Haptics* h) { haptics = h; }
+    Haptics* HapticsOut() const { return haptics; }  // nullptr: nothing vibrates
 
     // Runs a hook, logging (not propagating) what escapes it: "<Type>.<hook>: <error>: <message>".
     void SafeCall(Component* c, const char* hook, const std::function<void()>& fn);
@@ -220,6 +223,7 @@ private:
     std::unique_ptr<EventSystem> eventSystem;
     RenderBackend* renderer = nullptr;
     AudioBackend* audio = nullptr;
+    Haptics* haptics = nullptr;
 };
 
 template <typename T>

@@ -17,6 +17,7 @@
 #include "game/gameplay/CoinCountScript.h"
 #include "game/gameplay/CorrectObjectDisplay.h"
 #include "game/gameplay/DragCamera.h"
+#include "game/config/ComfortSettings.h"
 #include "game/gameplay/FieldBackground.h"
 #include "game/gameplay/FindAmountScript.h"
 #include "game/gameplay/FirstPlayHint.h"
@@ -228,6 +229,13 @@ void RegisterGameplayScene(engine::Engine& e) {
         cam->orthographicSize = 6.5f;
         cam->backgroundColor = engine::Color::Hex(0x2b2140);
         auto* drag = cameraObject->AddComponent<gp::DragCamera>();
+        drag->objectSide = OBJECT_SIZE;
+        const com::tarnwick::varrow::config::ComfortSettings comfort(eng.prefs());
+        // Left-handed: the back button and the power-ups change sides (in a landscape window the
+        // two columns do), so the hand that plays reaches the buttons it uses most; the clock and
+        // coins take the back button's place.
+        const bool leftHanded = comfort.LeftHanded();
+        const float mirror = leftHanded ? -1.0f : 1.0f;
 
         SceneObject* field = eng.CreateObject("Field");
         field->AddComponent<gp::FieldBackground>();
@@ -260,20 +268,31 @@ void RegisterGameplayScene(engine::Engine& e) {
         Panel(top, palette::bar, 60);
         // A landscape window: this bar is a column down the left edge and the power-ups one down
         // the right, so the field keeps the window's whole height between them.
-        Landscape(top, [](engine::RectTransform& r) {
-            r.SetAnchors({0, 0}, {0, 1});
-            r.pivot = {0, 0.5f};
-            r.anchoredPosition = {24, 0};
+        Landscape(top, [leftHanded](engine::RectTransform& r) {
+            const float side = leftHanded ? 1.0f : 0.0f;
+            r.SetAnchors({side, 0}, {side, 1});
+            r.pivot = {side, 0.5f};
+            r.anchoredPosition = {leftHanded ? -24.0f : 24.0f, 0};
             r.sizeDelta = {340, -48};
         });
-        auto* back = IconButton(top, "Return", {0, 0.5f}, {30, 0}, 150, palette::red, "Images/ui/back", [game] { game->ReturnToMainMenu(); });
+        auto* back = IconButton(top, "Return", {leftHanded ? 1.0f : 0.0f, 0.5f}, {30 * mirror, 0}, 150, palette::red, "Images/ui/back",
+                                [game] { game->ReturnToMainMenu(); });
         back->sceneObject().AddComponent<com::tarnwick::plinth::ui::BackKeyButton>();
         Landscape(&back->sceneObject(), {0.5f, 1}, {0, -30}, {150, 150});
 
-        SceneObject* target = Node(top, "Target", {0.5f, 0.5f}, {-40, 0}, {420, 184});
+        SceneObject* target = Node(top, "Target", {0.5f, 0.5f}, {-40 * mirror, 0}, {420, 184});
         Panel(target, palette::cream, 46, true);
         Landscape(target, {0.5f, 1}, {0, -210}, {292, 330});  // the picture over the count
         auto* display = managerObject->AddComponent<gp::CorrectObjectDisplay>();
+        if (comfort.HighContrast()) {
+            // A white plate with a thick ink frame round the target, so its picture stands off
+            // the paper in any colour.
+            SceneObject* outline = Node(target, "Outline", {0, 0.5f}, {6, 0}, {174, 174});
+            auto* plate = Panel(outline, engine::Color::White(), 30, false);
+            plate->outlineColor = palette::ink;
+            plate->outlineWidth = 10;
+            Landscape(outline, {0.5f, 1}, {0, -6}, {184, 184});
+        }
         display->image = Picture(Node(target, "Picture", {0, 0.5f}, {18, 0}, {150, 150}), "");
         Landscape(&display->image->sceneObject(), {0.5f, 1}, {0, -18}, {160, 160});
         game->corrObjDisp = display;
@@ -285,10 +304,10 @@ void RegisterGameplayScene(engine::Engine& e) {
         amount->textComponent = countNode->GetComponent<com::tarnwick::plinth::ui::LanguageController>();
         game->howManyCorrectsToFind = amount;
 
-        SceneObject* right = Node(top, "Right", {1, 0.5f}, {-24, 0}, {290, 184});
+        SceneObject* right = Node(top, "Right", {leftHanded ? 0.0f : 1.0f, 0.5f}, {-24 * mirror, 0}, {290, 184});
         Landscape(right, {0.5f, 0}, {0, 24}, {290, 184});
         SceneObject* clock = Node(right, "Clock", {1, 1}, {0, 0}, {290, 88});
-        Panel(clock, engine::Color(0, 0, 0, 0.25f), 30, false);
+        auto* clockPanel = Panel(clock, engine::Color(0, 0, 0, 0.25f), 30, false);
         Picture(Node(clock, "Icon", {0, 0.5f}, {10, 0}, {70, 70}), "Images/ui/clock");
         SceneObject* clockText = Node(clock, "Time", {1, 0.5f}, {-16, 0}, {190, 80});
         auto* clockLabel = Literal(clockText, "00:00", 52, engine::Color::White(), true);
@@ -297,6 +316,7 @@ void RegisterGameplayScene(engine::Engine& e) {
         game->timer = timer;
         auto* feedback = managerObject->AddComponent<gp::GameFeedback>();
         feedback->clockText = clockLabel;
+        feedback->clockPanel = clockPanel;
         feedback->clockColor = clockLabel->color;
         feedback->timer = timer;
         feedback->targetPicture = display->image;
@@ -325,7 +345,7 @@ void RegisterGameplayScene(engine::Engine& e) {
         column->controlChildWidth = false;
         column->fitContent = true;
         column->SetEnabled(false);
-        engine::OrientationLayout* barShape = Landscape(bottom, {1, 0.5f}, {-24, 0}, {340, 600});
+        engine::OrientationLayout* barShape = Landscape(bottom, {leftHanded ? 0.0f : 1.0f, 0.5f}, {-24 * mirror, 0}, {340, 600});
         barShape->portraitOnly = {row};
         barShape->landscapeOnly = {column};
         struct PowerUp {
@@ -340,7 +360,9 @@ void RegisterGameplayScene(engine::Engine& e) {
             {"Delete", "Images/ui/delete", [game] { game->deleteClick(); }, false},
             {"ExtraTime", "Images/ui/extra_time", [game] { game->ButtonGetExtraTime(); }, true},
         };
-        for (int i = 0; i < 3; ++i) {
+        // The layouts place the buttons in creation order: mirrored, they are made last first.
+        for (int n = 0; n < 3; ++n) {
+            const int i = leftHanded ? 2 - n : n;
             SceneObject* slot = Node(bottom, powerUps[i].name, {0.5f, 0.5f}, {(static_cast<float>(i) - 1.0f) * 320.0f, 0}, {290, 160});
             auto* panel = Panel(slot, palette::accent, 50);
             slot->AddComponent<engine::Button>();
@@ -356,6 +378,11 @@ void RegisterGameplayScene(engine::Engine& e) {
             look->panel = panel;
             look->icon = icon;
             look->priceText = priceText;
+            // A padlock in the corner while the balance can't pay, so the greyed state has a shape.
+            SceneObject* lock = Node(slot, "Locked", {1, 1}, {6, 6}, {64, 64});
+            Picture(lock, "Images/ui/padlock");
+            lock->SetActive(false);
+            look->lockMark = lock;
             look->feedback = feedback;
         }
 

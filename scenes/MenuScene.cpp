@@ -10,9 +10,11 @@
 #include "game/gameplay/CoinCountScript.h"
 #include "game/popup/AchievementDescCheck.h"
 #include "game/popup/AchievementsPopup.h"
+#include "game/popup/ComfortPopup.h"
 #include "game/popup/ContinuePopup.h"
 #include "game/popup/LevelIconScript.h"
 #include "game/popup/LevelPopup.h"
+#include "game/popup/ImportPopup.h"
 #include "game/popup/SettingsPopup.h"
 #include "game/scripts/MenuUIScript.h"
 #include "kit/ui/BackKeyQuit.h"
@@ -118,7 +120,7 @@ SceneObject* LevelPopupTemplate(engine::Engine& e, SceneObject* parent) {
 
 SceneObject* SettingsPopupTemplate(engine::Engine& e, SceneObject* parent) {
     SceneObject* card = nullptr;
-    SceneObject* root = PopupFrame(e, parent, "SettingsPopup", {940, 960}, &card);
+    SceneObject* root = PopupFrame(e, parent, "SettingsPopup", {940, 1500}, &card);
     auto* popup = root->AddComponent<pop::SettingsPopup>();
     CardHeader<pop::SettingsPopup>(root, card, "settingsTitle");
     popup->backImage = HeaderIcon(card, "Back", "Images/ui/settings");
@@ -153,6 +155,19 @@ SceneObject* SettingsPopupTemplate(engine::Engine& e, SceneObject* parent) {
     Literal(Node(lang->Find("Previous"), "Arrow", {0.5f, 0.5f}, {0, 0}, {150, 130}), "<", 80, engine::Color::White(), true);
     TextButton(lang, "Next", {1, 0}, {-30, 40}, {150, 130}, palette::blue, "", PopupAction<pop::SettingsPopup>(root, pop::SettingsPopup::ACTION_NEXT_LANGUAGE), "");
     Literal(Node(lang->Find("Next"), "Arrow", {0.5f, 0.5f}, {0, 0}, {150, 130}), ">", 80, engine::Color::White(), true);
+    TextButton(card, "Comfort", {0.5f, 1}, {0, -950}, {820, 140}, palette::blue, "comfortButton",
+               PopupAction<pop::SettingsPopup>(root, pop::SettingsPopup::ACTION_COMFORT), "Images/ui/settings", 46);
+    // The progress file: written into the data folder and read back from there.
+    SceneObject* progress = Node(card, "ProgressRow", {0.5f, 1}, {0, -1110}, {820, 360});
+    Panel(progress, palette::cream, 50, false);
+    Label(Node(progress, "Label", {0.5f, 1}, {0, -16}, {700, 80}), "progressLabel", 48, palette::ink, true);
+    TextButton(progress, "Export", {0, 1}, {30, -110}, {370, 120}, palette::blue, "exportProgress",
+               PopupAction<pop::SettingsPopup>(root, pop::SettingsPopup::ACTION_EXPORT), "", 40);
+    TextButton(progress, "Import", {1, 1}, {-30, -110}, {370, 120}, palette::green, "importProgress",
+               PopupAction<pop::SettingsPopup>(root, pop::SettingsPopup::ACTION_IMPORT), "", 40);
+    SceneObject* note = Node(progress, "Note", {0.5f, 0}, {0, 14}, {780, 110});
+    Literal(note, "", 30, palette::ink, false);
+    popup->progressNote = note->AddComponent<LanguageController>();
     // Rarely shown, so it takes no room in the card: a strip just under it.
     SceneObject* notKept = Node(card, "ProgressNotKept", {0.5f, 0}, {0, -30}, {840, 110});
     notKept->GetComponent<engine::RectTransform>()->pivot = {0.5f, 1};
@@ -160,6 +175,58 @@ SceneObject* SettingsPopupTemplate(engine::Engine& e, SceneObject* parent) {
     Label(Fill(notKept, "Text", 12), "progressNotKept", 40, engine::Color::White(), true);
     popup->progressNotKept = notKept;
     notKept->SetActive(false);
+    root->SetActive(false);
+    return root;
+}
+
+// The "vision and hands" page: one row per choice, a label at the left and its control at the
+// right; switches say "On" or "Off" in words as well as in colour.
+SceneObject* ComfortPopupTemplate(engine::Engine& e, SceneObject* parent) {
+    SceneObject* card = nullptr;
+    SceneObject* root = PopupFrame(e, parent, "ComfortPopup", {940, 1270}, &card);
+    auto* popup = root->AddComponent<pop::ComfortPopup>();
+    CardHeader<pop::ComfortPopup>(root, card, "comfortTitle");
+    // A longer title than the other cards': a size smaller keeps it on one line, clear of the close button.
+    card->Find("Title")->GetComponent<engine::Text>()->fontSize = 56;
+    constexpr float ROW_TOP = -170, ROW_STEP = 170, ROW_HEIGHT = 150;
+    int rowIndex = 0;
+    auto row = [&](const std::string& name, const std::string& key) {
+        SceneObject* r = Node(card, name + "Row", {0.5f, 1}, {0, ROW_TOP - ROW_STEP * static_cast<float>(rowIndex++)}, {860, ROW_HEIGHT});
+        Panel(r, palette::cream, 44, false);
+        auto* text = Label(Node(r, "Label", {0, 0.5f}, {30, 0}, {500, 130}), key, 42, palette::ink, true);
+        text->hAlign = engine::HAlign::Left;
+        return r;
+    };
+    auto addSwitch = [&](const std::string& name, const std::string& key, int action) {
+        SceneObject* r = row(name, key);
+        SceneObject* o = Node(r, name, {1, 0.5f}, {-20, 0}, {270, 120});
+        auto* s = o->AddComponent<SwitchButton>();
+        s->type = SwitchButton::ChangeableButtonType::SceneObject;
+        s->onClick.Add(PopupAction<pop::ComfortPopup>(root, action));
+        SceneObject* on = Fill(o, "On");
+        Panel(on, palette::green, 40);
+        Label(Fill(on, "Text", 8), "switchOn", 44, engine::Color::White(), true);
+        SceneObject* off = Fill(o, "Off");
+        Panel(off, palette::grey, 40);
+        Label(Fill(off, "Text", 8), "switchOff", 44, engine::Color::White(), true);
+        s->onObject = on;
+        s->offObject = off;
+        return s;
+    };
+    auto addStep = [&](const std::string& name, const std::string& key, int action) {
+        SceneObject* r = row(name, key);
+        auto* b = TextButton(r, name, {1, 0.5f}, {-20, 0}, {270, 120}, palette::blue, "", PopupAction<pop::ComfortPopup>(root, action), "");
+        SceneObject* value = Fill(&b->sceneObject(), "Value", 8);
+        Label(value, "", 40, engine::Color::White(), true);
+        return engine::Ref<LanguageController>(value->GetComponent<LanguageController>());
+    };
+    popup->objectSizeText = addStep("ObjectSize", "objectSizeLabel", pop::ComfortPopup::ACTION_OBJECT_SIZE);
+    popup->highContrast = addSwitch("HighContrast", "highContrastLabel", pop::ComfortPopup::ACTION_HIGH_CONTRAST);
+    popup->leftHanded = addSwitch("LeftHanded", "leftHandedLabel", pop::ComfortPopup::ACTION_LEFT_HANDED);
+    popup->reducedMotion = addSwitch("ReducedMotion", "reducedMotionLabel", pop::ComfortPopup::ACTION_REDUCED_MOTION);
+    popup->haptics = addSwitch("Haptics", "hapticsLabel", pop::ComfortPopup::ACTION_HAPTICS);
+    TextButton(card, "Back", {0.5f, 0}, {0, 50}, {600, 130}, palette::grey, "comfortBack",
+               PopupAction<pop::ComfortPopup>(root, pop::ComfortPopup::ACTION_BACK));
     root->SetActive(false);
     return root;
 }
@@ -177,6 +244,24 @@ SceneObject* AchievementsPopupTemplate(engine::Engine& e, SceneObject* parent) {
     list->spacing = 20;
     list->padding = {10, 10, 10, 20};
     list->fitContent = true;
+    root->SetActive(false);
+    return root;
+}
+
+SceneObject* ImportPopupTemplate(engine::Engine& e, SceneObject* parent) {
+    SceneObject* card = nullptr;
+    SceneObject* root = PopupFrame(e, parent, "ImportPopup", {900, 1000}, &card);
+    auto* popup = root->AddComponent<pop::ImportPopup>();
+    Picture(Node(card, "Icon", {0.5f, 1}, {0, 90}, {240, 240}), "Images/ui/trophy");
+    Label(Node(card, "Title", {0.5f, 1}, {0, -170}, {820, 110}), "importTitle", 62, palette::ink, true);
+    SceneObject* what = Node(card, "Preview", {0.5f, 1}, {0, -300}, {800, 230});
+    Panel(what, palette::cream, 40, false);
+    Label(Fill(what, "Text", 20), "importPreview", 44, palette::ink, true, {"1", "0", "0"});
+    popup->previewText = what->Find("Text")->GetComponent<LanguageController>();
+    Label(Node(card, "Keeps", {0.5f, 1}, {0, -550}, {800, 130}), "importKeeps", 34, palette::ink, false);
+    TextButton(card, "Replace", {0.5f, 0}, {0, 190}, {600, 130}, palette::green, "replace",
+               PopupAction<pop::ImportPopup>(root, pop::ImportPopup::ACTION_REPLACE));
+    TextButton(card, "Cancel", {0.5f, 0}, {0, 45}, {600, 120}, palette::grey, "cancel", PopupAction<pop::ImportPopup>(root, 0));
     root->SetActive(false);
     return root;
 }
@@ -234,6 +319,8 @@ void RegisterMenuPopups(engine::Engine& e) {
     e.RegisterTemplate("Popups/ContinuePopup", ContinuePopupTemplate);
     e.RegisterTemplate("Popups/LevelPopup", LevelPopupTemplate);
     e.RegisterTemplate("Popups/SettingsPopup", SettingsPopupTemplate);
+    e.RegisterTemplate("Popups/ImportPopup", ImportPopupTemplate);
+    e.RegisterTemplate("Popups/ComfortPopup", ComfortPopupTemplate);
     e.RegisterTemplate("Popups/AchievementsPopup", AchievementsPopupTemplate);
     e.RegisterTemplate(ACHIEVEMENT_ROW_TEMPLATE, AchievementRow);
 }

@@ -20,7 +20,9 @@ std::vector<std::string> LanguageKeys::Required(std::size_t achievementRows) {
                                   POWER_UP_NEEDS_MORE_COINS, ACHIEVEMENT_UNLOCKED, RESULT_TIME_LEFT, RESULT_BEST_LEFT,
                                   MISSED_STAR, RESULT_ROW_TIME, RESULT_ROW_TIME_LEFT, RESULT_ROW_FINDS, RESULT_ROW_MISSES,
                                   RESULT_ROW_BEST,
-                                  CONTINUE_LEVEL, CONTINUE_CLASSIC, CONTINUE_TIMED};
+                                  CONTINUE_LEVEL, CONTINUE_CLASSIC, CONTINUE_TIMED,
+                                  PROGRESS_EXPORTED, PROGRESS_EXPORT_FAILED, PROGRESS_NO_FILE, IMPORT_CUT,
+                                  IMPORT_ALTERED, IMPORT_NEWER, IMPORT_NOT_OURS, IMPORT_PREVIEW, DIGIT_GROUP};
     for (const std::string& key : com::tarnwick::plinth::util::LanguageSchema::KitKeys()) keys.push_back(key);
     for (std::size_t n = 1; n <= achievementRows; ++n) {
         keys.push_back(ACHIEVEMENT_NAME_PREFIX + std::to_string(n));

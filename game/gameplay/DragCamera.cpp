@@ -8,6 +8,7 @@
 #include "engine/EventSystem.h"
 #include "engine/Input.h"
 #include "engine/ui/RectTransform.h"
+#include "game/config/ComfortSettings.h"
 #include "game/gameplay/ClickScript.h"
 #include "kit/util/TouchController.h"
 
@@ -26,6 +27,7 @@ engine::Camera* DragCamera::Cam() const {
 
 void DragCamera::Awake() {
     if (engine::Camera* cam = Cam()) baseSize = cam->orthographicSize;
+    minObjectPixels = config::ComfortSettings(engine().prefs()).MinObjectPixels();
 }
 
 void DragCamera::SetBounds(float aMaxX, float aMaxY, float aMinX, float aMinY) {
@@ -92,7 +94,23 @@ float DragCamera::BaseViewSize() const {
     return size;
 }
 
-float DragCamera::MinZoom() const {
+float DragCamera::ZoomFloor() const {
+    const float w = static_cast<float>(engine().ScreenWidth());
+    const float h = static_cast<float>(engine().ScreenHeight());
+    if (!(minObjectPixels > 0) || !(objectSide > 0) || !(baseSize > 0) || !(h > 0) || !(w > 0)) return 0;
+    const float size = BaseViewSize();
+    if (!(size > 0)) return 0;
+    // Screen pixels per reference pixel: the HUD's scale on the screen turned upright.
+    const float upright = std::min(std::min(w, h) / 1080.0f, std::max(w, h) / 1920.0f);
+    const float wanted = minObjectPixels * upright;  // screen pixels
+    const float shown = objectSide * h / (2 * size);  // screen pixels at 1x
+    const float floor = wanted / shown;
+    return std::isfinite(floor) ? std::min(floor, MAX_ZOOM) : 0;
+}
+
+float DragCamera::MinZoom() const { return std::max(FieldZoom(), ZoomFloor()); }
+
+float DragCamera::FieldZoom() const {
     if (!(maxX > minX) || !(maxY > minY) || !(baseSize > 0)) return 1;
     engine::Rect area{minX, minY, maxX - minX, maxY - minY};
     if (hasContent) {
@@ -114,6 +132,8 @@ float DragCamera::MinZoom() const {
 void DragCamera::ApplyZoom() {
     engine::Camera* cam = Cam();
     if (!cam || !(baseSize > 0)) return;
+    // The player's object size is met from the first frame on, the start of a game included.
+    zoom = std::max(zoom, ZoomFloor());
     cam->orthographicSize = BaseViewSize() / zoom;
 }
 

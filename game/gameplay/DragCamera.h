@@ -67,12 +67,22 @@ public:
     // The camera positions allowed at the current view (world units).
     engine::Rect Range() const;
 
-    // Magnification over the scene's view, MinZoom()..MAX_ZOOM; a new game starts at 1. With the
-    // camera's position it is all a saved game needs to show the same view again.
+    // The player's smallest wanted object on screen: an object's longer side, world units (scene
+    // data), and the pixels it must show at least, in the HUD's 1080 x 1920 reference units (0:
+    // no wish; the game reads it from ComfortSettings when the camera wakes).
+    float objectSide = 0;
+    void SetMinObjectPixels(float referencePixels) { minObjectPixels = referencePixels; }
+    // The least zoom that shows an object that large at the current screen (up to MAX_ZOOM); 0
+    // with no wish.
+    float ZoomFloor() const;
+
+    // Magnification over the scene's view, MinZoom()..MAX_ZOOM; a new game starts at 1, or at
+    // ZoomFloor() when that is more. With the camera's position it is all a saved game needs to
+    // show the same view again.
     float Zoom() const { return zoom; }
     // The lowest zoom: the one at which the whole field, and every picture reaching past its
-    // edges, fits in the part of the view no HUD bar covers. 1 when it fits at the scene's view
-    // already, or before the field is known. It follows the window's shape.
+    // edges, fits in the part of the view no HUD bar covers (1 when it fits at the scene's view
+    // already, or before the field is known), raised to ZoomFloor(). It follows the window's shape.
     float MinZoom() const;
     // Zooms to `value` (clamped) keeping the world point under `screenPoint` (pixels) in place,
     // then keeps the view inside the bounds once the game has started.
@@ -81,6 +91,8 @@ public:
     void ApplyZoom();
     // The camera's orthographic size at 1x for the screen's shape (world units).
     float BaseViewSize() const;
+    // The lowest zoom the field alone allows (MinZoom before the player's object size).
+    float FieldZoom() const;
     // The radius of a tap's hit circle at the current zoom: `radius` at 1x, smaller as the view
     // magnifies, so a tap covers the same pixels at every zoom.
     float TapRadius(float radius) const { return radius / zoom; }
@@ -102,6 +114,7 @@ private:
     void Regrab();
 
     float zoom = 1;
+    float minObjectPixels = 0;  // reference pixels; 0: no wish
     float baseSize = 0;      // the scene's orthographic size (portrait, 1x)
     int dragFinger = -1;     // the finger the pan follows; -1: none
     engine::Vec2 pressScreen;  // where that finger went down, pixels

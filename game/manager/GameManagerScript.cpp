@@ -14,6 +14,7 @@
 #include "engine/ui/Image.h"
 #include "game/config/AchievementSchema.h"
 #include "game/config/Achivements.h"
+#include "game/config/ComfortSettings.h"
 #include "game/config/Config.h"
 #include "game/gameplay/AchievementToast.h"
 #include "game/gameplay/ClickScript.h"
@@ -135,7 +136,7 @@ bool GameManagerScript::Restore(const config::SavedGame& saved) {
         rotatePowerUpUsed = true;
         rotationID = saved.wobble;
         for (const auto& c : *active.Find(rotationID))
-            if (OnField(c)) c->canRotate = true;
+            if (OnField(c)) Wobble(*c);
     }
     camera->SetZoom(saved.zoom, {engine().ScreenWidth() * 0.5f, engine().ScreenHeight() * 0.5f});
     engine::Transform& view = camera->transform();
@@ -309,6 +310,7 @@ void GameManagerScript::Judge(const std::vector<engine::RaycastHit2D>& hits) {
     PlayFX("Button_12_Pack2");
     // The find disappears with a short pop of its picture.
     if (auto* sprite = found->GetComponent<engine::SpriteRenderer>()) gameplay::FindPop::Spawn(*sprite, 0.25f, 1.6f);
+    if (feedback) feedback->ShowFind();
     engine().Destroy(&found->sceneObject());
     --howManyCorrObjLeft;
     howManyCorrectsToFind->updateCorrObjAmount(static_cast<float>(howManyCorrObjLeft));
@@ -463,8 +465,14 @@ void GameManagerScript::rotateClick() {
     rotationID = CurrentTarget();
     if (const auto* copies = objectGenerator->ActiveObjects().Find(rotationID))
         for (const auto& c : *copies)
-            if (OnField(c)) c->canRotate = true;
+            if (OnField(c)) Wobble(*c);
     Spent(POWER_UP_PRICE);
+}
+
+void GameManagerScript::Wobble(gameplay::ObjectScript& copy) {
+    // Less motion asked for: the copies stand out by size instead of swinging.
+    copy.steady = config::ComfortSettings(engine().prefs()).ReducedMotion();
+    copy.canRotate = true;
 }
 
 void GameManagerScript::deleteClick() {

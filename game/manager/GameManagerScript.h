@@ -25,6 +25,7 @@ class DragCamera;
 class FindAmountScript;
 class GameFeedback;
 class ObjectGenerator;
+class ObjectScript;
 class TimerScript;
 }  // namespace com::tarnwick::varrow::gameplay
 
@@ -125,6 +126,8 @@ protected:
     void OnApplicationPause(bool paused) override;
 
 private:
+    // Sets one copy of the wobbling kind going (or, with less motion asked for, standing out).
+    void Wobble(gameplay::ObjectScript& copy);
     void Judge(const std::vector<engine::RaycastHit2D>& hits);
     void ShowTarget();
     // Puts the saved game onto the freshly generated field; false (with one line) when the

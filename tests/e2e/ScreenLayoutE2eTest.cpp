@@ -17,6 +17,7 @@
 #include "game/gameplay/DragCamera.h"
 #include "game/popup/AchievementsPopup.h"
 #include "game/popup/ContinuePopup.h"
+#include "game/popup/ComfortPopup.h"
 #include "game/popup/SettingsPopup.h"
 #include "game/scripts/MenuUIScript.h"
 
@@ -128,14 +129,31 @@ TEST_P(E2eScreenLayout, TheMenuPopupsKeepTheirIconsOffTheirTitles) {
     WaitOpen("SettingsPopup");
     engine::SceneObject* settings = PopupRoot("SettingsPopup");
     ASSERT_NE(settings, nullptr);
-    ExpectLaidOut(settings, {"Card/Back", "Card/Title", "Card/Close", "Card/MusicRow", "Card/SoundRow", "Card/LanguageRow"});
+    ExpectLaidOut(settings,
+                  {"Card/Back", "Card/Title", "Card/Close", "Card/MusicRow", "Card/SoundRow", "Card/LanguageRow", "Card/Comfort",
+                   "Card/ProgressRow"});
     ExpectTextsFit(settings);
     // No empty band under the last row: the card ends a margin below it.
     const engine::Rect card = RectOf(Named(settings, "Card"));
-    const engine::Rect language = RectOf(Named(settings, "Card/LanguageRow"));
+    const engine::Rect last = RectOf(Named(settings, "Card/ProgressRow"));
     const float unit = Named(settings, "Card")->GetComponent<engine::RectTransform>()->PixelsPerUnit().y;
-    EXPECT_LE(language.y - card.y, 60 * unit);
-    settings->GetComponent<com::tarnwick::varrow::popup::SettingsPopup>()->Clicked(0);
+    EXPECT_LE(last.y - card.y, 60 * unit);
+
+    // The vision-and-hands page it leads to: its rows apart, every label and value inside its box.
+    settings->GetComponent<com::tarnwick::varrow::popup::SettingsPopup>()->Clicked(
+        com::tarnwick::varrow::popup::SettingsPopup::ACTION_COMFORT);
+    WaitOpen("ComfortPopup");
+    engine::SceneObject* comfort = PopupRoot("ComfortPopup");
+    ASSERT_NE(comfort, nullptr);
+    ExpectLaidOut(comfort, {"Card/Title", "Card/Close", "Card/ObjectSizeRow", "Card/HighContrastRow", "Card/LeftHandedRow",
+                            "Card/ReducedMotionRow", "Card/HapticsRow", "Card/Back"});
+    for (int step = 0; step < 3; ++step) {
+        ExpectTextsFit(comfort);  // each object size's name in its button
+        comfort->GetComponent<com::tarnwick::plinth::popup::Popup>()->Clicked(
+            com::tarnwick::varrow::popup::ComfortPopup::ACTION_OBJECT_SIZE);
+        Tick();
+    }
+    comfort->GetComponent<com::tarnwick::plinth::popup::Popup>()->Clicked(0);
     Tick(40);
 
     menu->OpenAchievementsPopup();

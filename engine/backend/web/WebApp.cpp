@@ -16,6 +16,7 @@
 #include "engine/Prefs.h"
 #include "engine/Resources.h"
 #include "engine/backend/sdl/SdlEventPump.h"
+#include "engine/backend/web/WebHaptics.h"
 
 namespace {
 
@@ -71,7 +72,9 @@ WebApp::WebApp(SdlAppOptions options) : SdlApp([&] {
         options.platform.height = static_cast<int>(h + 0.5);
     }
     return std::move(options);
-}()) {}
+}()) {
+    UseHaptics(std::make_unique<WebHaptics>());
+}
 
 void WebApp::Configure(EngineConfig& config) {
     SdlApp::Configure(config);
