@@ -305,9 +305,10 @@ await check('a browser that refuses IndexedDB plays on, warns once and says so i
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
   await waitFrames(menu, 60);
   if (shots) await menu.screenshot({ path: join(shots, 'phone-settings-not-kept.png') });
-  // The line sits under the language row, in red: some of its pixels are red, none are in a kept store's popup.
+  // The notice is a red strip under the card (where depends on the card's height): some pixels
+  // in the band below the screen's middle are red, none are in a kept store's popup.
   const row = [];
-  for (let x = -300; x <= 300; x += 6) row.push([box[0] + box[2] / 2 + x * scale, box[1] + box[3] / 2 + 445 * scale]);
+  for (let y = 300; y <= 950; y += 25) for (let x = -300; x <= 300; x += 12) row.push([box[0] + box[2] / 2 + x * scale, box[1] + box[3] / 2 + y * scale]);
   const reds = (await pixels(menu, row)).filter((c) => c[0] > 170 && c[1] < 120 && c[2] < 120);
   assert.ok(reds.length > 0, 'no red line in the settings popup');
   await menu.close();
@@ -542,17 +543,17 @@ await check('the music and sound switches are honoured, also after a reload', as
     };
     await openSettings(page, cdp, '');
     await quietUntil(cdp, 'varrowHeard.peak > 0.01', 10000);  // the menu's music (and the button's click)
-    await touchTap(cdp, ...at(305, -260));  // music off
+    await touchTap(cdp, ...at(305, -460));  // music off
     await quietFrames(cdp, 30);
-    await touchTap(cdp, ...at(305, -53));   // sound effects off
+    await touchTap(cdp, ...at(305, -250));  // sound effects off
     await quietFrames(cdp, 30);
     const prefs = await storedPrefs(context);
     assert.deepEqual([prefs.music, prefs.sound], ['0', '0'], 'the switches were not turned off');
     await sleep(300);  // what was already on its way to the speakers
     await quiet(cdp, 'varrowHeard.peak = 0');
-    await touchTap(cdp, ...at(305, 266));   // buttons that would click if sound were on: the
+    await touchTap(cdp, ...at(305, 66));    // buttons that would click if sound were on: the
     await quietFrames(cdp, 10);             // language forward and back
-    await touchTap(cdp, ...at(-306, 266));
+    await touchTap(cdp, ...at(-305, 66));
     await sleep(1000);
     assert.equal(await quiet(cdp, 'varrowHeard.peak'), 0, 'sound with music and sound effects off');
     await page.close();
@@ -571,7 +572,7 @@ await check('the music and sound switches are honoured, also after a reload', as
     assert.equal(await quiet(cdp2, 'varrowHeard.peak'), 0, `sound after a reload with both off (stored: ${JSON.stringify(prefs)})`);
     // The tap that turns the music back on is heard without another touch.
     await openSettings(again, cdp2, ' after the reload');
-    await touchTap(cdp2, ...at(305, -260));  // music on
+    await touchTap(cdp2, ...at(305, -460));  // music on
     await quietUntil(cdp2, 'varrowHeard.peak > 0.01', 10000).catch(async () => {
       const state = await quiet(cdp2, "Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'");
       assert.fail(`no music after the tap that turned it on (sound device: ${state})`);
