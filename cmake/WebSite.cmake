@@ -15,7 +15,7 @@ target_link_options(varrow PRIVATE
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=64MB
   -sEXIT_RUNTIME=0
-  -sEXPORTED_FUNCTIONS=_main,_varrow_web_back,_varrow_web_context_lost
+  -sEXPORTED_FUNCTIONS=_main,_varrow_web_back,_varrow_web_context_lost,_varrow_web_hidden,_varrow_web_synced,_varrow_web_touch_cancel
   # What SDL's page code calls in the loader (emscripten's own SDL port would ask for these).
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/engine/backend/web/loader-functions.json"
   # The page's Content-Security-Policy allows no eval: nothing generated may need it.
@@ -50,6 +50,15 @@ add_custom_target(varrow_site ALL
   COMMENT "Copying the page into ${VARROW_SITE_DIR}"
   VERBATIM)
 add_dependencies(varrow_site varrow)
+
+# Beside the three big files, their gzip copies (about 5 MB for 8.6), for a server that sends a
+# precompressed file to a browser that accepts it (README: Web build). -n: the same bytes every build.
+find_program(VARROW_GZIP gzip REQUIRED)
+add_custom_command(TARGET varrow POST_BUILD
+  COMMAND "${VARROW_GZIP}" -9 -k -n -f varrow.js varrow.wasm varrow.data
+  WORKING_DIRECTORY "${VARROW_SITE_DIR}"
+  COMMENT "Compressing the page's loader, program and data"
+  VERBATIM)
 
 # The start-up baseline for bench/web/page_bench.mjs: a bare SDL page built the same way, served
 # from build/<preset>/bare-site/ with the same page and boot script.

@@ -150,6 +150,10 @@ public:
     // the platform said it cannot keep the store's file (a browser that refused IndexedDB).
     bool ProgressKept() const;
     void SetPlatformKeepsStore(bool kept) { platformKeepsStore = kept; }
+    // True when another running copy owns the store (a second browser tab reads it, the first
+    // writes it): what that copy has in play is not this one's to take up.
+    bool StoreOwnedElsewhere() const { return storeOwnedElsewhere; }
+    void SetStoreOwnedElsewhere(bool elsewhere) { storeOwnedElsewhere = elsewhere; }
 
     // Backends are owned by the caller and must outlive their attachment.
     void SetRenderer(RenderBackend* r) { renderer = r; }
@@ -206,6 +210,7 @@ private:
     bool inFrame = false;
     bool paused = false;
     bool platformKeepsStore = true;
+    bool storeOwnedElsewhere = false;
     bool quitRequested = false;
     bool shuttingDown = false;
     int screenWidth;

@@ -785,6 +785,11 @@ void Prefs::Close(bool keepWal) {
     db.reset();
 }
 
+void Prefs::FoldLog() {
+    if (inMemory || readOnly || !db || !sqlite3_get_autocommit(db.get())) return;
+    sqlite3_wal_checkpoint_v2(db.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+}
+
 // The file at the path is no longer the one this store opened (deleted, or another put in its
 // place): writing on would go to a file nobody will read, and this connection's log, which
 // keeps its name, would be replayed into the newcomer. The log is folded into the old file and

@@ -125,6 +125,12 @@ public:
     // Every entry, sorted by key (byte order).
     std::vector<Entry> All() const;
 
+    // Folds the log (the -wal file) into the store's file and empties it, as a clean close does.
+    // For a platform that copies whole files after each write (a web page's IndexedDB), where a
+    // log left to grow would be copied whole every time. Nothing for a store in memory or
+    // read-only, or while a Transaction is open.
+    void FoldLog();
+
     // The path given to the constructor.
     const std::string& Path() const { return path; }
     // True when nothing is saved: a ":memory:" store, or the fallback when the file at the path

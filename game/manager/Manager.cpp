@@ -114,6 +114,11 @@ std::optional<config::SavedGame> Manager::SavedGameToOffer(std::string* why) {
     say("");
     config::Config* store = config::Config::Instance();
     if (!store) return std::nullopt;
+    // Another copy that owns the store may be playing it now: taking it up would run one game twice.
+    if (engine().StoreOwnedElsewhere()) {
+        if (store->HasGameInPlay()) say("the saved game belongs to another copy of the game, which owns the store");
+        return std::nullopt;
+    }
     std::string unreadable;
     std::optional<config::SavedGame> game = store->GetGameInPlay(why ? &unreadable : nullptr);  // an unreadable one is gone now
     if (!game) {

@@ -34,8 +34,9 @@ const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '
   '.wasm': 'application/wasm', '.data': 'application/octet-stream', '.md': 'text/plain; charset=utf-8',
   '.png': 'image/png', '.webmanifest': 'application/manifest+json' };
 
-// Serves dir on 127.0.0.1 at a free port. Returns { origin, close() }.
-export async function serve(dir) {
+// Serves dir on 127.0.0.1 at a free port. Returns { origin, close() }. With gzip, a file's
+// precompressed copy (FILE.gz) goes to a browser that accepts it, as the README's servers do.
+export async function serve(dir, { gzip = false } = {}) {
   const server = createServer((req, res) => {
     const path = normalize(decodeURIComponent(new URL(req.url, 'http://127.0.0.1').pathname));
     const file = join(dir, path === '/' ? 'index.html' : path);
@@ -43,8 +44,15 @@ export async function serve(dir) {
       res.writeHead(404).end();
       return;
     }
-    res.writeHead(200, { 'Content-Type': types[extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-store' });
-    res.end(readFileSync(file));
+    const headers = { 'Content-Type': types[extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-store' };
+    let body = file;
+    if (gzip && /\bgzip\b/.test(req.headers['accept-encoding'] || '') && existsSync(file + '.gz')) {
+      body = file + '.gz';
+      headers['Content-Encoding'] = 'gzip';
+      headers.Vary = 'Accept-Encoding';
+    }
+    res.writeHead(200, headers);
+    res.end(readFileSync(body));
   });
   await new Promise((ok) => server.listen(0, '127.0.0.1', ok));
   return { origin: `http://127.0.0.1:${server.address().port}`, close: () => new Promise((ok) => server.close(ok)) };

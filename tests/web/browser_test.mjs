@@ -26,17 +26,32 @@ const SUMMARY = /^game: mode=(\w+) level=(\d+) result=(won|lost) clock=[\d.]+ fi
 
 if (shots) mkdirSync(shots, { recursive: true });
 const puppeteer = loadPuppeteer();
-const server = await serve(site);
+const server = await serve(site, { gzip: true });
 const chromium = await launch(puppeteer);
 const log = { lines: [], requests: [] };
 const results = [];
 const only = process.env.VARROW_WEB_ONLY ? new RegExp(process.env.VARROW_WEB_ONLY) : null;
 
-async function check(name, body) {
+// What the browser itself says on visits that go well, with why it is accepted: anything else a
+// check sees at the warning or error level fails it, unless the check names it (expect).
+const EXPECTED_EVERYWHERE = [
+  // The page makes its sound device before the first touch (so the first touch starts the music
+  // at once); the browser notes that it stays suspended until then.
+  /^The AudioContext was not allowed to start/,
+];
+const alarming = (l) => l.type === 'error' || l.type === 'warn' || l.type === 'warning' || l.type === 'pageerror' ||
+  /^\[(warning|error)\]/.test(l.text);
+
+// Runs one check. expect: patterns of the warnings and errors the check causes on purpose.
+async function check(name, body, expect = []) {
   if (only && !only.test(name)) return;
   const started = Date.now();
+  const from = log.lines.length;
   try {
     await body();
+    const unexpected = log.lines.slice(from).filter((l) => alarming(l) && !l.expected)
+      .filter((l) => ![...EXPECTED_EVERYWHERE, ...expect].some((re) => re.test(l.text)));
+    assert.deepEqual(unexpected.map((l) => `[${l.type}] ${l.text}`), [], 'warnings or errors nobody expected');
     results.push({ name, ok: true });
     console.log(`ok   ${name} (${((Date.now() - started) / 1000).toFixed(1)} s)`);
   } catch (e) {
@@ -61,11 +76,16 @@ async function storedPrefs(where = chromium.browser) {
   const { page, from } = await visit('?print-prefs', phone, where);
   await page.waitForFunction(() => window.varrowStarted === true, { timeout: 60000, polling: 50 });
   await page.close();
+  // A read beside a running game is a second tab by design: its warning is the test's own doing.
+  for (const l of log.lines.slice(from)) if (/progress can't be kept in this tab/.test(l.text)) l.expected = true;
   const prefs = {};
   for (const { text } of log.lines.slice(from)) {
     const [key, type, value] = text.split('\t');
     if (value !== undefined && /^(int|float|string)$/.test(type)) prefs[key] = value;
   }
+  // A read that found no store says why (a check that expects none reads an empty result).
+  const said = log.lines.slice(from).filter((l) => /^varrow: (--print-prefs|progress can't be kept in this browser)/.test(l.text));
+  if (Object.keys(prefs).length === 0 && said.length) console.log(`  (the store read found nothing: ${said.map((l) => l.text).join(' | ')})`);
   return prefs;
 }
 
@@ -85,7 +105,7 @@ async function pixels(page, points) {
     const c = document.createElement('canvas');
     c.width = img.width;
     c.height = img.height;
-    const g = c.getContext('2d');
+    const g = c.getContext('2d', { willReadFrequently: true });
     g.drawImage(img, 0, 0);
     return pts.map(([x, y]) => Array.from(g.getImageData(Math.round(x * dpr), Math.round(y * dpr), 1, 1).data.slice(0, 3)));
   }, png.toString('base64'), points, page.viewport().deviceScaleFactor);
@@ -141,6 +161,7 @@ await check('a page killed right after its win was reported keeps the win', asyn
   await page.goto(`${server.origin}/?autoplay&seed=11&level=2`, { waitUntil: 'load' });
   const line = await waitForLine(log, SUMMARY, GAME_MS, from, 0);
   assert.match(line, /mode=level level=2 result=won/);
+  assert.doesNotMatch(line, /saved=no/, 'the page did not keep its win');
   const browserCdp = await chromium.browser.target().createCDPSession();
   const { processInfo } = await browserCdp.send('SystemInfo.getProcessInfo');
   const renderers = processInfo.filter((p) => p.type === 'renderer').map((p) => p.id);
@@ -284,13 +305,14 @@ await check('a browser that refuses IndexedDB plays on, warns once and says so i
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
   await waitFrames(menu, 60);
   if (shots) await menu.screenshot({ path: join(shots, 'phone-settings-not-kept.png') });
-  // The line sits under the language row, in red: some of its pixels are red, none are in a kept store's popup.
+  // The notice is a red strip under the card (where depends on the card's height): some pixels
+  // in the band below the screen's middle are red, none are in a kept store's popup.
   const row = [];
-  for (let x = -300; x <= 300; x += 6) row.push([box[0] + box[2] / 2 + x * scale, box[1] + box[3] / 2 + 445 * scale]);
+  for (let y = 300; y <= 950; y += 25) for (let x = -300; x <= 300; x += 12) row.push([box[0] + box[2] / 2 + x * scale, box[1] + box[3] / 2 + y * scale]);
   const reds = (await pixels(menu, row)).filter((c) => c[0] > 170 && c[1] < 120 && c[2] < 120);
   assert.ok(reds.length > 0, 'no red line in the settings popup');
   await menu.close();
-});
+}, [/progress can't be kept in this browser/]);
 
 await check('a browser without WebAssembly gets a readable message instead of a blank canvas', async () => {
   const page = await openPage(chromium.browser, phone, log);
@@ -300,13 +322,17 @@ await check('a browser without WebAssembly gets a readable message instead of a 
   assert.match(text, /can't run in this browser.*WebAssembly/s);
   assert.equal(await page.$eval('#canvas', (c) => c.hidden), true);
   await page.close();
-});
+}, [/^varrow: this browser has no WebAssembly$/]);
 
 await check('a run that ends before its first frame says so in the page instead of loading for ever', async () => {
   for (const [query, status, shown] of [
     ['?autoplay&level=99999', /[1-9]\d*/, /Varrow stopped.*no level 99999 \(it has \d+ levels\)/s],
     ['?mode=nonsense', /[1-9]\d*/, /Varrow stopped.*--mode: 'nonsense' is not level, classic or timed/s],
     ['?print-prefs', /0/, /Varrow has finished.*console/s],
+    ['?headless', /2/, /Varrow stopped.*\?headless: the page always shows the game/s],
+    ['?Level=3', /2/, /Varrow stopped.*\?Level=3: options are written in lower case \(\?level=3\)/s],
+    ['?prefs=/elsewhere/x.sqlite', /2/, /Varrow stopped.*keeps only stores in \/store\//s],
+    ['?prefs=/store/../x.sqlite', /2/, /Varrow stopped.*keeps only stores in \/store\//s],
   ]) {
     const { page, from } = await visit(query);
     await page.waitForFunction(() => window.varrowStarted === true, { timeout: 60000, polling: 50 });
@@ -321,7 +347,7 @@ await check('a run that ends before its first frame says so in the page instead 
     assert.match(seen.message, shown, query);
     await page.close();
   }
-});
+}, [/^varrow: /, /^(usage: varrow|options:|\s+--|$)/]);
 
 await check('a landscape desktop window shows the portrait game centred, sharp at the device scale', async () => {
   const desktop = { width: 1280, height: 800, deviceScaleFactor: 1.25 };
@@ -371,9 +397,10 @@ async function quietUntil(cdp, expression, ms = 60000) {
     await sleep(50);
   }
 }
+// (The page keeps its last 1000-2000 frame times: a length below the start means more came.)
 const quietFrames = async (cdp, count) => {
-  const target = (await quiet(cdp, 'Module.varrowFrames.length')) + count;
-  await quietUntil(cdp, `Module.varrowFrames.length >= ${target}`);
+  const start = await quiet(cdp, 'Module.varrowFrames.length');
+  await quietUntil(cdp, `Module.varrowFrames.length >= ${start + count} || Module.varrowFrames.length < ${start}`);
 };
 async function canvasBox(cdp) {
   return quiet(cdp, "(() => { const r = document.getElementById('canvas').getBoundingClientRect(); return [r.x, r.y, r.width, r.height]; })()");
@@ -516,17 +543,17 @@ await check('the music and sound switches are honoured, also after a reload', as
     };
     await openSettings(page, cdp, '');
     await quietUntil(cdp, 'varrowHeard.peak > 0.01', 10000);  // the menu's music (and the button's click)
-    await touchTap(cdp, ...at(305, -260));  // music off
+    await touchTap(cdp, ...at(305, -460));  // music off
     await quietFrames(cdp, 30);
-    await touchTap(cdp, ...at(305, -53));   // sound effects off
+    await touchTap(cdp, ...at(305, -250));  // sound effects off
     await quietFrames(cdp, 30);
     const prefs = await storedPrefs(context);
     assert.deepEqual([prefs.music, prefs.sound], ['0', '0'], 'the switches were not turned off');
     await sleep(300);  // what was already on its way to the speakers
     await quiet(cdp, 'varrowHeard.peak = 0');
-    await touchTap(cdp, ...at(305, 266));   // buttons that would click if sound were on: the
+    await touchTap(cdp, ...at(305, 66));    // buttons that would click if sound were on: the
     await quietFrames(cdp, 10);             // language forward and back
-    await touchTap(cdp, ...at(-306, 266));
+    await touchTap(cdp, ...at(-305, 66));
     await sleep(1000);
     assert.equal(await quiet(cdp, 'varrowHeard.peak'), 0, 'sound with music and sound effects off');
     await page.close();
@@ -545,7 +572,7 @@ await check('the music and sound switches are honoured, also after a reload', as
     assert.equal(await quiet(cdp2, 'varrowHeard.peak'), 0, `sound after a reload with both off (stored: ${JSON.stringify(prefs)})`);
     // The tap that turns the music back on is heard without another touch.
     await openSettings(again, cdp2, ' after the reload');
-    await touchTap(cdp2, ...at(305, -260));  // music on
+    await touchTap(cdp2, ...at(305, -460));  // music on
     await quietUntil(cdp2, 'varrowHeard.peak > 0.01', 10000).catch(async () => {
       const state = await quiet(cdp2, "Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'");
       assert.fail(`no music after the tap that turned it on (sound device: ${state})`);
@@ -646,7 +673,7 @@ await check('a lost WebGL context pauses the game and keeps it; the page reloads
   } finally {
     await context.close();
   }
-});
+}, [/^varrow: the browser took the game's drawing context away/]);
 
 await check('a damaged store in IndexedDB is moved aside and the game starts fresh, saying so', async () => {
   const context = await privateContext();
@@ -705,7 +732,7 @@ await check('a damaged store in IndexedDB is moved aside and the game starts fre
   } finally {
     await context.close();
   }
-});
+}, [/Prefs: store "\/store\/prefs\.sqlite" is unreadable or corrupt.*moved it aside/, /^Failed to load resource: .* 404 \(Not Found\)$/]);
 
 await check('a second tab of the game writes nothing, so the first tab\'s win is kept', async () => {
   const context = await privateContext();
@@ -736,6 +763,223 @@ await check('a second tab of the game writes nothing, so the first tab\'s win is
   } finally {
     await context.close();
   }
+}, [/progress can't be kept in this tab/]);
+
+await check('a second tab says on screen that it keeps nothing, never offers the first tab\'s game, and keeps progress once the first tab closes', async () => {
+  const context = await privateContext();
+  try {
+    const first = await playClassic(context);
+    // Hiding the first tab saves its game in play (reading the store from another tab hides it).
+    let stored = '';
+    for (let tries = 0; tries < 10 && !stored; ++tries) {
+      await first.page.bringToFront();
+      await quietFrames(first.cdp, 30);
+      stored = gameInPlay(await storedPrefs(context)).text;
+    }
+    assert.ok(stored, 'the first tab has no game in play stored');
+    const second = await visit('', phone, context);
+    const cdp = await second.page.createCDPSession();
+    await quietUntil(cdp, 'window.varrowFirstFrameAt !== undefined');
+    await quietFrames(cdp, 60);
+    const box = await canvasBox(cdp);
+    const [card] = await pixels(second.page, [[box[0] + box[2] * 0.15, box[1] + box[3] * 0.5]]);
+    if (shots) await second.page.screenshot({ path: join(shots, 'phone-second-tab.png') });
+    assert.ok(!popupCard(card), `the second tab offers the first tab's game: ${card}`);
+    assert.match(await quiet(cdp, "document.getElementById('notice').hidden ? '' : document.getElementById('notice').textContent"),
+      /Progress not kept: the game is open in another tab/);
+    // The first tab closes: the second has the lock, reads the store again at the menu, and keeps
+    // what it changes from then on.
+    const reloaded = second.page.waitForNavigation({ waitUntil: 'load', timeout: 30000 });
+    await first.page.close();
+    await reloaded;
+    await quietUntil(cdp, 'window.varrowFirstFrameAt !== undefined');
+    await quietFrames(cdp, 60);
+    assert.equal(await quiet(cdp, "document.getElementById('notice').hidden"), true, 'still says it keeps nothing');
+    assert.equal(await quiet(cdp, 'Module.varrowStore.shared || !Module.varrowStore.kept'), false, 'the store is still not kept');
+    // Now that no other tab plays it, the game in play is this tab's to continue.
+    const [offered] = await pixels(second.page, [[box[0] + box[2] * 0.15, box[1] + box[3] * 0.5]]);
+    if (shots) await second.page.screenshot({ path: join(shots, 'phone-second-tab-after-first-closed.png') });
+    assert.ok(popupCard(offered), `the game in play is not offered once the first tab has closed: ${offered}`);
+    await second.page.close();
+    const prefs = await storedPrefs(context);
+    assert.ok(gameInPlay(prefs).text, `the first tab's game in play is gone: ${JSON.stringify(prefs)}`);
+  } finally {
+    await context.close();
+  }
+}, [/progress can't be kept in this tab/]);
+
+await check('a full IndexedDB (a 32 KB or 4 KB quota) neither stops the game nor claims a save: one warning, then play on', async () => {
+  for (const quota of [32 * 1024, 4 * 1024]) {
+    const context = await privateContext();
+    try {
+      const page = await openPage(context, phone, log);
+      const cdp = await page.createCDPSession();
+      await cdp.send('Storage.overrideQuotaForOrigin', { origin: server.origin, quotaSize: quota });
+      const from = log.lines.length;
+      await page.goto(`${server.origin}/?autoplay&seed=7&level=1`, { waitUntil: 'load' });
+      const line = await waitForLine(log, SUMMARY, GAME_MS, from);
+      const warnings = log.lines.slice(from).filter((l) => /progress can't be kept in this browser/.test(l.text));
+      assert.equal(warnings.length, 1, `${quota} B: ${JSON.stringify(warnings)}`);
+      assert.match(warnings[0].text, /storage is full|did not answer/, `${quota} B`);
+      assert.match(line, / saved=no$/, `${quota} B: a result that is not kept is claimed saved`);
+      await page.close();
+      // The menu in a full store goes on drawing frames.
+      const menu = await openPage(context, phone, log);
+      const mcdp = await menu.createCDPSession();
+      await mcdp.send('Storage.overrideQuotaForOrigin', { origin: server.origin, quotaSize: quota });
+      await menu.goto(`${server.origin}/`, { waitUntil: 'load' });
+      await quietUntil(mcdp, 'window.varrowFirstFrameAt !== undefined');
+      await quietFrames(mcdp, 120);
+      // The quota is the browser's, for the origin: the checks after this one get the usual one.
+      await mcdp.send('Storage.overrideQuotaForOrigin', { origin: server.origin });
+      await menu.close();
+    } finally {
+      await context.close();
+    }
+  }
+}, [/progress can't be kept in this browser/, /QuotaExceeded|quota/i]);
+
+await check('the bytes written to IndexedDB per game stay the same however many games were played', async () => {
+  const context = await privateContext();
+  try {
+    const perGame = [];
+    for (let game = 0; game < 4; ++game) {
+      const { page, from } = await visit('?autoplay&seed=7&level=1', phone, context);
+      await waitForLine(log, SUMMARY, GAME_MS, from);
+      const cdp = await page.createCDPSession();
+      await quietUntil(cdp, '!Module.varrowStore.syncing');
+      perGame.push(JSON.parse(await quiet(cdp, 'JSON.stringify([Module.varrowStore.bytesSynced, Module.varrowStore.syncs])')));
+      await page.close();
+    }
+    console.log(`  bytes synced per game (bytes, syncs): ${JSON.stringify(perGame)}`);
+    const bytes = perGame.map(([b]) => b);
+    assert.ok(Math.max(...bytes) <= 1.25 * Math.min(...bytes), `the bytes per game grow: ${bytes}`);
+    assert.ok(Math.max(...bytes) < 4e6, `a game writes ${Math.max(...bytes)} bytes`);
+  } finally {
+    await context.close();
+  }
+});
+
+await check('no frame is shown before what it wrote is kept: a level game draws nothing while a write is on its way', async () => {
+  const context = await privateContext();
+  try {
+    const page = await openPage(context, phone, log);
+    await page.evaluateOnNewDocument(() => {
+      window.varrowDrawsUnkept = 0;
+      window.varrowDraws = 0;
+      const proto = WebGLRenderingContext.prototype;
+      for (const name of ['drawArrays', 'drawElements']) {
+        const call = proto[name];
+        proto[name] = function (...args) {
+          const store = window.Module && Module.varrowStore;
+          ++window.varrowDraws;
+          if (store && (store.syncing || store.dirty)) ++window.varrowDrawsUnkept;
+          return call.apply(this, args);
+        };
+      }
+    });
+    const from = log.lines.length;
+    await page.goto(`${server.origin}/?autoplay&seed=7&level=1`, { waitUntil: 'load' });
+    await waitForLine(log, SUMMARY, GAME_MS, from);
+    const [draws, unkept, syncs] = await page.evaluate(() => [window.varrowDraws, window.varrowDrawsUnkept, Module.varrowStore.syncs]);
+    assert.ok(draws > 100 && syncs > 3, `too little drawn or written to tell: ${draws} draws, ${syncs} writes`);
+    assert.equal(unkept, 0, `${unkept} of ${draws} draw calls came while a write was not yet kept`);
+    await page.close();
+  } finally {
+    await context.close();
+  }
+});
+
+await check('a page hidden with no frame to follow (a tab being closed) saves the game in play at once', async () => {
+  const context = await privateContext();
+  try {
+    const { page, cdp } = await playClassic(context);
+    // In play: the game's own periodic save has been written.
+    const writes = await quiet(cdp, 'Module.varrowStore.syncs');
+    await quietUntil(cdp, `Module.varrowStore.syncs > ${writes}`, 120000);
+    await quietFrames(cdp, 30);
+    // The game's frames stop, as in a tab being closed; then only the hidden event comes. (Reading
+    // the store from another tab would hide this one for real, so the count of writes is read here.)
+    await quiet(cdp, 'window.requestAnimationFrame = () => 0; true');
+    await sleep(300);
+    const frozen = await quiet(cdp, 'JSON.stringify([Module.varrowFrames.length, Module.varrowStore.syncs, Date.now()])').then(JSON.parse);
+    await setHidden(cdp, true);
+    await quietUntil(cdp, '!Module.varrowStore.syncing && !Module.varrowStore.dirty', 10000);
+    const [frames, syncs] = JSON.parse(await quiet(cdp, 'JSON.stringify([Module.varrowFrames.length, Module.varrowStore.syncs])'));
+    assert.equal(frames, frozen[0], 'a frame ran after all');
+    assert.ok(syncs > frozen[1], `nothing was written when the page was hidden (${frozen[1]} -> ${syncs} writes)`);
+    const saved = gameInPlay(await storedPrefs(context));
+    const at = Number((saved.text.match(/;saved (\d+)/) || [])[1]);
+    assert.ok(at >= Math.floor(frozen[2] / 1000) - 1, `the stored game is older than the hide: saved ${at}, hidden at ${frozen[2] / 1000}`);
+    await page.close();
+  } finally {
+    await context.close();
+  }
+}, [/progress can't be kept in this tab/]);
+
+await check('a touch the browser cancels never taps, over a copy or beside one', async () => {
+  const context = await privateContext();
+  try {
+    const { page, cdp, box } = await playClassic(context);
+    const save = async () => {
+      await setHidden(cdp, true);
+      await quietFrames(cdp, 5);
+      const g = gameInPlay(await storedPrefs(context));
+      await setHidden(cdp, false);
+      await quietFrames(cdp, 5);
+      return g;
+    };
+    const changed = (a, b) => a.gone !== b.gone || a.finds !== b.finds || b.clock - a.clock > 5;
+    let found = 0, missed = 0;
+    const points = [];
+    for (let fy = 0.3; fy <= 0.72; fy += 0.12) for (let fx = 0.2; fx <= 0.8; fx += 0.2) points.push([fx, fy]);
+    for (const [fx, fy] of points) {
+      const x = box[0] + box[2] * fx, y = box[1] + box[3] * fy;
+      const before = await save();
+      await touches(cdp, 'touchStart', [[x, y]]);
+      await quietFrames(cdp, 3);
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchCancel', touchPoints: [] });
+      await quietFrames(cdp, 10);
+      const afterCancel = await save();
+      assert.ok(!changed(before, afterCancel), `a cancelled touch tapped: ${before.text} -> ${afterCancel.text}`);
+      await touchTap(cdp, x, y);
+      await quietFrames(cdp, 10);
+      const afterTap = await save();
+      if (afterTap.finds !== afterCancel.finds || afterTap.gone !== afterCancel.gone) ++found;
+      else if (changed(afterCancel, afterTap)) ++missed;
+      if (found && missed) break;
+    }
+    assert.ok(found > 0 && missed > 0, `taps at the same points found ${found} and missed ${missed}: the check proved too little`);
+    await page.close();
+  } finally {
+    await context.close();
+  }
+}, [/progress can't be kept in this tab/]);
+
+await check('a phone held sideways shows a hint to turn it beside the game; upright it does not', async () => {
+  const context = await privateContext();
+  try {
+    const landscape = { width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true, isLandscape: true };
+    for (const [viewport, shown] of [[landscape, true], [phone, false]]) {
+      const { page } = await visit('', viewport, context);
+      await page.waitForFunction(() => window.varrowFirstFrameAt !== undefined, { timeout: 60000 });
+      await waitFrames(page, 30);
+      const hint = await page.evaluate(() => {
+        const e = document.getElementById('turn');
+        const r = e.getBoundingClientRect(), c = document.getElementById('canvas').getBoundingClientRect();
+        return { display: getComputedStyle(e).display, text: e.textContent, right: r.right, canvasLeft: c.left, width: r.width };
+      });
+      if (shots && shown) await page.screenshot({ path: join(shots, 'phone-landscape-hint.png') });
+      assert.equal(hint.display !== 'none', shown, JSON.stringify(hint));
+      if (shown) {
+        assert.match(hint.text, /Turn your phone upright/);
+        assert.ok(hint.right <= hint.canvasLeft + 1 && hint.width > 100, `the hint covers the game: ${JSON.stringify(hint)}`);
+      }
+      await page.close();
+    }
+  } finally {
+    await context.close();
+  }
 });
 
 await check('the page fetches its loader, program and data once each, from its head', async () => {
@@ -743,12 +987,16 @@ await check('the page fetches its loader, program and data once each, from its h
   try {
     const mine = { lines: [], requests: [] };
     const page = await openPage(context, phone, mine);
+    const encodings = {};
+    page.on('response', (r) => { encodings[new URL(r.url()).pathname] = r.headers()['content-encoding'] || 'none'; });
     await page.goto(`${server.origin}/`, { waitUntil: 'load' });
     await page.waitForFunction(() => window.varrowFirstFrameAt !== undefined, { timeout: 60000 });
     await sleep(3500);  // the browser says when a preloaded file went unused
     const files = ['varrow.js', 'varrow.wasm', 'varrow.data'];
     const counts = files.map((f) => mine.requests.filter((u) => new URL(u).pathname === '/' + f).length);
     assert.deepEqual(counts, [1, 1, 1], `requests: ${JSON.stringify(mine.requests)}`);
+    // The build's precompressed copies, sent as a compressing server sends them, run the game.
+    assert.deepEqual(files.map((f) => encodings['/' + f]), ['gzip', 'gzip', 'gzip'], JSON.stringify(encodings));
     const unused = mine.lines.filter((l) => /preload/i.test(l.text));
     assert.deepEqual(unused, [], 'a preloaded file was not used');
     await page.close();
@@ -786,31 +1034,38 @@ await check('a level-25 field of a hundred and more pictures is drawn in a few W
   // was a draw call of its own (about 160 a frame), which a phone's browser pays for dearly.
   const context = await chromium.browser.createBrowserContext();
   const page = await openPage(context, phone, log);
+  // Draw calls are counted per frame the game drew (each begins with a clear), not per
+  // animation frame: a frame the browser delays, or two game frames in one interval, would
+  // otherwise count twice.
   await page.evaluateOnNewDocument(() => {
-    window.varrowDrawCalls = 0;
+    window.varrowDrawCalls = { now: 0, perFrame: [], counting: false };
     const proto = WebGLRenderingContext.prototype;
     for (const name of ['drawArrays', 'drawElements']) {
       const call = proto[name];
-      proto[name] = function (...args) { ++window.varrowDrawCalls; return call.apply(this, args); };
+      proto[name] = function (...args) { ++window.varrowDrawCalls.now; return call.apply(this, args); };
     }
+    const clear = proto.clear;
+    proto.clear = function (...args) {
+      const d = window.varrowDrawCalls;
+      if (d.counting && d.started) d.perFrame.push(d.now);
+      d.started = true;
+      d.now = 0;
+      return clear.apply(this, args);
+    };
   });
   await page.goto(`${server.origin}/?autoplay&seed=7&level=25`, { waitUntil: 'load' });
   await page.waitForFunction(() => window.varrowFirstFrameAt !== undefined, { timeout: 60000 });
   await waitFrames(page, 120);  // the field is on and the player moving it
-  const calls = await page.evaluate(() => new Promise((ok) => {
-    const perFrame = [];
-    let last = window.varrowDrawCalls;
-    const tick = () => {
-      perFrame.push(window.varrowDrawCalls - last);
-      last = window.varrowDrawCalls;
-      if (perFrame.length < 60) requestAnimationFrame(tick); else ok(perFrame);
-    };
-    requestAnimationFrame(tick);
-  }));
-  const most = Math.max(...calls);
+  await page.evaluate(() => { window.varrowDrawCalls.counting = true; window.varrowDrawCalls.started = false; });
+  await page.waitForFunction(() => window.varrowDrawCalls.perFrame.length >= 60, { timeout: 120000, polling: 50 });
+  const calls = await page.evaluate(() => window.varrowDrawCalls.perFrame.slice(0, 60));
+  // The median: a frame that makes new text or picture textures breaks a batch or two (up to about
+  // 80 calls here), a regression to a texture per picture would put every frame at 160.
+  const sorted = [...calls].sort((a, b) => a - b), median = sorted[30], most = sorted[59];
   if (shots) await page.screenshot({ path: join(shots, 'phone-level-25.png') });
+  console.log(`  level 25: ${sorted[0]}-${most} draw calls a drawn frame, median ${median}`);
   assert.ok(most >= 5, `nothing drawn in 60 frames: ${calls}`);
-  assert.ok(most <= 60, `${most} draw calls in a frame of the level-25 field`);
+  assert.ok(median <= 60, `${median} draw calls in the median frame of the level-25 field: ${calls}`);
   await context.close();
 });
 

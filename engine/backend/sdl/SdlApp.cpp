@@ -110,7 +110,7 @@ bool SdlApp::Begin(Engine& engine) {
     return true;
 }
 
-bool SdlApp::Step(Engine& engine, bool mayWait) {
+bool SdlApp::Step(Engine& engine, bool mayWait, bool present) {
     if ((stoppedBy = StopSignal::Received()) != 0) return false;
     // The frame before this one is on screen by now (a page shows it when its callback returns).
     if (framesRun > 0 && audio) audio->Open();
@@ -153,7 +153,7 @@ bool SdlApp::Step(Engine& engine, bool mayWait) {
         if (!TakeScreenshot(options.screenshot)) loop.status = 1;
         loop.shotAtEnd = false;
     }
-    renderer->Present();
+    if (present) renderer->Present();
     return !lastFrame;
 }
 

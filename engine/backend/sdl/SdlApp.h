@@ -65,9 +65,11 @@ public:
 
     // The loop in parts, for a host that owns the loop itself (a browser's frame callback):
     // Begin once (false: nothing can run), Step once a frame until it returns false, then End for
-    // the exit status. Step waits for events while paused only when mayWait.
+    // the exit status. Step waits for events while paused only when mayWait. With present false
+    // the frame is drawn but not shown until the caller calls Renderer()->Present() (a page holds
+    // back a frame until what it wrote is kept).
     bool Begin(Engine& engine);
-    bool Step(Engine& engine, bool mayWait);
+    bool Step(Engine& engine, bool mayWait, bool present = true);
     int End(Engine& engine);
 
     // Frames the next Run runs; 0: until quit.

@@ -13,7 +13,9 @@
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
+#include "engine/Prefs.h"
 #include "engine/Resources.h"
+#include "engine/backend/sdl/SdlEventPump.h"
 #include "engine/backend/web/WebHaptics.h"
 
 namespace {
@@ -22,6 +24,8 @@ namespace {
 int queuedBacks = 0;
 // The page's WebGL context was lost and the frame that pauses the game has not yet run.
 bool lossToPause = false;
+// The running page (at most one): what the page's calls between frames act on.
+engine::WebApp* current = nullptr;
 
 }  // namespace
 
@@ -37,6 +41,19 @@ EMSCRIPTEN_KEEPALIVE void varrow_web_context_lost() {
     SDL_PushEvent(&event);
     lossToPause = true;
 }
+// Called by the page when it is hidden or left: it may never run another frame (a closed tab),
+// so the game pauses now, which saves the game in play as it stands, and the page writes it.
+EMSCRIPTEN_KEEPALIVE void varrow_web_hidden() {
+    if (current) current->PauseNow();
+}
+// Called by the page when a write to IndexedDB has answered, kept or not: the frame held back
+// for it is shown.
+EMSCRIPTEN_KEEPALIVE void varrow_web_synced() {
+    if (current) current->ShowHeldFrame();
+}
+// Called by the page for each finger of a touchcancel (the browser or the phone took the touch
+// over): a cancel, never a lift that could tap.
+EMSCRIPTEN_KEEPALIVE void varrow_web_touch_cancel(int identifier) { engine::SdlEventPump::PushTouchCancel(identifier); }
 }
 
 namespace engine {
@@ -67,6 +84,18 @@ void WebApp::Configure(EngineConfig& config) {
 
 bool WebApp::StoreKept() { return EM_ASM_INT({ return Module.varrowStore.kept ? 1 : 0; }) != 0; }
 
+bool WebApp::StoreShared() { return EM_ASM_INT({ return Module.varrowStore.shared ? 1 : 0; }) != 0; }
+
+void WebApp::PauseNow() {
+    if (running) running->SetPaused(true);
+}
+
+void WebApp::ShowHeldFrame() {
+    if (!frameHeld) return;
+    frameHeld = false;
+    if (SdlRenderer* renderer = Renderer()) renderer->Present();
+}
+
 void WebApp::PressQueuedBack(Engine& engine) {
     for (; queuedBacks > 0; --queuedBacks) engine.input().PressBack();
 }
@@ -75,7 +104,10 @@ int WebApp::Run(Engine& engine, const std::function<int(int)>& done) {
     // main returns this, and the page is told of it then (pre.js).
     if (!Begin(engine)) return done ? done(1) : 1;
     running = &engine;
+    current = this;
     finish = done;
+    // Before the first frame, whose menu would offer the other tab's game in play.
+    engine.SetStoreOwnedElsewhere(StoreShared());
     if (SdlRenderer* renderer = Renderer()) renderer->Texts().SetHinted(false);
     EM_ASM({ Module.varrowRenderer = UTF8ToString($0); }, Platform().RendererName().c_str());
     // 0 frames a second: the browser's animation frames pace the loop. The last argument throws
@@ -91,11 +123,22 @@ void WebApp::Frame(void* self) {
     if (EM_ASM_INT({ return Module.varrowStore.syncing ? 1 : 0; })) return;
     EM_ASM({ Module.varrowStore.frameStart(); });
     engine.SetPlatformKeepsStore(StoreKept());
+    engine.SetStoreOwnedElsewhere(StoreShared());
     app.PressQueuedBack(engine);
     const double start = emscripten_get_now();
     const bool paused = lossToPause;
-    const bool more = app.Step(engine, false);
-    EM_ASM({ Module.varrowFrame($0); Module.varrowStore.syncIfChanged(); }, emscripten_get_now() - start);
+    // Drawn but not yet shown: a frame that wrote to the store (the won popup, say) is shown only
+    // once what it wrote is kept, so nothing on screen runs ahead of the store.
+    const bool more = app.Step(engine, false, /*present=*/false);
+    app.frameHeld = true;
+    // The frame's commits are in the store's log: folded in and the log emptied, IndexedDB is
+    // given the store and an empty log instead of a log that grows with every game played.
+    if (EM_ASM_INT({ return Module.varrowStore.dirty && Module.varrowStore.kept ? 1 : 0; })) engine.prefs().FoldLog();
+    const bool writing = EM_ASM_INT({
+        Module.varrowFrame($0);
+        return Module.varrowStore.syncIfChanged() ? 1 : 0;
+    }, emscripten_get_now() - start) != 0;
+    if (!writing || !more) app.ShowHeldFrame();
     if (paused) {
         lossToPause = false;
         EM_ASM({ Module.varrowPausedForLoss = true; });
@@ -106,6 +149,7 @@ void WebApp::Frame(void* self) {
     }
     if (more) return;
     emscripten_cancel_main_loop();
+    current = nullptr;
     int status = app.End(engine);
     if (app.finish) status = app.finish(status);
     EM_ASM({ Module.varrowExited($0); }, status);

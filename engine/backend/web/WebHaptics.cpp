@@ -11,7 +11,9 @@ namespace engine {
 namespace {
 EM_JS(int, web_haptics_available, (), { return (typeof navigator !== 'undefined' && typeof navigator.vibrate === 'function') ? 1 : 0; });
 // False when the browser refused (no user gesture yet, or vibration blocked for the page).
+// Before the page's first activation Chromium logs an error for every call: none is made then.
 EM_JS(int, web_haptics_vibrate, (int ms), {
+    if (navigator.userActivation && !navigator.userActivation.hasBeenActive) return 0;
     try {
         return navigator.vibrate(ms) ? 1 : 0;
     } catch (e) {

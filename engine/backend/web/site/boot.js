@@ -7,6 +7,12 @@
   var status = document.getElementById('status');
   var message = document.getElementById('message');
   var fullscreen = document.getElementById('fullscreen');
+  var notice = document.getElementById('notice');
+  // The page's own words, in the browser's language where the game has it.
+  var lang = (navigator.languages && navigator.languages[0]) || navigator.language || 'en';
+  function words(en, tr) { return /^tr\b/i.test(lang) ? tr : en; }
+  document.querySelector('#turn span').textContent =
+    words('Turn your phone upright to play', 'Oynamak için telefonunuzu dik tutun');
 
   var stopped = false;
   function explain(title, text, more) {
@@ -161,6 +167,15 @@
     renderScale = function () { if (!window.varrowRenderScaleManual) requestAnimationFrame(tick); };
   })();
 
+  var freed = false, ended = false;
+  function reloadIfFreed() {
+    if (freed && !ended && (scene === 'MenuScene' || window.varrowFirstFrameAt === undefined) && !reloading) {
+      reloading = true;
+      try { sessionStorage.setItem('varrow-take-over', '1'); } catch (e) { /* the page waits its usual second */ }
+      location.reload();
+    }
+  }
+
   var lastComplaint = '';  // the game's last "varrow: ..." error line
   window.Module = {
     canvas: canvas,
@@ -176,6 +191,21 @@
     varrowScene: function (name) {
       scene = name;
       placeFullscreen();
+      reloadIfFreed();
+    },
+    // The game is open in another tab, which keeps the progress: this one says so on screen.
+    varrowShared: function () {
+      notice.textContent = words('Progress not kept: the game is open in another tab',
+        'İlerleme saklanmıyor: oyun başka bir sekmede açık');
+      notice.hidden = false;
+    },
+    // The other tab has gone: this one owns the store now and reads it again, at the menu (a
+    // game in play here was not being kept anyway).
+    varrowLockFreed: function () {
+      freed = true;
+      notice.textContent = words('The other tab has closed: progress is kept from the menu on',
+        'Diğer sekme kapandı: menüden itibaren ilerleme saklanır');
+      reloadIfFreed();
     },
     // Called by the game once its first frame is on the canvas.
     varrowFirstFrame: function () {
@@ -188,6 +218,7 @@
     // refused (?level=99999): the page says which instead of loading for ever. After it, the
     // last frame stays (the built-in player's and the tour's runs end so).
     varrowEnded: function (status) {
+      ended = true;
       if (window.varrowFirstFrameAt !== undefined) return;
       if (status === 0) explain('Varrow has finished', 'What it printed is in the browser\'s console.');
       else explain('Varrow stopped', lastComplaint || 'It ended with status ' + status + '.', 'More is in the browser\'s console.');
