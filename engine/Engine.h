@@ -26,6 +26,7 @@ class EventSystem;
 class Camera;
 class RenderBackend;
 class AudioBackend;
+class Clipboard;
 
 struct EngineConfig {
     std::vector<std::string> assetRoots;  // searched in order for packaged resources
@@ -155,6 +156,9 @@ public:
     RenderBackend* Renderer() const { return renderer; }
     void SetAudio(AudioBackend* a) { audio = a; }
     AudioBackend* Audio() const { return audio; }
+    // The platform's clipboard; none until a backend gives one.
+    void SetClipboard(Clipboard* c) { clipboard = c; }
+    Clipboard* GetClipboard() const { return clipboard; }
 
     // Runs a hook, logging (not propagating) what escapes it: "<Type>.<hook>: <error>: <message>".
     void SafeCall(Component* c, const char* hook, const std::function<void()>& fn);
@@ -215,6 +219,7 @@ private:
     std::unique_ptr<EventSystem> eventSystem;
     RenderBackend* renderer = nullptr;
     AudioBackend* audio = nullptr;
+    Clipboard* clipboard = nullptr;
 };
 
 template <typename T>

@@ -20,7 +20,10 @@ std::vector<std::string> LanguageKeys::Required(std::size_t achievementRows) {
                                   POWER_UP_NEEDS_MORE_COINS, ACHIEVEMENT_UNLOCKED, RESULT_TIME_LEFT, RESULT_BEST_LEFT,
                                   MISSED_STAR, RESULT_ROW_TIME, RESULT_ROW_TIME_LEFT, RESULT_ROW_FINDS, RESULT_ROW_MISSES,
                                   RESULT_ROW_BEST,
-                                  CONTINUE_LEVEL, CONTINUE_CLASSIC, CONTINUE_TIMED};
+                                  CONTINUE_LEVEL, CONTINUE_CLASSIC, CONTINUE_TIMED,
+                                  DAILY_TITLE, DAILY_OPEN, DAILY_DONE, DAILY_CLOCK_BEHIND, DAILY_STREAK, DAILY_STREAK_ONE, DAILY_PLAY,
+                                  DAILY_PLAY_AGAIN, DAILY_MONTHS, DAILY_WEEKDAYS, SHARE, SHARE_COPIED, DAILY_SHARE_LINE,
+                                  DAILY_SHARE_LINE_ONE_MISS};
     for (const std::string& key : com::tarnwick::plinth::util::LanguageSchema::KitKeys()) keys.push_back(key);
     for (std::size_t n = 1; n <= achievementRows; ++n) {
         keys.push_back(ACHIEVEMENT_NAME_PREFIX + std::to_string(n));

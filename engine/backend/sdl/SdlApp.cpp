@@ -55,6 +55,7 @@ void SdlApp::Attach(Engine& engine) {
         engine.applicationPaused.Add([this](bool paused) { audio->SetAppPaused(paused); }, this);
     engine.SetRenderer(renderer.get());
     engine.SetAudio(audio.get());
+    engine.SetClipboard(&clipboard);
 }
 
 void SdlApp::SetScreenSize(Engine& engine) {
