@@ -9,6 +9,7 @@ the real `varrow` and is classed as
   false-ok a success claimed for a failure (exit 0 or no saved=no/later, and the result not stored)
   lost     a finished game's result (or progress) not in the store after the run and a next start
   wrong    a wrong exit or a missing line
+  said     not stored where nothing can be (a filesystem gone read-only), and the run said so
   ok       the result is stored (or kept and then stored) and the exit and its lines tell the truth
 and the table is printed as Markdown. Run as root for strace, mounts and ext4 errors; cases that
 cannot run here are listed as skipped.
@@ -227,7 +228,8 @@ def main():
             there = v.get("Status_2") == "true"
             said = summary(out)
             claims = said and " saved=" not in said and p.returncode == 0
-            verdict = "crash" if SANITIZER.search(err) else ("false-ok" if claims and not there else ("ok" if claims == there or not claims else "wrong"))
+            # Nothing can be stored on a filesystem gone read-only: a run that says so is "said".
+            verdict = "crash" if SANITIZER.search(err) else ("false-ok" if claims and not there else ("ok" if there else "said"))
             add(4, f"ext4 turns read-only at level 2's last tap (trial {trial + 1})", p.returncode, time.time() - t0, verdict,
                 f"{said.split('stars=3')[-1].strip() or 'saved'}; after e2fsck: {'stored' if there else 'not stored'}; " + last_line("", err, "varrow:"))
         subprocess.run(["umount", "-l", mnt])
@@ -278,7 +280,8 @@ def main():
         unsaved = "saved=no" in said
         verdict = "hang" if hung else ("crash" if SANITIZER.search(err) else ("false-ok" if rc == 0 or not unsaved else ("ok" if rc == 1 and "not a store's side file" in err else "wrong")))
         add(8, f"a FIFO at the store's {suffix}", rc, secs, verdict, last_line(out, err, "side file"))
-        os.remove(store + suffix)
+        if os.path.lexists(store + suffix):
+            os.remove(store + suffix)
 
     # 9. SQLite URIs.
     cwd = path("uris"); os.makedirs(cwd)
@@ -370,12 +373,13 @@ print('ready', flush=True); sys.stdin.read()"""], stdin=subprocess.PIPE, stdout=
         add(1, "two copies end together, one stopped inside its end commit", f"{a.returncode}/{b.returncode}", time.time() - t0,
             classify(b.returncode, bo, be, False, ok), f"stopped about {stopped_for:.0f} s; coins {v.get('coins')} after both and a start")
 
-    counts = {k: sum(1 for r in rows if r[4] == k) for k in ("ok", "crash", "hang", "false-ok", "lost", "wrong")}
+    counts = {k: sum(1 for r in rows if r[4] == k) for k in ("ok", "said", "crash", "hang", "false-ok", "lost", "wrong")}
     print("# Hostile pass: the store under faults\n")
     print(f"`bench/store_faults.py {os.path.relpath(VARROW)}` on {time.strftime('%Y-%m-%d')}, headless (dummy SDL drivers), as root"
           + (f"; skipped: {'; '.join(skipped)}" if skipped else "") + ".\n")
     print(f"**{len(rows)} cases: {counts['crash']} crashes, {counts['hang']} hangs, {counts['lost']} results lost, "
-          f"{counts['false-ok']} successes claimed for a failure, {counts['wrong']} wrong exits or lines, {counts['ok']} ok.**\n")
+          f"{counts['false-ok']} successes claimed for a failure, {counts['wrong']} wrong exits or lines, {counts['ok']} ok, "
+          f"{counts['said']} not storable on a read-only filesystem and said so.**\n")
     print("| item | case | exit | s | verdict | what it said or left |")
     print("|---|---|---|---|---|---|")
     for r in rows:

@@ -122,7 +122,8 @@ std::string PendingRecord::Add(const Entry& entry) {
     if (lock.TimedOut()) return "'" + storePath + ".lock' stayed locked by another process";
     std::string problem;
     std::vector<Entry> entries = Read(&problem);
-    if (!NotARegularFile(path).empty()) return problem;
+    // A file there that is not such a list (or not a file) is not ours to replace.
+    if (!NotARegularFile(path).empty() || problem.find("is not a list") != std::string::npos) return problem;
     std::erase_if(entries, [&](const Entry& e) { return e.id == entry.id; });
     entries.push_back(entry);
     return Rewrite(entries);

@@ -181,7 +181,7 @@ SceneObject* LostPopup(engine::Engine& e, SceneObject* parent) {
     SceneObject* root = PopupFrame(e, parent, "LostPopup", {880, 960}, &card);
     auto* lost = root->AddComponent<pop::GameLostPopupScript>();
     Picture(Node(card, "Clock", {0.5f, 1}, {0, 90}, {240, 240}), "Images/ui/clock");
-    lost->resultText = Literal(Node(card, "Result", {0.5f, 1}, {0, -496}, {800, 60}), "", 40, palette::accent, true);
+    lost->resultText = Literal(Node(card, "Result", {0.5f, 1}, {0, -496}, {820, 60}), "", 36, palette::accent, true);
     Label(Node(card, "Title", {0.5f, 1}, {0, -190}, {800, 110}), "lostTitle", 72, palette::ink, true);
     Label(Node(card, "Offer", {0.5f, 1}, {0, -310}, {760, 180}), "extraTimeOffer", 40, palette::ink);
     // The continue button with its price on the right.

@@ -16,7 +16,7 @@ std::string LanguageKeys::GroupKey(int32_t group) {
 
 std::vector<std::string> LanguageKeys::Required(std::size_t achievementRows) {
     std::vector<std::string> keys{EMPTY,       LEVEL_MODE,      CLASSIC_MODE,         TIMED_MODE,     GENERAL,
-                                  RESULT_TIME, RESULT_FINDS,    RESULT_BEST,          RESULT_NEW_BEST, POWER_UP_NEEDS_COINS,
+                                  RESULT_FINDS,    RESULT_BEST,          RESULT_NEW_BEST, POWER_UP_NEEDS_COINS,
                                   POWER_UP_NEEDS_MORE_COINS, ACHIEVEMENT_UNLOCKED, RESULT_TIME_LEFT, RESULT_BEST_LEFT,
                                   MISSED_STAR, RESULT_ROW_TIME, RESULT_ROW_TIME_LEFT, RESULT_ROW_FINDS, RESULT_ROW_MISSES,
                                   RESULT_ROW_BEST,

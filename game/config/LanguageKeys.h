@@ -24,7 +24,6 @@ public:
     // The banner over an achievement just won.
     static constexpr const char* ACHIEVEMENT_UNLOCKED = "achievementUnlocked";
     // A game's result lines ("{0}" the time or finds) and the new-best mark.
-    static constexpr const char* RESULT_TIME = "resultTime";
     static constexpr const char* RESULT_FINDS = "resultFinds";
     static constexpr const char* RESULT_BEST = "resultBest";
     static constexpr const char* RESULT_NEW_BEST = "resultNewBest";

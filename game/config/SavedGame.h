@@ -5,17 +5,10 @@
 // against the digest of the field it built), which copies are gone, the targets, the clock, the
 // coins spent, the wobble and the camera.
 //
-// The text is read as outside input: every line is checked, and anything unexpected (a damaged
+// The text is read as outside input: every field is checked, and anything unexpected (a damaged
 // text, another format version, a count out of range) makes Decode fail with a reason, never
-// throw. Form: one line of "name value" fields joined by ";", in this order:
-//   varrow-game 1
-//   mode 0|1|2            level <id>            saved <unix seconds>
-//   inputs <hex digest of the settings>         seed <u32>          draws <u64>
-//   field <objects> <hex digest>                gone <hex bitmap, bit i = field object i>
-//   targets <id>:<count>,...                    which <i>  left <n>  finds <n>
-//   selected <id>,...     clock <float>   spent <coins>   removed <n>   wobble <id or ->
-//   camera <x> <y> <zoom>
-// Ids are written with every byte outside [A-Za-z0-9_.-] as %XX.
+// throw. Its fields, their order and bounds are SavedGameSchema's: one line "varrow-game 1" and
+// then one "name value" line a field, joined by ";".
 #include <cstdint>
 #include <optional>
 #include <string>

@@ -461,7 +461,7 @@ void GameManagerScript::OpenLostPopup() {
     PopupController::Instance()->Open<popup::GameLostPopupScript>(
         "LostPopup", [this](popup::GameLostPopupScript* p) {
             p->Initialize("");
-            p->ShowResult(clickedCorrectObjectCount, newBest);
+            p->ShowResult(clickedCorrectObjectCount, resumed ? -1 : misses, newBest);
         });
 }
 

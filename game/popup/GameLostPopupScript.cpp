@@ -44,7 +44,7 @@ void GameLostPopupScript::AddExtraTimeWithAd(const std::string& placement) {
     if (auto* controller = com::tarnwick::plinth::popup::PopupController::Instance()) controller->Close();
 }
 
-void GameLostPopupScript::ShowResult(int finds, bool newBest) {
+void GameLostPopupScript::ShowResult(int finds, int misses, bool newBest) {
     if (!resultText) return;
     const auto info = manager::Manager::Instance()->GameInfo;
     if (!info || info->gameMode != config::GameMode::TimedMode) {
@@ -52,7 +52,10 @@ void GameLostPopupScript::ShowResult(int finds, bool newBest) {
         return;
     }
     auto* config = config::Config::Instance();
-    resultText->text = ResultText::Finds(finds, config ? config->BestTimedFinds() : std::nullopt);
+    // A new best is these finds: the mark says it instead of repeating the number, so the line
+    // fits the card in either language.
+    const std::optional<int> best = !newBest && config ? config->BestTimedFinds() : std::nullopt;
+    resultText->text = ResultText::Finds(finds, misses, best);
     if (newBest) resultText->text += "   " + ResultText::NewBest();
 }
 

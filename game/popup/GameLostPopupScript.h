@@ -37,12 +37,12 @@ public:
     manager::GameManagerScript* gameManager = nullptr;
     bool allowContinue = false;
     bool retry = false;
-    engine::Text* resultText = nullptr;  // a timed game's finds and best; empty for levels
+    engine::Text* resultText = nullptr;  // a timed game's finds, misses and best; empty for levels
 
 
     void Initialize(const std::string& backgroundImage);
     // A timed game's finds with the stored best (already including this game).
-    void ShowResult(int finds, bool newBest);
+    void ShowResult(int finds, int misses, bool newBest);
     void AddExtraTimeWithAd(const std::string& placement);
     void Clicked(int action) override;
     void Closed() override;

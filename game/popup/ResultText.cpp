@@ -19,19 +19,13 @@ std::string ResultText::Clock(float seconds) {
     return StartGamePopupScript::FormatStarTime(static_cast<int>(std::fmin(s, 1e8f)));
 }
 
-std::string ResultText::Time(float seconds, std::optional<float> best) {
-    std::string text = Language::getText(config::LanguageKeys::RESULT_TIME, {Clock(seconds)});
-    if (best) text += GAP + Best(*best);
-    return text;
-}
-
-std::string ResultText::Finds(int finds, std::optional<int> best) {
+std::string ResultText::Finds(int finds, int misses, std::optional<int> best) {
     std::string text = Language::getText(config::LanguageKeys::RESULT_FINDS, {std::to_string(finds)});
+    if (misses >= 0)
+        text += GAP + Language::getText(config::LanguageKeys::RESULT_ROW_MISSES) + " " + std::to_string(misses);
     if (best) text += GAP + Language::getText(config::LanguageKeys::RESULT_BEST, {std::to_string(*best)});
     return text;
 }
-
-std::string ResultText::Best(float seconds) { return Language::getText(config::LanguageKeys::RESULT_BEST, {Clock(seconds)}); }
 
 std::string ResultText::NewBest() { return Language::getText(config::LanguageKeys::RESULT_NEW_BEST); }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The result lines of the end and start popups, in the current language: "Time 1:23",
-// "Best 1:10", "Finds 23". Times are whole seconds, shown as minutes and seconds.
+// The result lines of the end and start popups, in the current language: "Time left 1:23",
+// "Best 1:10 left", "Finds 23". Times are whole seconds, shown as minutes and seconds.
 #include <optional>
 #include <string>
 
@@ -10,12 +10,8 @@ class ResultText {
 public:
     // "1:23"; negative or non-finite seconds read as 0.
     static std::string Clock(float seconds);
-    // "Time 1:23   Best 1:10" (without a best: the time alone).
-    static std::string Time(float seconds, std::optional<float> best);
-    // "Finds 23   Best 30".
-    static std::string Finds(int finds, std::optional<int> best);
-    // "Best 1:23".
-    static std::string Best(float seconds);
+    // "Finds 23   Misses 4   Best 30" (misses < 0: not known, left out).
+    static std::string Finds(int finds, int misses, std::optional<int> best);
     // "New best!"
     static std::string NewBest();
 

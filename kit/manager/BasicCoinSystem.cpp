@@ -36,7 +36,8 @@ bool BasicCoinSystem::AddCoins(int amount) {
             // Past 2^24 a float no longer counts every coin: a payout would vanish in rounding.
             const float held = std::max(Coins(), MAX_COINS);
             engine::Log::Warning("BasicCoinSystem: the balance is held at " + std::to_string(static_cast<long long>(held)) +
-                                 " coins, the most it keeps to the coin; " +
+                                 " coins (past " + std::to_string(static_cast<long long>(MAX_COINS)) +
+                                 " the stored 32-bit float no longer counts every coin); " +
                                  std::to_string(static_cast<long long>(sum - held)) + " coin(s) of this payment are not added");
             SetCoins(held);
         } else {

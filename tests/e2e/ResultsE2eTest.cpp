@@ -87,8 +87,25 @@ TEST_F(E2eResults, ATimedGameLostByTimeShowsItsFindsAndTheBest) {
     ASSERT_FALSE(games[0].won);
     ASSERT_TRUE(WaitForPopup("LostPopup", 2));
     auto* lost = PopupController::Existing()->GetPopup("LostPopup")->sceneObject().GetComponent<GameLostPopupScript>();
-    EXPECT_EQ(lost->resultText->text, "Finds " + std::to_string(games[0].finds) + "   Best 1000");
+    EXPECT_EQ(lost->resultText->text,
+              "Finds " + std::to_string(games[0].finds) + "   Misses " + std::to_string(Game()->misses) + "   Best 1000");
+    EXPECT_GT(Game()->misses, 0);
     EXPECT_EQ(prefs().GetInt("BestFinds_TimedMode"), 1000);
+}
+
+// A timed game that sets the best says so instead of repeating its finds as the best, so the
+// line fits the card.
+TEST_F(E2eResults, ATimedGameThatSetsTheBestSaysSoOnce) {
+    StartGame("timed");
+    ASSERT_TRUE(WaitForPopup("StartGamePopup", 2));
+    AddPlayer().missRate = 0.3f;
+    ASSERT_TRUE(RunUntil([&] { return !games.empty(); }, 120));
+    ASSERT_FALSE(games[0].won);
+    ASSERT_GT(games[0].finds, 0);
+    ASSERT_TRUE(WaitForPopup("LostPopup", 2));
+    auto* lost = PopupController::Existing()->GetPopup("LostPopup")->sceneObject().GetComponent<GameLostPopupScript>();
+    EXPECT_EQ(lost->resultText->text, "Finds " + std::to_string(games[0].finds) + "   Misses " + std::to_string(Game()->misses) +
+                                          "   New best!");
 }
 
 // The won popup names the star a level missed and by how much, rounded up to whole seconds;

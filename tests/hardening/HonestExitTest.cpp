@@ -139,6 +139,25 @@ TEST_F(HonestExitTest, TourWhoseScreenshotsFailDoesNotClaimThem) {
     EXPECT_EQ(LinesWith(r.err, "cannot be written").size(), shots) << r.err;
 }
 
+// One screenshot of the tour fails (a folder stands where its file would go): the closing line
+// counts that one, its error line names it, the others are written and the run fails.
+TEST_F(HonestExitTest, TourWithOneScreenshotUnwrittenSaysWhichAndFails) {
+    const fs::path shots = dir.Path() / "shots";
+    fs::create_directories(shots / "tour-02-settings.png");
+    const Finished r = RunVarrow({"--headless", "--tour", "--shots", shots.string(), "--prefs", dir / "store.db"}, 600);
+    ASSERT_TRUE(r.end.exited) << Describe(r.end);
+    EXPECT_EQ(r.end.exitCode, 1);
+    const auto tourLines = LinesWith(r.out, "tour: ");
+    ASSERT_EQ(tourLines.size(), 1u) << r.out;
+    EXPECT_NE(tourLines[0].find(" screenshots, 1 of them could not be written (see above)"), std::string::npos)
+        << tourLines[0];
+    const auto unwritten = LinesWith(r.err, "cannot be written");
+    ASSERT_EQ(unwritten.size(), 1u) << r.err;
+    EXPECT_NE(unwritten[0].find("tour-02-settings.png"), std::string::npos) << unwritten[0];
+    EXPECT_TRUE(fs::is_regular_file(shots / "tour-01-menu.png"));
+    EXPECT_TRUE(fs::is_regular_file(shots / "tour-03-settings-tr.png"));
+}
+
 TEST_F(HonestExitTest, TourCutShortByTheFrameCountSaysSo) {
     const Finished r = RunVarrow({"--headless", "--frames", "120", "--shots", dir / "shots", "--prefs", dir / "store.db"});
     ASSERT_TRUE(r.end.exited) << Describe(r.end);

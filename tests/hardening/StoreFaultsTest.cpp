@@ -95,6 +95,9 @@ void StartOnce(const std::string& store) {
     EXPECT_TRUE(menu.end.exited && menu.end.exitCode == 0) << menu.err;
 }
 
+// The games below are stopped two finds before their end ("play: finds=2" of level 2's five): a
+// test that reads the trace line late on a loaded machine must still find the game's end ahead.
+//
 // Stops the game, takes the store's write lock as a tool would (BEGIN IMMEDIATE), and lets the
 // game go on. A game stopped in the middle of one of its own writes holds the lock: it is let go
 // on for a few frames' worth of output and stopped again. nullptr when the lock cannot be had.
@@ -125,7 +128,7 @@ TEST_F(StoreFaultsTest, AGameEndingUnderAHeldLockIsStoredWholeAtTheNextScreen) {
     ScratchDir dir;
     const std::string store = StoreWithLevelOneWon(dir, "locked.sqlite");
     ChildProcess game(VarrowProgram(), Game(2, 3, store, /*trace=*/true));
-    ASSERT_TRUE(game.WaitForLine("play: finds=4", In(300))) << game.Stderr();
+    ASSERT_TRUE(game.WaitForLine("play: finds=2", In(300))) << game.Stderr();
     sqlite3* tool = TakeTheWriteLock(game, store);
     ASSERT_NE(tool, nullptr);
     ASSERT_TRUE(game.WaitForLine("game:", In(300))) << game.Stderr();
@@ -153,7 +156,7 @@ TEST_F(StoreFaultsTest, AResultNoTryOfTheRunCouldStoreIsStoredAtTheNextStartOnce
     ScratchDir dir;
     const std::string store = StoreWithLevelOneWon(dir, "held.sqlite");
     ChildProcess game(VarrowProgram(), Game(2, 3, store, /*trace=*/true));
-    ASSERT_TRUE(game.WaitForLine("play: finds=4", In(300))) << game.Stderr();
+    ASSERT_TRUE(game.WaitForLine("play: finds=2", In(300))) << game.Stderr();
     sqlite3* tool = TakeTheWriteLock(game, store);
     ASSERT_NE(tool, nullptr);
     const ChildProcess::End end = game.Wait(In(300));
@@ -187,8 +190,8 @@ TEST_F(StoreFaultsTest, TwoCopiesEndingTogetherOneStoppedInsideItsCommitBothStor
     const std::string store = dir / "shared.sqlite";
     StartOnce(store);  // a store at rest: the first sync of a game is its end's commit
     ChildProcess second(VarrowProgram(), Game(2, 3, store, /*trace=*/true));
-    ASSERT_TRUE(second.WaitForLine("play: finds=4", In(300))) << second.Stderr();
-    // Stopped one tap before its end, holding no lock (the test's lock is let go at once).
+    ASSERT_TRUE(second.WaitForLine("play: finds=2", In(300))) << second.Stderr();
+    // Stopped two taps before its end, holding no lock (the test's lock is let go at once).
     sqlite3* probe = TakeTheWriteLock(second, store, /*leaveStopped=*/true);
     ASSERT_NE(probe, nullptr);
     sqlite3_exec(probe, "ROLLBACK", nullptr, nullptr, nullptr);

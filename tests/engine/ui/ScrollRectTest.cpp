@@ -66,6 +66,35 @@ TEST_F(ScrollRectTest, DragsAreClampedToTheContent) {
     EXPECT_EQ(content->anchoredPosition.x, 0);  // not horizontal: x never moves
 }
 
+// Dragged past either end, the list stops at that end while the finger is still down, frame by
+// frame, not only once the finger is lifted.
+TEST_F(ScrollRectTest, AListDraggedPastItsEndStopsThereWhileTheFingerIsDown) {
+    scroll->inertia = false;
+    struct Case {
+        float from;  // the content's position when the finger goes down
+        float by;    // how far the finger goes, canvas units up
+        float end;
+    };
+    for (const Case c : {Case{1200, 500, 1400}, Case{200, -500, 0}}) {
+        SCOPED_TRACE(c.end);
+        content->anchoredPosition = {0, c.from};
+        s.Tick();
+        s.e().input().PressFinger(0, s.Px({540, 960}));
+        s.Tick();
+        for (int i = 1; i <= 5; ++i) {
+            s.e().input().MoveFinger(0, s.Px({540, 960 + c.by * static_cast<float>(i) / 5}));
+            s.Tick();
+            EXPECT_GE(Y(), -1e-3f) << "frame " << i;
+            EXPECT_LE(Y(), 1400 + 1e-3f) << "frame " << i;
+        }
+        EXPECT_TRUE(scroll->Dragging());
+        EXPECT_NEAR(Y(), c.end, 1e-3f);
+        s.e().input().ReleaseFinger(0);
+        s.Tick();
+        EXPECT_NEAR(Y(), c.end, 1e-3f);
+    }
+}
+
 TEST_F(ScrollRectTest, InertiaGlidesOnDeterministicallyAndStops) {
     auto run = [this] {
         content->anchoredPosition = {0, 0};
