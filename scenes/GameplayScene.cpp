@@ -197,7 +197,8 @@ SceneObject* LostPopup(engine::Engine& e, SceneObject* parent) {
     SceneObject* needs = Node(card, "ExtraTimeNeeds", {0.5f, 0}, {0, 190}, {680, 56});
     Label(needs, com::tarnwick::varrow::config::LanguageKeys::POWER_UP_NEEDS_MORE_COINS, 38, palette::red, true, {std::to_string(GameManagerScript::POWER_UP_PRICE)});
     lost->extraTimeNeeds = needs->GetComponent<com::tarnwick::plinth::ui::LanguageController>();
-    ShareButton(card, {0.5f, 1}, {0, -560}, {420, 100});
+    // In the top-left corner, clear of the clock over the card's top edge.
+    ShareButton(card, {0, 1}, {30, -30}, {230, 90});
     // Wide enough for the longest label on one line ("Yeniden dene").
     TextButton(card, "Retry", {0.5f, 0}, {-200, 50}, {380, 120}, palette::blue, "retry",
                PopupAction<pop::GameLostPopupScript>(root, pop::GameLostPopupScript::RETRY), "", 42);
