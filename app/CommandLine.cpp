@@ -138,6 +138,10 @@ const std::vector<Option>& Options() {
          [](CommandLine& o, const std::string&) { o.tour = true; return std::string(); }},
         {"--print-prefs", nullptr, "print the preference store's keys, types and values, sorted, and exit",
          [](CommandLine& o, const std::string&) { o.printPrefs = true; return std::string(); }},
+        {"--export", "FILE", "write the store's progress (levels, stars, bests, coins, achievements, settings) to FILE as a progress file, '-' for the standard output, and exit",
+         [](CommandLine& o, const std::string& v) { return NonEmpty(v, o.exportFile); }},
+        {"--import", "FILE", "print what the progress file FILE holds, join it into the store (keeping the better of each result, every achievement, the larger coin balance) and exit",
+         [](CommandLine& o, const std::string& v) { return NonEmpty(v, o.importFile); }},
         {"--shots", "DIR", "with --tour: the folder for a screenshot of each screen (default varrow-shots)",
          [](CommandLine& o, const std::string& v) { return NonEmpty(v, o.shots); }},
         {"--verbose", nullptr, "print the log's info lines too (warnings and errors always show)",
@@ -183,6 +187,7 @@ std::string ParseCommandLine(const std::vector<std::string>& args, CommandLine& 
         }
         if (std::string err = option->apply(out, value); !err.empty()) return name + ": " + err;
     }
+    if (!out.exportFile.empty() && !out.importFile.empty()) return "--export: runs alone; it takes no --import";
     if (out.assetsOnly && out.assets.empty()) return "--assets-only: needs --assets DIR";
     if (out.resume && (!out.mode.empty() || out.level || out.tour || !out.scene.empty()))
         return "--resume: continues the saved game; it takes no --mode, --level, --tour or --scene";

@@ -35,6 +35,8 @@ struct CommandLine {
     float missRate = 0;                  // the autoplayer's share of deliberate misses
     bool tour = false;                   // the autoplayer tours every screen (from the menu)
     bool printPrefs = false;             // print the preference store and exit
+    std::string exportFile;              // write the progress file there ("-": stdout) and exit
+    std::string importFile;              // join the progress file into the store and exit
     std::string ads;                     // "none", "local", "instant": the advert stand-in's mode
     std::string shots;                   // the tour's screenshot folder
     bool verbose = false;                // print info lines of the log too

@@ -399,6 +399,19 @@ engine::Task Tour::Run() {
     Tap("Close");
     TOUR_AWAIT(Settle(0.6f));
 
+    // The progress written to a file beside the store and read back: the preview, then Replace,
+    // which joins the file (the same progress) into the store and shows the menu again.
+    Tap("Settings");
+    TOUR_AWAIT(Settle(0.8f));
+    Tap("Export");
+    TOUR_AWAIT(Settle(0.3f));
+    Shot("settings-exported");
+    Tap("Import");
+    TOUR_AWAIT(Settle(0.8f));
+    Shot("import-preview");
+    Tap("Replace");
+    TOUR_AWAIT(Settle(1.2f));
+
     // A landscape window in Turkish: level 1 again, its best on the start popup, the field over
     // the whole width, the won popup with its time and best.
     if (resize) {

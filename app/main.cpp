@@ -30,6 +30,8 @@
 #include "game/config/SavedGame.h"
 #include "game/manager/GameManagerScript.h"
 #include "game/manager/Manager.h"
+#include "game/manager/ProgressFile.h"
+#include "game/manager/ProgressTransfer.h"
 #include "kit/util/LocalAdService.h"
 #include "scenes/Scenes.h"
 
@@ -133,6 +135,63 @@ int PrintPrefs(const engine::EngineConfig& config) {
     return 0;
 }
 
+// Writes the store's progress as a progress file, reading the store read-only.
+int ExportProgress(const engine::EngineConfig& config, const std::string& file) {
+    using com::tarnwick::varrow::manager::ProgressTransfer;
+    std::string error;
+    const std::unique_ptr<engine::Prefs> prefs = engine::Prefs::OpenReadOnly(config.prefsPath, error);
+    if (!prefs) {
+        std::fprintf(stderr, "varrow: --export: %s\n", error.c_str());
+        return 1;
+    }
+    const std::vector<engine::Prefs::Entry> entries = ProgressTransfer::Collect(*prefs);
+    const std::string text = com::tarnwick::varrow::manager::ProgressFile::Encode(entries);
+    const std::string what = ProgressTransfer::Describe(ProgressTransfer::Summarize(entries));
+    if (file == "-") {
+        std::printf("%s\n", text.c_str());
+        if (std::fflush(stdout) != 0) return 1;
+        std::fprintf(stderr, "varrow: exported %s from '%s'\n", what.c_str(), prefs->Path().c_str());
+        return 0;
+    }
+    if (!ProgressTransfer::WriteFile(file, text, error)) {
+        std::fprintf(stderr, "varrow: --export: %s\n", error.c_str());
+        return 1;
+    }
+    std::printf("varrow: exported %s from '%s' to '%s' (%zu bytes)\n", what.c_str(), prefs->Path().c_str(), file.c_str(),
+                text.size() + 1);
+    return 0;
+}
+
+// Reads a progress file, says what it holds, then joins it into the store. A file that cannot
+// be imported is refused before the store is opened, so the store stays exactly as it was.
+int ImportProgress(const engine::EngineConfig& config, const std::string& file) {
+    using com::tarnwick::varrow::manager::ProgressTransfer;
+    std::string text, why;
+    std::vector<engine::Prefs::Entry> entries;
+    if (!ProgressTransfer::ReadFile(file, text, why)) {
+        std::fprintf(stderr, "varrow: --import: %s\n", why.c_str());
+        return 1;
+    }
+    if (!ProgressTransfer::Read(text, entries, why)) {
+        std::fprintf(stderr, "varrow: --import: '%s' %s\n", file.c_str(), why.c_str());
+        return 1;
+    }
+    std::printf("varrow: '%s' holds %s\n", file.c_str(), ProgressTransfer::Describe(ProgressTransfer::Summarize(entries)).c_str());
+    if (config.prefsPath == ":memory:" || config.prefsPath.empty()) {
+        std::fprintf(stderr, "varrow: --import: there is no store to import into (no per-user data folder; name one with --prefs)\n");
+        return 1;
+    }
+    engine::Prefs prefs(config.prefsPath);
+    size_t changed = 0;
+    if (std::string failed = ProgressTransfer::Apply(prefs, entries, &changed); !failed.empty()) {
+        std::fprintf(stderr, "varrow: --import: %s\n", failed.c_str());
+        return 1;
+    }
+    if (changed == 0) std::printf("varrow: '%s' already holds all of it: nothing changed\n", prefs.Path().c_str());
+    else std::printf("varrow: imported into '%s': %zu value(s) changed\n", prefs.Path().c_str(), changed);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -218,6 +277,8 @@ int main(int argc, char** argv) {
     bool storeNamed = false;
     config.prefsPath = PrefsPath(cl, config, storeNamed);
     if (cl.printPrefs) return PrintPrefs(config);
+    if (!cl.exportFile.empty()) return ExportProgress(config, cl.exportFile);
+    if (!cl.importFile.empty()) return ImportProgress(config, cl.importFile);
     // A look for a saved game that finds no store creates none.
     if (plan.resume)
         if (std::string none = app::NoStoreToResume(config.prefsPath); !none.empty()) {

@@ -14,6 +14,7 @@
 #include "game/popup/DailyPopup.h"
 #include "game/popup/LevelIconScript.h"
 #include "game/popup/LevelPopup.h"
+#include "game/popup/ImportPopup.h"
 #include "game/popup/SettingsPopup.h"
 #include "game/scripts/DailyCard.h"
 #include "game/scripts/MenuUIScript.h"
@@ -120,7 +121,7 @@ SceneObject* LevelPopupTemplate(engine::Engine& e, SceneObject* parent) {
 
 SceneObject* SettingsPopupTemplate(engine::Engine& e, SceneObject* parent) {
     SceneObject* card = nullptr;
-    SceneObject* root = PopupFrame(e, parent, "SettingsPopup", {940, 960}, &card);
+    SceneObject* root = PopupFrame(e, parent, "SettingsPopup", {940, 1340}, &card);
     auto* popup = root->AddComponent<pop::SettingsPopup>();
     CardHeader<pop::SettingsPopup>(root, card, "settingsTitle");
     popup->backImage = HeaderIcon(card, "Back", "Images/ui/settings");
@@ -155,6 +156,17 @@ SceneObject* SettingsPopupTemplate(engine::Engine& e, SceneObject* parent) {
     Literal(Node(lang->Find("Previous"), "Arrow", {0.5f, 0.5f}, {0, 0}, {150, 130}), "<", 80, engine::Color::White(), true);
     TextButton(lang, "Next", {1, 0}, {-30, 40}, {150, 130}, palette::blue, "", PopupAction<pop::SettingsPopup>(root, pop::SettingsPopup::ACTION_NEXT_LANGUAGE), "");
     Literal(Node(lang->Find("Next"), "Arrow", {0.5f, 0.5f}, {0, 0}, {150, 130}), ">", 80, engine::Color::White(), true);
+    // The progress file: written into the data folder and read back from there.
+    SceneObject* progress = Node(card, "ProgressRow", {0.5f, 1}, {0, -950}, {820, 360});
+    Panel(progress, palette::cream, 50, false);
+    Label(Node(progress, "Label", {0.5f, 1}, {0, -16}, {700, 80}), "progressLabel", 48, palette::ink, true);
+    TextButton(progress, "Export", {0, 1}, {30, -110}, {370, 120}, palette::blue, "exportProgress",
+               PopupAction<pop::SettingsPopup>(root, pop::SettingsPopup::ACTION_EXPORT), "", 40);
+    TextButton(progress, "Import", {1, 1}, {-30, -110}, {370, 120}, palette::green, "importProgress",
+               PopupAction<pop::SettingsPopup>(root, pop::SettingsPopup::ACTION_IMPORT), "", 40);
+    SceneObject* note = Node(progress, "Note", {0.5f, 0}, {0, 14}, {780, 110});
+    Literal(note, "", 30, palette::ink, false);
+    popup->progressNote = note->AddComponent<LanguageController>();
     // Rarely shown, so it takes no room in the card: a strip just under it.
     SceneObject* notKept = Node(card, "ProgressNotKept", {0.5f, 0}, {0, -30}, {840, 110});
     notKept->GetComponent<engine::RectTransform>()->pivot = {0.5f, 1};
@@ -179,6 +191,24 @@ SceneObject* AchievementsPopupTemplate(engine::Engine& e, SceneObject* parent) {
     list->spacing = 20;
     list->padding = {10, 10, 10, 20};
     list->fitContent = true;
+    root->SetActive(false);
+    return root;
+}
+
+SceneObject* ImportPopupTemplate(engine::Engine& e, SceneObject* parent) {
+    SceneObject* card = nullptr;
+    SceneObject* root = PopupFrame(e, parent, "ImportPopup", {900, 1000}, &card);
+    auto* popup = root->AddComponent<pop::ImportPopup>();
+    Picture(Node(card, "Icon", {0.5f, 1}, {0, 90}, {240, 240}), "Images/ui/trophy");
+    Label(Node(card, "Title", {0.5f, 1}, {0, -170}, {820, 110}), "importTitle", 62, palette::ink, true);
+    SceneObject* what = Node(card, "Preview", {0.5f, 1}, {0, -300}, {800, 230});
+    Panel(what, palette::cream, 40, false);
+    Label(Fill(what, "Text", 20), "importPreview", 44, palette::ink, true, {"1", "0", "0"});
+    popup->previewText = what->Find("Text")->GetComponent<LanguageController>();
+    Label(Node(card, "Keeps", {0.5f, 1}, {0, -550}, {800, 130}), "importKeeps", 34, palette::ink, false);
+    TextButton(card, "Replace", {0.5f, 0}, {0, 190}, {600, 130}, palette::green, "replace",
+               PopupAction<pop::ImportPopup>(root, pop::ImportPopup::ACTION_REPLACE));
+    TextButton(card, "Cancel", {0.5f, 0}, {0, 45}, {600, 120}, palette::grey, "cancel", PopupAction<pop::ImportPopup>(root, 0));
     root->SetActive(false);
     return root;
 }
@@ -276,6 +306,7 @@ void RegisterMenuPopups(engine::Engine& e) {
     e.RegisterTemplate("Popups/DailyPopup", DailyPopupTemplate);
     e.RegisterTemplate("Popups/LevelPopup", LevelPopupTemplate);
     e.RegisterTemplate("Popups/SettingsPopup", SettingsPopupTemplate);
+    e.RegisterTemplate("Popups/ImportPopup", ImportPopupTemplate);
     e.RegisterTemplate("Popups/AchievementsPopup", AchievementsPopupTemplate);
     e.RegisterTemplate(ACHIEVEMENT_ROW_TEMPLATE, AchievementRow);
 }

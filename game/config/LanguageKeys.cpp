@@ -23,7 +23,9 @@ std::vector<std::string> LanguageKeys::Required(std::size_t achievementRows) {
                                   CONTINUE_LEVEL, CONTINUE_CLASSIC, CONTINUE_TIMED,
                                   DAILY_TITLE, DAILY_OPEN, DAILY_DONE, DAILY_CLOCK_BEHIND, DAILY_STREAK, DAILY_STREAK_ONE, DAILY_PLAY,
                                   DAILY_PLAY_AGAIN, DAILY_MONTHS, DAILY_WEEKDAYS, SHARE, SHARE_COPIED, DAILY_SHARE_LINE,
-                                  DAILY_SHARE_LINE_ONE_MISS};
+                                  DAILY_SHARE_LINE_ONE_MISS,
+                                  PROGRESS_EXPORTED, PROGRESS_EXPORT_FAILED, PROGRESS_NO_FILE, IMPORT_CUT,
+                                  IMPORT_ALTERED, IMPORT_NEWER, IMPORT_NOT_OURS, IMPORT_PREVIEW, DIGIT_GROUP};
     for (const std::string& key : com::tarnwick::plinth::util::LanguageSchema::KitKeys()) keys.push_back(key);
     for (std::size_t n = 1; n <= achievementRows; ++n) {
         keys.push_back(ACHIEVEMENT_NAME_PREFIX + std::to_string(n));

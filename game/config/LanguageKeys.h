@@ -62,6 +62,17 @@ public:
     static constexpr const char* SHARE_COPIED = "shareCopied";
     static constexpr const char* DAILY_SHARE_LINE = "dailyShareLine";
     static constexpr const char* DAILY_SHARE_LINE_ONE_MISS = "dailyShareLineOneMiss";
+    // The progress file: the settings' notes ([1] the file) and the import's preview ([1] level,
+    // [2] coins, [3] achievements); the digit group mark of a large number ("3,400").
+    static constexpr const char* PROGRESS_EXPORTED = "progressExported";
+    static constexpr const char* PROGRESS_EXPORT_FAILED = "progressExportFailed";
+    static constexpr const char* PROGRESS_NO_FILE = "progressNoFile";
+    static constexpr const char* IMPORT_CUT = "importCut";
+    static constexpr const char* IMPORT_ALTERED = "importAltered";
+    static constexpr const char* IMPORT_NEWER = "importNewer";
+    static constexpr const char* IMPORT_NOT_OURS = "importNotOurs";
+    static constexpr const char* IMPORT_PREVIEW = "importPreview";
+    static constexpr const char* DIGIT_GROUP = "digitGroup";
 
     // The label key of an achievement group; "" for a group without one.
     static std::string GroupKey(int32_t group);

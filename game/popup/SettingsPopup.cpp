@@ -1,10 +1,14 @@
 #include "game/popup/SettingsPopup.h"
 
 #include <exception>
+#include <filesystem>
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "game/config/LanguageKeys.h"
+#include "game/manager/ProgressTransfer.h"
 #include "game/manager/SoundManager.h"
+#include "game/popup/ImportPopup.h"
 #include "kit/config/TarnUtilsSettings.h"
 #include "kit/util/Language.h"
 
@@ -50,6 +54,7 @@ void SettingsPopup::Initialize(const std::string& backgroundImage) {
 
     if (backImage) backImage->picture = backgroundImage;
     if (progressNotKept) progressNotKept->SetActive(!engine().ProgressKept());
+    if (progressNote) progressNote->Change("", {}, true);
 }
 
 void SettingsPopup::Start() { length = static_cast<int32_t>(Languages().size()); }
@@ -82,6 +87,14 @@ void SettingsPopup::Clicked(int action) {
             PlayClick(SWITCH_SOUND);
             StepLanguage(+1);
             break;
+        case ACTION_EXPORT:
+            PlayClick(SWITCH_SOUND);
+            ExportProgress();
+            break;
+        case ACTION_IMPORT:
+            PlayClick(SWITCH_SOUND);
+            ImportProgress();
+            break;
         default:
             break;
     }
@@ -101,6 +114,56 @@ void SettingsPopup::StepLanguage(int step) {
     const std::string& code = languages[static_cast<size_t>(languageIndex)];
     Language::SetLanguage(code);
     if (langText) langText->text = Language::NativeName(code);
+}
+
+std::string SettingsPopup::ProgressFilePath() const {
+    namespace fs = std::filesystem;
+    const std::string& store = engine().prefs().Path();
+    fs::path folder = store.empty() || store == ":memory:" ? fs::path(engine().PersistentDataPath()) : fs::path(store).parent_path();
+    // Whole, so the note tells the player where to find it.
+    std::error_code ec;
+    const fs::path whole = fs::absolute(folder.empty() ? fs::path(".") : folder, ec);
+    return ((ec ? folder : whole).lexically_normal() / manager::ProgressTransfer::FILE_NAME).string();
+}
+
+void SettingsPopup::Note(const std::string& key, const std::string& file) {
+    if (!progressNote) return;
+    if (key.empty()) progressNote->Change("", {}, true);
+    else progressNote->Change(key, {file}, false);
+}
+
+void SettingsPopup::ExportProgress() {
+    using manager::ProgressTransfer;
+    const std::string path = ProgressFilePath();
+    std::string why;
+    if (!ProgressTransfer::WriteFile(path, ProgressTransfer::Export(engine().prefs()), why)) {
+        engine::Log::Error("SettingsPopup: the progress file " + why);
+        Note(config::LanguageKeys::PROGRESS_EXPORT_FAILED, path);
+        return;
+    }
+    engine::Log::Info("SettingsPopup: the progress was written to '" + path + "'");
+    Note(config::LanguageKeys::PROGRESS_EXPORTED, path);
+}
+
+void SettingsPopup::ImportProgress() {
+    using manager::ProgressTransfer;
+    const std::string path = ProgressFilePath();
+    std::string text, why;
+    if (!ProgressTransfer::ReadFile(path, text, why)) {
+        engine::Log::Warning("SettingsPopup: " + why);
+        Note(config::LanguageKeys::PROGRESS_NO_FILE, path);
+        return;
+    }
+    Note("", "");
+    why = ImportPopup::Offer(text);
+    if (why.empty()) return;
+    engine::Log::Warning("SettingsPopup: '" + path + "' " + why);
+    switch (ProgressTransfer::FaultOf(why)) {
+        case ProgressTransfer::Fault::Cut: Note(config::LanguageKeys::IMPORT_CUT, path); break;
+        case ProgressTransfer::Fault::Newer: Note(config::LanguageKeys::IMPORT_NEWER, path); break;
+        case ProgressTransfer::Fault::NotOurs: Note(config::LanguageKeys::IMPORT_NOT_OURS, path); break;
+        case ProgressTransfer::Fault::Altered: Note(config::LanguageKeys::IMPORT_ALTERED, path); break;
+    }
 }
 
 }  // namespace com::tarnwick::varrow::popup

@@ -5,7 +5,8 @@
 // and "sound", the localisation's "language"); the popup stores nothing itself.
 //
 // Button actions (scene data binds each control to Clicked): 0 close, 4 music switch, 5 sound
-// switch, 7 previous language, 8 next language. The switches flip themselves before they report
+// switch, 7 previous language, 8 next language, 9 write the progress file into the data folder
+// (the store's folder), 10 read it back: its preview (ImportPopup) opens over this popup. The switches flip themselves before they report
 // the click, so the popup reads their new state.
 #include <cstdint>
 #include <string>
@@ -16,6 +17,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "kit/popup/Popup.h"
+#include "kit/ui/LanguageController.h"
 #include "kit/ui/SwitchButton.h"
 
 namespace com::tarnwick::varrow::popup {
@@ -27,6 +29,8 @@ public:
     static constexpr int ACTION_SOUND = 5;
     static constexpr int ACTION_PREVIOUS_LANGUAGE = 7;
     static constexpr int ACTION_NEXT_LANGUAGE = 8;
+    static constexpr int ACTION_EXPORT = 9;
+    static constexpr int ACTION_IMPORT = 10;
 
     // Scene data.
     engine::Ref<engine::Image> backImage;               // background picture
@@ -36,6 +40,8 @@ public:
     engine::Ref<com::tarnwick::plinth::ui::SwitchButton> music;
     engine::Ref<com::tarnwick::plinth::ui::SwitchButton> sound;
     engine::Ref<engine::SceneObject> progressNotKept;  // shown while progress can't be kept here
+    // Says where the progress file was written, or why one could not be read.
+    com::tarnwick::plinth::ui::LanguageController* progressNote = nullptr;
     // Position of the current language in the kit settings' languages, and their number (read
     // when the popup first runs).
     int32_t languageIndex = 0;
@@ -53,6 +59,11 @@ protected:
 
 private:
     void StepLanguage(int step);
+    void ExportProgress();
+    void ImportProgress();
+    // The progress file's place: beside the store (in the data folder for the player's own store).
+    std::string ProgressFilePath() const;
+    void Note(const std::string& key, const std::string& file);
     // The kit settings' languages (a new settings object's list when the asset cannot load).
     static std::vector<std::string> Languages();
     static void PlayClick(const char* name);

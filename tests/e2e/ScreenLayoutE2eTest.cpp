@@ -128,13 +128,14 @@ TEST_P(E2eScreenLayout, TheMenuPopupsKeepTheirIconsOffTheirTitles) {
     WaitOpen("SettingsPopup");
     engine::SceneObject* settings = PopupRoot("SettingsPopup");
     ASSERT_NE(settings, nullptr);
-    ExpectLaidOut(settings, {"Card/Back", "Card/Title", "Card/Close", "Card/MusicRow", "Card/SoundRow", "Card/LanguageRow"});
+    ExpectLaidOut(settings, {"Card/Back", "Card/Title", "Card/Close", "Card/MusicRow", "Card/SoundRow", "Card/LanguageRow",
+                             "Card/ProgressRow"});
     ExpectTextsFit(settings);
     // No empty band under the last row: the card ends a margin below it.
     const engine::Rect card = RectOf(Named(settings, "Card"));
-    const engine::Rect language = RectOf(Named(settings, "Card/LanguageRow"));
+    const engine::Rect last = RectOf(Named(settings, "Card/ProgressRow"));
     const float unit = Named(settings, "Card")->GetComponent<engine::RectTransform>()->PixelsPerUnit().y;
-    EXPECT_LE(language.y - card.y, 60 * unit);
+    EXPECT_LE(last.y - card.y, 60 * unit);
     settings->GetComponent<com::tarnwick::varrow::popup::SettingsPopup>()->Clicked(0);
     Tick(40);
 

@@ -29,6 +29,20 @@ value() { awk -F'\t' -v k="$1" '$1 == k { print $3 }' "$work/prefs.txt"; }
 [ "$(value language)" = "en" ] || fail "language is '$(value language)' after en -> tr -> en"
 [ "$(value music)" = "1" ] || fail "music is '$(value music)'"
 [ "$(value sound)" = "1" ] || fail "sound is '$(value sound)'"
+# The settings' button wrote the progress file beside the store; it imports into a fresh store.
+head -c 7 "$work/varrow-progress.txt" | grep -q '^varrow:' || fail "no progress file beside the store"
+ls "$work/shots" | grep -q 'import-preview' || fail "no screenshot of the import preview"
+"$varrow" --prefs "$work/fresh.sqlite" --import "$work/varrow-progress.txt" > /dev/null || fail "the progress file does not import"
+[ "$("$varrow" --print-prefs --prefs "$work/fresh.sqlite" | awk -F'\t' '$1 == "Status_1" { print $3 }')" = "true" ] ||
+  fail "the imported progress has not won level 1"
+# Every key the tour left in its store travels in a progress file, except the device's own ones
+# (ProgressSchema's header lists them): a new stored key that should travel needs its row there.
+"$varrow" --prefs "$work/prefs.sqlite" --export "$work/final.txt" > /dev/null || fail "the tour's store does not export"
+"$varrow" --prefs "$work/carried.sqlite" --import "$work/final.txt" > /dev/null || fail "the tour's progress does not import"
+own='^(version|gameInPlay|savedResults|MoneyRewardAdDateTime)	'
+missing=$(diff <(grep -Ev "$own" "$work/prefs.txt") <("$varrow" --print-prefs --prefs "$work/carried.sqlite" | grep -Ev "$own") || true)
+[ -z "$missing" ] || fail "the progress file does not carry the store as it is (a key without a row in ProgressSchema?):
+$missing"
 shots=$(ls "$work/shots" | wc -l)
 [ "$shots" -ge 15 ] || fail "only $shots screenshots"
 echo "tour check: ok ($shots screenshots)"

@@ -116,6 +116,7 @@ protected:
         if (eng) return *eng;
         engine::EngineConfig cfg;
         cfg.assetRoots = {root.string(), VARROW_ASSETS_DIR};
+        cfg.persistentDataPath = root.string();  // what the game writes there stays the test's
         eng = std::make_unique<engine::Engine>(cfg);
         scenes::RegisterAll(*eng);
         for (const auto& [key, value] : storedStrings) eng->prefs().SetString(key, value);

@@ -84,6 +84,8 @@ TEST(CommandLineTest, ContradictingOptionsAreRefusedWithOneLine) {
     const std::vector<BadCase> cases = {
         {{"--mode", "classic", "--level", "3"}, "--level: levels belong to --mode level; --mode classic has none"},
         {{"--level=2", "--mode=timed"}, "--level: levels belong to --mode level; --mode timed has none"},
+        {{"--export", "a.txt", "--import", "b.txt"}, "--export: runs alone; it takes no --import"},
+        {{"--import="}, "--import: needs a non-empty value"},
     };
     for (const BadCase& c : cases) {
         CommandLine cl;
@@ -106,7 +108,8 @@ TEST(CommandLineTest, ContradictingOptionsAreRefusedWithOneLine) {
 TEST(CommandLineTest, UsageListsEveryOption) {
     const std::string usage = app::CommandLineUsage();
     for (const char* name : {"--help", "--version", "--headless", "--frames N", "--seed N", "--screenshot FILE",
-                             "--prefs PATH", "--assets DIR", "--scene NAME", "--window WxH"})
+                             "--prefs PATH", "--assets DIR", "--scene NAME", "--window WxH", "--export FILE",
+                             "--import FILE"})
         EXPECT_NE(usage.find(name), std::string::npos) << name;
 }
 
