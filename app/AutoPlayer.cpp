@@ -17,6 +17,7 @@
 #include "game/config/Config.h"
 #include "game/gameplay/ClickScript.h"
 #include "game/gameplay/ObjectGenerator.h"
+#include "game/gameplay/SlowHint.h"
 #include "game/gameplay/TimerScript.h"
 #include "game/manager/GameManagerScript.h"
 #include "game/manager/Manager.h"
@@ -40,6 +41,7 @@ const char* ModeName(GameMode m) {
         case GameMode::LevelMode: return "level";
         case GameMode::ClassicMode: return "classic";
         case GameMode::TimedMode: return "timed";
+        case GameMode::RelaxedMode: return "relaxed";
     }
     return "?";
 }
@@ -87,6 +89,20 @@ bool AutoPlayer::TapButton(const std::string& popupName, const std::string& butt
     return true;
 }
 
+bool AutoPlayer::AskHint() {
+    Manager* m = Manager::Instance();
+    GameManagerScript* gm = m ? m->GameManager.Get() : nullptr;
+    auto* hint = gm ? gm->GetComponent<com::tarnwick::varrow::gameplay::SlowHint>() : nullptr;
+    if (!hint || !hint->Ready()) return false;
+    // The button, as a finger finds it on screen.
+    for (engine::Button* b : engine().FindObjectsOfType<engine::Button>()) {
+        if (b->sceneObject().name != "Hint" || !b->IsInteractable()) continue;
+        Tap(b->GetComponent<engine::RectTransform>()->ScreenRect().Center());
+        return true;
+    }
+    return false;
+}
+
 void AutoPlayer::Report() {
     Manager* m = Manager::Instance();
     GameManagerScript* gm = m ? m->GameManager.Get() : nullptr;
@@ -99,7 +115,7 @@ void AutoPlayer::Report() {
     s.won = gm->isGameWon;
     s.clock = gm->timer ? gm->timer->timeRemaining : 0;
     s.finds = gm->clickedCorrectObjectCount;
-    s.coins = !s.won ? 0 : (gm->gameInfo->gameMode == GameMode::LevelMode ? 350 : gm->classicScore);
+    s.coins = s.won ? gm->payout : 0;
     s.stars = gm->starsEarned;
     // The game's end has been written (or kept to be written later) by now: its own batch says
     // whether the result is in the file, whatever earlier writes did; and a platform that is not
@@ -188,9 +204,13 @@ void AutoPlayer::Play() {
     if (!gm || !gm->clickScript || !gm->clickScript->isClickable || !gm->gameInfo || !gm->gameInfo->correctObjects) return;
     engine::Camera* cam = engine().MainCamera();
     if (!cam) return;
+    if (useHints && AskHint()) return;
     const std::string target = gm->CurrentTarget();
     const auto* copies = gm->objectGenerator->ActiveObjects().Find(target);
     if (!copies) return;
+    // With the hint's circle lit, its copy is the one to go for.
+    const auto* hint = useHints ? gm->GetComponent<com::tarnwick::varrow::gameplay::SlowHint>() : nullptr;
+    const auto* hinted = hint ? hint->Copy() : nullptr;
     const Vec2 center = cam->transform().Position().xy();
     // The nearest copy that is not stuck under the HUD (a copy that stayed out of reach for a
     // while is passed over).
@@ -199,7 +219,7 @@ void AutoPlayer::Play() {
     for (const auto& c : *copies) {
         if (!c || c->sceneObject().DestroyPending()) continue;
         if (c.Get() == unreachable && unreachableTries > 6) continue;
-        const float d = (c->transform().Position().xy() - center).SqrLength();
+        const float d = c.Get() == hinted ? -1.0f : (c->transform().Position().xy() - center).SqrLength();
         if (d < bestDistance) {
             bestDistance = d;
             best = c.Get();

@@ -12,7 +12,7 @@
 namespace app {
 
 struct GameSummary {
-    std::string mode;  // "level", "classic", "timed", "daily"
+    std::string mode;  // "level", "classic", "timed", "relaxed", "daily"
     int level = 0;
     std::string date;  // a daily game's date ("" otherwise)
     bool record = false;  // a daily game that became its date's record
@@ -41,6 +41,7 @@ public:
     bool trace = false;              // prints "play: finds=N clock=S" before each tap on the field
     bool hold = false;               // true: does nothing at all (a tour takes a screenshot)
     float thinkSeconds = 0.35f;      // pause between actions (game-feel, and popups settle)
+    bool useHints = false;           // asks for the free hint whenever it is ready, then goes for its copy
     float pinchRate = 0;             // share of taps preceded by a two-finger zoom about the target, 0..1
     // What to press on the won popup: "menu", "next", "replay", or "stay" (leave the won and lost
     // popups open: a direct run ends there).
@@ -70,6 +71,8 @@ private:
     void Play();
     void Report();
     bool FreeOfUi(engine::Vec2 screen) const;
+    // Taps the free hint's button when it is ready; true when it did.
+    bool AskHint();
     // Counts one tap, pan or pinch on the field of a game with `finds`; false (the run ended) once
     // the player gives up.
     bool CountAction(int finds);

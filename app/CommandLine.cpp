@@ -104,9 +104,10 @@ const std::vector<Option>& Options() {
          }},
         {"--autoplay", nullptr, "let the built-in player play a game (--mode, --level, --resume or --tour), through the real input path; in classic (a clock that counts up) it gives up, exit 1, after 300 taps and pans without a find",
          [](CommandLine& o, const std::string&) { o.autoplay = true; return std::string(); }},
-        {"--mode", "MODE", "start a game directly: level, classic or timed",
+        {"--mode", "MODE", "start a game directly: level, classic, timed or relaxed",
          [](CommandLine& o, const std::string& v) {
-             if (v != "level" && v != "classic" && v != "timed") return "'" + v + "' is not level, classic or timed";
+             if (v != "level" && v != "classic" && v != "timed" && v != "relaxed")
+                 return "'" + v + "' is not level, classic, timed or relaxed";
              o.mode = v;
              return std::string();
          }},
@@ -134,7 +135,9 @@ const std::vector<Option>& Options() {
              o.missRate = r;
              return std::string();
          }},
-        {"--tour", nullptr, "the player visits every screen and popup, plays level 1, 2, classic and timed (default headless run), on a store of its own unless --prefs or VARROW_PREFS names one",
+        {"--hints", nullptr, "the built-in player asks for the free hint whenever it is ready and goes for its copy",
+         [](CommandLine& o, const std::string&) { o.hints = true; return std::string(); }},
+        {"--tour", nullptr, "the player visits every screen and popup, plays level 1, 2, classic, timed and relaxed (default headless run), on a store of its own unless --prefs or VARROW_PREFS names one",
          [](CommandLine& o, const std::string&) { o.tour = true; return std::string(); }},
         {"--print-prefs", nullptr, "print the preference store's keys, types and values, sorted, and exit",
          [](CommandLine& o, const std::string&) { o.printPrefs = true; return std::string(); }},

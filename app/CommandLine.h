@@ -26,13 +26,14 @@ struct CommandLine {
     int windowHeight = 960;
     // The game.
     bool autoplay = false;               // the built-in player plays (headless or in a window)
-    std::string mode;                    // "level", "classic", "timed": start that game directly
+    std::string mode;                    // "level", "classic", "timed", "relaxed": start that game directly
     std::optional<int> level;            // with level mode (or alone): the level to start
     bool resume = false;                 // continue the game left in play in the store
     std::string daily;                   // "YYYY-MM-DD": play that date's daily field
     std::string fieldLog;                // file each field's objects are written to
     bool trace = false;                  // the player prints a line before each tap
     float missRate = 0;                  // the autoplayer's share of deliberate misses
+    bool hints = false;                  // the autoplayer uses the free hint whenever it is ready
     bool tour = false;                   // the autoplayer tours every screen (from the menu)
     bool printPrefs = false;             // print the preference store and exit
     std::string exportFile;              // write the progress file there ("-": stdout) and exit

@@ -78,6 +78,7 @@ GamePlan PlanFromCommandLine(const CommandLine& cl, bool headless) {
     plan.tour = cl.tour;
     plan.missRate = cl.missRate;
     plan.trace = cl.trace;
+    plan.hints = cl.hints;
     if (cl.resume) {
         plan.resume = true;
     } else if (cl.tour) {
@@ -163,6 +164,7 @@ std::string StartGame(engine::Engine& engine, const GamePlan& plan) {
             }
             if (plan.mode == "level") m->loadGameInfoLevel(plan.level);
             else if (plan.mode == "classic") m->loadGameInfoClassic();
+            else if (plan.mode == "relaxed") m->LoadGameInfoRelaxed();
             else m->LoadGameInfoTimed();
         } catch (const std::exception& e) {
             return option + ": the level data has no usable level " +
@@ -191,6 +193,7 @@ std::string StartGame(engine::Engine& engine, const GamePlan& plan) {
         auto* player = o->AddComponent<AutoPlayer>();
         player->missRate = plan.missRate;
         player->trace = plan.trace;
+        player->useHints = plan.hints;
         player->onGameEnd = [](const GameSummary& s) {
             std::printf("%s\n", s.Line().c_str());
             std::fflush(stdout);

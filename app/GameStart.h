@@ -20,6 +20,7 @@ struct GamePlan {
     bool tour = false;
     float missRate = 0;
     bool trace = false;           // the player prints a line before each tap
+    bool hints = false;           // the player uses the free hint whenever it is ready
     bool quitAfterGame = false;   // a direct game ends the run once it is over
     std::string shotsDir = "varrow-shots";  // where the tour writes its screenshots
     // Writes a PNG of the next drawn frame to the given file (set by the app from its backend).

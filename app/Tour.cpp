@@ -51,6 +51,20 @@ bool Tour::Tap(const std::string& buttonName) {
     return false;
 }
 
+bool Tour::TapMinimap(float u, float v) {
+    for (engine::Button* b : engine().FindObjectsOfType<engine::Button>()) {
+        if (b->sceneObject().name != "Minimap") continue;
+        const engine::Rect r = b->GetComponent<engine::RectTransform>()->ScreenRect();
+        const engine::Vec2 at{r.x + r.w * u, r.y + r.h * v};
+        engine().input().PressFinger(FINGER, at);
+        engine().input().ReleaseFinger(FINGER, at);
+        return true;
+    }
+    engine::Log::Error("Tour: no minimap on screen");
+    failed = true;
+    return false;
+}
+
 bool Tour::TapMiss() {
     using com::tarnwick::varrow::manager::Manager;
     Manager* m = Manager::Instance();
@@ -289,6 +303,16 @@ engine::Task Tour::Run() {
     Tap("ExtraTime");
     TOUR_AWAIT(Settle(0.3f));
     Shot("power-up-refused");
+    // The free hint: its circle over the dimmed field, wide at first and closing in; the minimap
+    // shows where it is, and a tap on the minimap moves the view to the field's middle.
+    Tap("Hint");
+    TOUR_AWAIT(Settle(1.0f));
+    Shot("hint-spotlight");
+    TOUR_AWAIT(Settle(9.0f));
+    Shot("hint-closing");
+    Tap("Minimap");
+    TOUR_AWAIT(Settle(0.5f));
+    Shot("minimap-tapped");
     // Misses (ten seconds each) until the clock runs out: the lost popup at 100 coins, then Retry.
     for (int miss = 0; miss < 20 && !com::tarnwick::plinth::popup::PopupController::Instance()->IsPopupActive(); ++miss) {
         TapMiss();
@@ -390,6 +414,40 @@ engine::Task Tour::Run() {
     player->afterWin = "menu";
     TOUR_AWAIT(WaitForScene("MenuScene"));
     TOUR_AWAIT(Settle(1.0f));
+    // A relaxed game, played with the free hint: its start popup, and its result (no clock, no
+    // stars, the time taken and the finds).
+    player->afterWin = "stay";
+    player->useHints = true;
+    player->hold = true;
+    TOUR_AWAIT(WaitForNoAdvert());
+    Tap("Relaxed");
+    TOUR_AWAIT(WaitForScene("GameplayScene"));
+    TOUR_AWAIT(Settle(0.8f));
+    Shot("relaxed-start");
+    // On this larger field a tap near the minimap's top-right corner takes the view there (the
+    // player starts the game and is held between two of its gestures).
+    player->hold = false;
+    {
+        engine::Until started{[this] {
+            auto* m = com::tarnwick::varrow::manager::Manager::Instance();
+            auto* gm = m ? m->GameManager.Get() : nullptr;
+            return gm && gm->InPlay() && player->Idle();
+        }};
+        co_await started;
+    }
+    player->hold = true;
+    TOUR_AWAIT(Settle(0.5f));
+    TapMinimap(0.85f, 0.9f);
+    TOUR_AWAIT(Settle(0.6f));
+    Shot("relaxed-minimap-tapped");
+    player->hold = false;
+    TOUR_AWAIT(WaitForGameEnd(5));
+    player->useHints = false;
+    TOUR_AWAIT(Settle(1.0f));
+    Shot("relaxed-end");
+    player->afterWin = "menu";
+    TOUR_AWAIT(WaitForScene("MenuScene"));
+    TOUR_AWAIT(Settle(1.0f));
 
     // The map after some progress.
     TOUR_AWAIT(WaitForNoAdvert());
@@ -435,7 +493,7 @@ engine::Task Tour::Run() {
         player->hold = false;
         TOUR_AWAIT(Settle(1.5f));
         Shot("landscape-play-tr");
-        TOUR_AWAIT(WaitForGameEnd(5));
+        TOUR_AWAIT(WaitForGameEnd(6));
         TOUR_AWAIT(Settle(1.0f));
         Shot("landscape-end-tr");
         player->afterWin = "menu";
@@ -576,6 +634,80 @@ engine::Task Tour::Run() {
     Shot("back-continue");
     player->hold = false;
 
+
+    // The vision-and-hands page: every choice on, then level 1 with them (the largest objects,
+    // the outlined target, the mirrored HUD, the wobble as a steady highlight, popups that fade).
+    TOUR_AWAIT(WaitForNoAdvert());
+    Tap("Settings");
+    TOUR_AWAIT(Settle(0.8f));
+    Tap("Comfort");
+    TOUR_AWAIT(Settle(0.8f));
+    Shot("comfort");
+    for (const char* choice : {"ObjectSize", "ObjectSize", "HighContrast", "LeftHanded", "ReducedMotion"}) {
+        Tap(choice);
+        TOUR_AWAIT(Settle(0.2f));
+    }
+    TOUR_AWAIT(Settle(0.4f));
+    Shot("comfort-on");
+    Tap("Back");
+    TOUR_AWAIT(Settle(0.8f));
+    Tap("Close");
+    TOUR_AWAIT(Settle(0.6f));
+    Tap("Levels");
+    TOUR_AWAIT(Settle(0.8f));
+    player->hold = true;
+    Tap("Level1");
+    TOUR_AWAIT(WaitForScene("GameplayScene"));
+    TOUR_AWAIT(Settle(0.1f));
+    Shot("comfort-start-fading");
+    TOUR_AWAIT(Settle(0.8f));
+    Tap("Play");
+    TOUR_AWAIT(Settle(1.0f));
+    Shot("comfort-play");
+    Tap("Rotate");
+    TOUR_AWAIT(Settle(0.3f));
+    {
+        // The copies that stand out are brought into view for their picture.
+        auto* m = com::tarnwick::varrow::manager::Manager::Instance();
+        auto* gm = m ? m->GameManager.Get() : nullptr;
+        const auto* copies = gm && gm->rotatePowerUpUsed ? gm->objectGenerator->ActiveObjects().Find(gm->rotationID) : nullptr;
+        if (copies && !copies->empty() && copies->front()) {
+            const engine::Vec3 at = copies->front()->transform().Position();
+            engine::Transform& view = gm->camera->transform();
+            view.SetPosition({at.x, at.y, view.Position().z});
+        }
+    }
+    TOUR_AWAIT(Settle(0.3f));
+    Shot("comfort-steady-highlight");
+    TapMiss();
+    TOUR_AWAIT(Settle(0.25f));
+    Shot("comfort-miss");
+    // Left through the mirrored back button; the game is not finished, so it counts for nothing.
+    Tap("Return");
+    TOUR_AWAIT(WaitForPopup("ReturnPopup"));
+    TOUR_AWAIT(Settle(0.5f));
+    Shot("comfort-return");
+    Tap("Leave");
+    TOUR_AWAIT(WaitForScene("MenuScene"));
+    TOUR_AWAIT(Settle(1.0f));
+    if (resize) {
+        // The landscape HUD mirrored too: its columns change sides.
+        resize(960, 540);
+        TOUR_AWAIT(Settle(0.5f));
+        Tap("Levels");
+        TOUR_AWAIT(Settle(0.8f));
+        Tap("Level1");
+        TOUR_AWAIT(WaitForScene("GameplayScene"));
+        TOUR_AWAIT(WaitForPopup("StartGamePopup"));
+        TOUR_AWAIT(Settle(0.8f));
+        Shot("comfort-landscape-start");
+        Tap("Menu");
+        TOUR_AWAIT(WaitForScene("MenuScene"));
+        TOUR_AWAIT(Settle(1.0f));
+        resize(540, 960);
+        TOUR_AWAIT(Settle(0.5f));
+    }
+    player->hold = false;
     Shot("menu-end");
     // The last picture is written once its frame has been drawn: wait for it before telling.
     engine::NextFrame drawn;

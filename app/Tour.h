@@ -2,8 +2,9 @@
 // The autoplayer's tour: from the menu, opens and closes every popup (the achievements list
 // scrolled to its end), toggles the settings and the language, lets level 1 run out of time in
 // Turkish and loses it by misses in English with a new player's 100 coins, retries it to a win
-// and goes on to level 2 from the won popup, plays a classic and a timed game, presses the back
-// key on every screen, and writes a screenshot of each screen. The games themselves are played by
+// and goes on to level 2 from the won popup, shows the free hint's circle and the minimap, plays
+// a classic, a timed and a relaxed game (the last with the hint), presses the back key on every
+// screen, and writes a screenshot of each screen. The games themselves are played by
 // the AutoPlayer; the tour drives the menu and decides what the won and lost popups lead to.
 // It also plays the daily field on two days in a row (the clock set back a day for the first),
 // shares the second, and shows the card and the calendar with the streak.
@@ -49,6 +50,8 @@ private:
     bool Tap(const std::string& buttonName);
     // Taps a field object of a kind that is not the current target (a deliberate miss).
     bool TapMiss();
+    // Taps the minimap at a share of its width and height from its bottom left.
+    bool TapMinimap(float u, float v);
     void Shot(const std::string& name);
 
     int shots = 0;

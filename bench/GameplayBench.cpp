@@ -45,6 +45,7 @@
 #include <unistd.h>
 #include "game/gameplay/ClickScript.h"
 #include "game/gameplay/ObjectGenerator.h"
+#include "game/gameplay/SlowHint.h"
 #include "game/gameplay/TimerScript.h"
 #include "game/manager/GameManagerScript.h"
 #include "game/manager/Manager.h"
@@ -234,6 +235,21 @@ void BM_GameplayFrameDrawnFullHd(benchmark::State& state) {
     TimeGameFrames(state, rig, state.range(0) != 0);
 }
 BENCHMARK(BM_GameplayFrameDrawnFullHd)->ArgName("pan")->Arg(0)->Arg(1)->Iterations(FRAMES)->Unit(benchmark::kMillisecond);
+
+// Still frames with the free hint's circle closing in (arg 1) against the same frames without it
+// (arg 0), side by side: what the veil and its hole cost while the player looks.
+void BM_GameplayFrameDrawnHint(benchmark::State& state) {
+    GameRig rig(state, true, 540, 960);
+    if (state.range(0) != 0) {
+        auto* hint = rig.game ? rig.game->GetComponent<com::tarnwick::varrow::gameplay::SlowHint>() : nullptr;
+        if (!hint || !hint->Use()) {
+            state.SkipWithError("the hint could not be asked for");
+            return;
+        }
+    }
+    TimeGameFrames(state, rig, false);
+}
+BENCHMARK(BM_GameplayFrameDrawnHint)->ArgName("hint")->Arg(0)->Arg(1)->Iterations(FRAMES)->Unit(benchmark::kMillisecond);
 
 // --- one tap's judgement ----------------------------------------------------------------------
 

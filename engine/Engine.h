@@ -27,6 +27,7 @@ class Camera;
 class RenderBackend;
 class AudioBackend;
 class Clipboard;
+class Haptics;
 
 struct EngineConfig {
     std::vector<std::string> assetRoots;  // searched in order for packaged resources
@@ -159,6 +160,8 @@ public:
     // The platform's clipboard; none until a backend gives one.
     void SetClipboard(Clipboard* c) { clipboard = c; }
     Clipboard* GetClipboard() const { return clipboard; }
+    void SetHaptics(Haptics* h) { haptics = h; }
+    Haptics* HapticsOut() const { return haptics; }  // nullptr: nothing vibrates
 
     // Runs a hook, logging (not propagating) what escapes it: "<Type>.<hook>: <error>: <message>".
     void SafeCall(Component* c, const char* hook, const std::function<void()>& fn);
@@ -220,6 +223,7 @@ private:
     RenderBackend* renderer = nullptr;
     AudioBackend* audio = nullptr;
     Clipboard* clipboard = nullptr;
+    Haptics* haptics = nullptr;
 };
 
 template <typename T>

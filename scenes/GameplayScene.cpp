@@ -17,14 +17,19 @@
 #include "game/gameplay/CoinCountScript.h"
 #include "game/gameplay/CorrectObjectDisplay.h"
 #include "game/gameplay/DragCamera.h"
+#include "game/config/ComfortSettings.h"
 #include "game/gameplay/FieldBackground.h"
 #include "game/gameplay/FindAmountScript.h"
 #include "game/gameplay/FirstPlayHint.h"
 #include "game/gameplay/GameFeedback.h"
+#include "game/gameplay/HintButton.h"
+#include "game/gameplay/Minimap.h"
 #include "game/gameplay/ObjectGenerator.h"
 #include "game/gameplay/ObjectScript.h"
 #include "game/gameplay/PowerUpButton.h"
 #include "game/gameplay/ScrollIndicator.h"
+#include "game/gameplay/SlowHint.h"
+#include "game/gameplay/SpotlightView.h"
 #include "game/gameplay/TimerScript.h"
 #include "game/manager/GameManagerScript.h"
 #include "game/popup/DailyShareButton.h"
@@ -90,6 +95,9 @@ SceneObject* StartPopup(engine::Engine& e, SceneObject* parent) {
     p->timedInfo = Node(card, "TimedInfo", {0.5f, 1}, {0, -360}, {800, 420});
     Panel(p->timedInfo, palette::cream, 40, false);
     Label(Fill(p->timedInfo, "Text", 40), "timedGoal", 44, palette::ink);
+    p->relaxedInfo = Node(card, "RelaxedInfo", {0.5f, 1}, {0, -360}, {800, 420});
+    Panel(p->relaxedInfo, palette::cream, 40, false);
+    Label(Fill(p->relaxedInfo, "Text", 40), "relaxedGoal", 44, palette::ink);
     TextButton(card, "Play", {0.5f, 0}, {0, 200}, {560, 140}, palette::green, "play", PopupAction<pop::StartGamePopupScript>(root, 0));
     TextButton(card, "Menu", {0.5f, 0}, {0, 50}, {560, 120}, palette::grey, "menu", PopupAction<pop::StartGamePopupScript>(root, 1));
     root->SetActive(false);
@@ -243,6 +251,13 @@ void RegisterGameplayScene(engine::Engine& e) {
         cam->orthographicSize = 6.5f;
         cam->backgroundColor = engine::Color::Hex(0x2b2140);
         auto* drag = cameraObject->AddComponent<gp::DragCamera>();
+        drag->objectSide = OBJECT_SIZE;
+        const com::tarnwick::varrow::config::ComfortSettings comfort(eng.prefs());
+        // Left-handed: the back button and the power-ups change sides (in a landscape window the
+        // two columns do), so the hand that plays reaches the buttons it uses most; the clock and
+        // coins take the back button's place.
+        const bool leftHanded = comfort.LeftHanded();
+        const float mirror = leftHanded ? -1.0f : 1.0f;
 
         SceneObject* field = eng.CreateObject("Field");
         field->AddComponent<gp::FieldBackground>();
@@ -265,6 +280,27 @@ void RegisterGameplayScene(engine::Engine& e) {
         game->successBack = "Images/ui/map";
         game->returnBack = "Images/ui/back";
 
+        // --- the slow hint's veil: over the field, under the HUD; one canvas unit a pixel, so its
+        // pieces are placed on whole pixels and meet without a seam
+        auto* hint = managerObject->AddComponent<gp::SlowHint>();
+        hint->game = game;
+        hint->camera = drag;
+        SceneObject* veilCanvas = Canvas(eng, "HintVeil", -1);
+        {
+            auto* c = veilCanvas->GetComponent<engine::Canvas>();
+            c->scaleMode = engine::Canvas::ScaleMode::ConstantPixelSize;
+            c->scaleFactor = 1;
+        }
+        auto* spotlight = veilCanvas->AddComponent<gp::SpotlightView>();
+        spotlight->hint = hint;
+        spotlight->camera = drag;
+        const engine::Color veil = engine::Color::Hex(0x120c1e, 0.7f);
+        spotlight->hole = Picture(Node(veilCanvas, "Hole", {0, 0}, {0, 0}, {0, 0}), "Images/ui/spotlight");
+        spotlight->hole->preserveAspect = false;
+        spotlight->hole->color = veil;
+        const char* sides[] = {"VeilLeft", "VeilRight", "VeilBelow", "VeilAbove"};
+        for (size_t i = 0; i < 4; ++i) spotlight->veil[i] = Panel(Node(veilCanvas, sides[i], {0, 0}, {0, 0}, {0, 0}), veil, 0, false);
+
         // --- HUD
         SceneObject* hud = Canvas(eng, "HUD", 0);
         // The HUD keeps its size in a landscape window; the field takes the width beside it.
@@ -275,20 +311,31 @@ void RegisterGameplayScene(engine::Engine& e) {
         Panel(top, palette::bar, 60);
         // A landscape window: this bar is a column down the left edge and the power-ups one down
         // the right, so the field keeps the window's whole height between them.
-        Landscape(top, [](engine::RectTransform& r) {
-            r.SetAnchors({0, 0}, {0, 1});
-            r.pivot = {0, 0.5f};
-            r.anchoredPosition = {24, 0};
+        Landscape(top, [leftHanded](engine::RectTransform& r) {
+            const float side = leftHanded ? 1.0f : 0.0f;
+            r.SetAnchors({side, 0}, {side, 1});
+            r.pivot = {side, 0.5f};
+            r.anchoredPosition = {leftHanded ? -24.0f : 24.0f, 0};
             r.sizeDelta = {340, -48};
         });
-        auto* back = IconButton(top, "Return", {0, 0.5f}, {30, 0}, 150, palette::red, "Images/ui/back", [game] { game->ReturnToMainMenu(); });
+        auto* back = IconButton(top, "Return", {leftHanded ? 1.0f : 0.0f, 0.5f}, {30 * mirror, 0}, 150, palette::red, "Images/ui/back",
+                                [game] { game->ReturnToMainMenu(); });
         back->sceneObject().AddComponent<com::tarnwick::plinth::ui::BackKeyButton>();
         Landscape(&back->sceneObject(), {0.5f, 1}, {0, -30}, {150, 150});
 
-        SceneObject* target = Node(top, "Target", {0.5f, 0.5f}, {-40, 0}, {420, 184});
+        SceneObject* target = Node(top, "Target", {0.5f, 0.5f}, {-40 * mirror, 0}, {420, 184});
         Panel(target, palette::cream, 46, true);
         Landscape(target, {0.5f, 1}, {0, -210}, {292, 330});  // the picture over the count
         auto* display = managerObject->AddComponent<gp::CorrectObjectDisplay>();
+        if (comfort.HighContrast()) {
+            // A white plate with a thick ink frame round the target, so its picture stands off
+            // the paper in any colour.
+            SceneObject* outline = Node(target, "Outline", {0, 0.5f}, {6, 0}, {174, 174});
+            auto* plate = Panel(outline, engine::Color::White(), 30, false);
+            plate->outlineColor = palette::ink;
+            plate->outlineWidth = 10;
+            Landscape(outline, {0.5f, 1}, {0, -6}, {184, 184});
+        }
         display->image = Picture(Node(target, "Picture", {0, 0.5f}, {18, 0}, {150, 150}), "");
         Landscape(&display->image->sceneObject(), {0.5f, 1}, {0, -18}, {160, 160});
         game->corrObjDisp = display;
@@ -300,10 +347,11 @@ void RegisterGameplayScene(engine::Engine& e) {
         amount->textComponent = countNode->GetComponent<com::tarnwick::plinth::ui::LanguageController>();
         game->howManyCorrectsToFind = amount;
 
-        SceneObject* right = Node(top, "Right", {1, 0.5f}, {-24, 0}, {290, 184});
+        SceneObject* right = Node(top, "Right", {leftHanded ? 0.0f : 1.0f, 0.5f}, {-24 * mirror, 0}, {290, 184});
         Landscape(right, {0.5f, 0}, {0, 24}, {290, 184});
         SceneObject* clock = Node(right, "Clock", {1, 1}, {0, 0}, {290, 88});
-        Panel(clock, engine::Color(0, 0, 0, 0.25f), 30, false);
+        game->clockPanel = clock;
+        auto* clockPanel = Panel(clock, engine::Color(0, 0, 0, 0.25f), 30, false);
         Picture(Node(clock, "Icon", {0, 0.5f}, {10, 0}, {70, 70}), "Images/ui/clock");
         SceneObject* clockText = Node(clock, "Time", {1, 0.5f}, {-16, 0}, {190, 80});
         auto* clockLabel = Literal(clockText, "00:00", 52, engine::Color::White(), true);
@@ -312,6 +360,7 @@ void RegisterGameplayScene(engine::Engine& e) {
         game->timer = timer;
         auto* feedback = managerObject->AddComponent<gp::GameFeedback>();
         feedback->clockText = clockLabel;
+        feedback->clockPanel = clockPanel;
         feedback->clockColor = clockLabel->color;
         feedback->timer = timer;
         feedback->targetPicture = display->image;
@@ -340,7 +389,7 @@ void RegisterGameplayScene(engine::Engine& e) {
         column->controlChildWidth = false;
         column->fitContent = true;
         column->SetEnabled(false);
-        engine::OrientationLayout* barShape = Landscape(bottom, {1, 0.5f}, {-24, 0}, {340, 600});
+        engine::OrientationLayout* barShape = Landscape(bottom, {leftHanded ? 0.0f : 1.0f, 0.5f}, {-24 * mirror, 0}, {340, 600});
         barShape->portraitOnly = {row};
         barShape->landscapeOnly = {column};
         struct PowerUp {
@@ -355,7 +404,9 @@ void RegisterGameplayScene(engine::Engine& e) {
             {"Delete", "Images/ui/delete", [game] { game->deleteClick(); }, false},
             {"ExtraTime", "Images/ui/extra_time", [game] { game->ButtonGetExtraTime(); }, true},
         };
-        for (int i = 0; i < 3; ++i) {
+        // The layouts place the buttons in creation order: mirrored, they are made last first.
+        for (int n = 0; n < 3; ++n) {
+            const int i = leftHanded ? 2 - n : n;
             SceneObject* slot = Node(bottom, powerUps[i].name, {0.5f, 0.5f}, {(static_cast<float>(i) - 1.0f) * 320.0f, 0}, {290, 160});
             auto* panel = Panel(slot, palette::accent, 50);
             slot->AddComponent<engine::Button>();
@@ -364,6 +415,7 @@ void RegisterGameplayScene(engine::Engine& e) {
             Picture(Node(priceNode, "Coin", {0, 0.5f}, {0, 0}, {48, 48}), "Images/ui/coin");
             auto* priceText = Literal(Node(priceNode, "Amount", {1, 0.5f}, {0, 0}, {92, 80}), std::to_string(price), 40,
                                       engine::Color::White(), true);
+            if (i == 2) game->extraTimeButton = slot;
             auto* look = slot->AddComponent<gp::PowerUpButton>();
             look->price = price;
             look->needsMoreThanPrice = powerUps[i].needsMoreThanPrice;
@@ -371,6 +423,11 @@ void RegisterGameplayScene(engine::Engine& e) {
             look->panel = panel;
             look->icon = icon;
             look->priceText = priceText;
+            // A padlock in the corner while the balance can't pay, so the greyed state has a shape.
+            SceneObject* lock = Node(slot, "Locked", {1, 1}, {6, 6}, {64, 64});
+            Picture(lock, "Images/ui/padlock");
+            lock->SetActive(false);
+            look->lockMark = lock;
             look->feedback = feedback;
         }
 
@@ -397,6 +454,57 @@ void RegisterGameplayScene(engine::Engine& e) {
             Landscape(bar, [&b](engine::RectTransform& r) { r.SetOffsets(b.wideMin, b.wideMax); });
             auto* image = Panel(bar, engine::Color(1, 1, 1, 0), 6, false);
             scroll->bars[static_cast<size_t>(b.edge)] = image;
+        }
+
+        // The free hint's button, beside the power-ups in the bottom-left corner of the field. Not
+        // in the power-up bar: upright its three slots already fill the width. In a landscape
+        // window the field's corners are beside the columns, clear of the edge bars.
+        {
+            SceneObject* slot = Node(hud, "Hint", {0, 0}, {36, 252}, {200, 200});
+            Landscape(slot, {0, 0}, {396, 24}, {200, 200});
+            auto* panel = Panel(slot, palette::green, 50);
+            slot->AddComponent<engine::Button>();
+            auto* icon = Picture(Node(slot, "Icon", {0.5f, 1}, {0, -14}, {120, 120}), "Images/ui/hint");
+            auto* label = Literal(Node(slot, "Label", {0.5f, 0}, {0, 8}, {190, 60}), "", 40, engine::Color::White(), true);
+            auto* look = slot->AddComponent<gp::HintButton>();
+            look->hint = hint;
+            look->panel = panel;
+            look->icon = icon;
+            look->label = label;
+            drag->hudCorners.push_back(slot->GetComponent<engine::RectTransform>());
+        }
+        // The minimap in the bottom-right corner: the field, the view on it, the hint's circle.
+        {
+            auto* minimap = managerObject->AddComponent<gp::Minimap>();
+            minimap->game = game;
+            minimap->camera = drag;
+            minimap->hint = hint;
+            SceneObject* map = Node(hud, "Minimap", {1, 0}, {-36, 252}, {200, 250});
+            Landscape(map, {1, 0}, {-396, 24}, {200, 250});
+            Panel(map, palette::bar, 24);
+            map->AddComponent<engine::Button>()->transition = engine::Button::Transition::None;
+            SceneObject* area = Node(map, "Field", {0.5f, 0.5f}, {0, 0}, {180, 230});
+            Panel(area, engine::Color::Hex(0xf0e7d4, 0.85f), 6, false);
+            SceneObject* view = Node(area, "View", {0, 0}, {0, 0}, {10, 10});
+            auto* viewImage = Panel(view, engine::Color(1, 1, 1, 0.2f), 4, false);
+            viewImage->outlineColor = palette::blue;
+            viewImage->outlineWidth = 5;
+            SceneObject* spot = Node(area, "Spot", {0, 0}, {0, 0}, {20, 20});
+            auto* spotImage = Panel(spot, engine::Color::Hex(0xf6c343, 0.35f), 10, false);
+            spotImage->outlineColor = palette::accent;
+            spotImage->outlineWidth = 4;
+            minimap->map = map;
+            minimap->field = area->GetComponent<engine::RectTransform>();
+            minimap->view = view->GetComponent<engine::RectTransform>();
+            minimap->spot = spot->GetComponent<engine::RectTransform>();
+            drag->hudCorners.push_back(map->GetComponent<engine::RectTransform>());
+        }
+        // Toward the hint's circle when it is off screen, at the edge of the field's clear part.
+        {
+            SceneObject* arrow = Node(hud, "HintArrow", {0, 0}, {0, 0}, {gp::SpotlightView::ARROW_SIZE, gp::SpotlightView::ARROW_SIZE});
+            spotlight->arrow = Picture(arrow, "Images/ui/arrow");
+            spotlight->arrow->color = palette::gold;
+            arrow->SetActive(false);
         }
 
         // The first game's hint over the field: a hand that drags and taps, and one line.

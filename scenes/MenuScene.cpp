@@ -10,6 +10,7 @@
 #include "game/gameplay/CoinCountScript.h"
 #include "game/popup/AchievementDescCheck.h"
 #include "game/popup/AchievementsPopup.h"
+#include "game/popup/ComfortPopup.h"
 #include "game/popup/ContinuePopup.h"
 #include "game/popup/DailyPopup.h"
 #include "game/popup/LevelIconScript.h"
@@ -121,14 +122,14 @@ SceneObject* LevelPopupTemplate(engine::Engine& e, SceneObject* parent) {
 
 SceneObject* SettingsPopupTemplate(engine::Engine& e, SceneObject* parent) {
     SceneObject* card = nullptr;
-    SceneObject* root = PopupFrame(e, parent, "SettingsPopup", {940, 1340}, &card);
+    SceneObject* root = PopupFrame(e, parent, "SettingsPopup", {940, 1600}, &card);
     auto* popup = root->AddComponent<pop::SettingsPopup>();
     CardHeader<pop::SettingsPopup>(root, card, "settingsTitle");
     popup->backImage = HeaderIcon(card, "Back", "Images/ui/settings");
 
     auto addSwitch = [&](const std::string& name, const std::string& key, const std::string& icon, float y, int action,
                          engine::Ref<SceneObject>& cross) {
-        SceneObject* row = Node(card, name + "Row", {0.5f, 1}, {0, y}, {820, 180});
+        SceneObject* row = Node(card, name + "Row", {0.5f, 1}, {0, y}, {820, 160});
         Panel(row, palette::cream, 50, false);
         SceneObject* label = Node(row, "Label", {0, 0.5f}, {40, 0}, {460, 120});
         auto* text = Label(label, key, 52, palette::ink, true);
@@ -144,10 +145,11 @@ SceneObject* SettingsPopupTemplate(engine::Engine& e, SceneObject* parent) {
         cross = x;
         return s;
     };
-    popup->music = addSwitch("Music", "musicLabel", "Images/ui/music", -200, pop::SettingsPopup::ACTION_MUSIC, popup->crossMusic);
-    popup->sound = addSwitch("Sound", "soundLabel", "Images/ui/sound", -410, pop::SettingsPopup::ACTION_SOUND, popup->crossSound);
+    popup->music = addSwitch("Music", "musicLabel", "Images/ui/music", -190, pop::SettingsPopup::ACTION_MUSIC, popup->crossMusic);
+    popup->sound = addSwitch("Sound", "soundLabel", "Images/ui/sound", -370, pop::SettingsPopup::ACTION_SOUND, popup->crossSound);
+    popup->minimap = addSwitch("Minimap", "minimapLabel", "Images/ui/map", -550, pop::SettingsPopup::ACTION_MINIMAP, popup->crossMinimap);
 
-    SceneObject* lang = Node(card, "LanguageRow", {0.5f, 1}, {0, -620}, {820, 300});
+    SceneObject* lang = Node(card, "LanguageRow", {0.5f, 1}, {0, -740}, {820, 300});
     Panel(lang, palette::cream, 50, false);
     Label(Node(lang, "Label", {0.5f, 1}, {0, -20}, {700, 90}), "languageLabel", 48, palette::ink, true);
     popup->langText = Literal(Node(lang, "Name", {0.5f, 0}, {0, 40}, {420, 130}), "", 60, palette::ink, true);
@@ -156,8 +158,10 @@ SceneObject* SettingsPopupTemplate(engine::Engine& e, SceneObject* parent) {
     Literal(Node(lang->Find("Previous"), "Arrow", {0.5f, 0.5f}, {0, 0}, {150, 130}), "<", 80, engine::Color::White(), true);
     TextButton(lang, "Next", {1, 0}, {-30, 40}, {150, 130}, palette::blue, "", PopupAction<pop::SettingsPopup>(root, pop::SettingsPopup::ACTION_NEXT_LANGUAGE), "");
     Literal(Node(lang->Find("Next"), "Arrow", {0.5f, 0.5f}, {0, 0}, {150, 130}), ">", 80, engine::Color::White(), true);
+    TextButton(card, "Comfort", {0.5f, 1}, {0, -1060}, {820, 130}, palette::blue, "comfortButton",
+               PopupAction<pop::SettingsPopup>(root, pop::SettingsPopup::ACTION_COMFORT), "Images/ui/settings", 46);
     // The progress file: written into the data folder and read back from there.
-    SceneObject* progress = Node(card, "ProgressRow", {0.5f, 1}, {0, -950}, {820, 360});
+    SceneObject* progress = Node(card, "ProgressRow", {0.5f, 1}, {0, -1210}, {820, 360});
     Panel(progress, palette::cream, 50, false);
     Label(Node(progress, "Label", {0.5f, 1}, {0, -16}, {700, 80}), "progressLabel", 48, palette::ink, true);
     TextButton(progress, "Export", {0, 1}, {30, -110}, {370, 120}, palette::blue, "exportProgress",
@@ -174,6 +178,58 @@ SceneObject* SettingsPopupTemplate(engine::Engine& e, SceneObject* parent) {
     Label(Fill(notKept, "Text", 12), "progressNotKept", 40, engine::Color::White(), true);
     popup->progressNotKept = notKept;
     notKept->SetActive(false);
+    root->SetActive(false);
+    return root;
+}
+
+// The "vision and hands" page: one row per choice, a label at the left and its control at the
+// right; switches say "On" or "Off" in words as well as in colour.
+SceneObject* ComfortPopupTemplate(engine::Engine& e, SceneObject* parent) {
+    SceneObject* card = nullptr;
+    SceneObject* root = PopupFrame(e, parent, "ComfortPopup", {940, 1270}, &card);
+    auto* popup = root->AddComponent<pop::ComfortPopup>();
+    CardHeader<pop::ComfortPopup>(root, card, "comfortTitle");
+    // A longer title than the other cards': a size smaller keeps it on one line, clear of the close button.
+    card->Find("Title")->GetComponent<engine::Text>()->fontSize = 56;
+    constexpr float ROW_TOP = -170, ROW_STEP = 170, ROW_HEIGHT = 150;
+    int rowIndex = 0;
+    auto row = [&](const std::string& name, const std::string& key) {
+        SceneObject* r = Node(card, name + "Row", {0.5f, 1}, {0, ROW_TOP - ROW_STEP * static_cast<float>(rowIndex++)}, {860, ROW_HEIGHT});
+        Panel(r, palette::cream, 44, false);
+        auto* text = Label(Node(r, "Label", {0, 0.5f}, {30, 0}, {500, 130}), key, 42, palette::ink, true);
+        text->hAlign = engine::HAlign::Left;
+        return r;
+    };
+    auto addSwitch = [&](const std::string& name, const std::string& key, int action) {
+        SceneObject* r = row(name, key);
+        SceneObject* o = Node(r, name, {1, 0.5f}, {-20, 0}, {270, 120});
+        auto* s = o->AddComponent<SwitchButton>();
+        s->type = SwitchButton::ChangeableButtonType::SceneObject;
+        s->onClick.Add(PopupAction<pop::ComfortPopup>(root, action));
+        SceneObject* on = Fill(o, "On");
+        Panel(on, palette::green, 40);
+        Label(Fill(on, "Text", 8), "switchOn", 44, engine::Color::White(), true);
+        SceneObject* off = Fill(o, "Off");
+        Panel(off, palette::grey, 40);
+        Label(Fill(off, "Text", 8), "switchOff", 44, engine::Color::White(), true);
+        s->onObject = on;
+        s->offObject = off;
+        return s;
+    };
+    auto addStep = [&](const std::string& name, const std::string& key, int action) {
+        SceneObject* r = row(name, key);
+        auto* b = TextButton(r, name, {1, 0.5f}, {-20, 0}, {270, 120}, palette::blue, "", PopupAction<pop::ComfortPopup>(root, action), "");
+        SceneObject* value = Fill(&b->sceneObject(), "Value", 8);
+        Label(value, "", 40, engine::Color::White(), true);
+        return engine::Ref<LanguageController>(value->GetComponent<LanguageController>());
+    };
+    popup->objectSizeText = addStep("ObjectSize", "objectSizeLabel", pop::ComfortPopup::ACTION_OBJECT_SIZE);
+    popup->highContrast = addSwitch("HighContrast", "highContrastLabel", pop::ComfortPopup::ACTION_HIGH_CONTRAST);
+    popup->leftHanded = addSwitch("LeftHanded", "leftHandedLabel", pop::ComfortPopup::ACTION_LEFT_HANDED);
+    popup->reducedMotion = addSwitch("ReducedMotion", "reducedMotionLabel", pop::ComfortPopup::ACTION_REDUCED_MOTION);
+    popup->haptics = addSwitch("Haptics", "hapticsLabel", pop::ComfortPopup::ACTION_HAPTICS);
+    TextButton(card, "Back", {0.5f, 0}, {0, 50}, {600, 130}, palette::grey, "comfortBack",
+               PopupAction<pop::ComfortPopup>(root, pop::ComfortPopup::ACTION_BACK));
     root->SetActive(false);
     return root;
 }
@@ -307,6 +363,7 @@ void RegisterMenuPopups(engine::Engine& e) {
     e.RegisterTemplate("Popups/LevelPopup", LevelPopupTemplate);
     e.RegisterTemplate("Popups/SettingsPopup", SettingsPopupTemplate);
     e.RegisterTemplate("Popups/ImportPopup", ImportPopupTemplate);
+    e.RegisterTemplate("Popups/ComfortPopup", ComfortPopupTemplate);
     e.RegisterTemplate("Popups/AchievementsPopup", AchievementsPopupTemplate);
     e.RegisterTemplate(ACHIEVEMENT_ROW_TEMPLATE, AchievementRow);
 }
@@ -361,12 +418,15 @@ void RegisterMenuScene(engine::Engine& e) {
         dailyCard->streakText->hAlign = engine::HAlign::Left;
 
         const float x = 0;
-        TextButton(canvas, "Levels", {0.5f, 0.5f}, {x, 120}, {800, 190}, palette::green, "LevelMode", [menu] { menu->StartGame(); },
+        // Four ways to play, 210 units apart, above the row of small buttons.
+        TextButton(canvas, "Levels", {0.5f, 0.5f}, {x, 150}, {800, 170}, palette::green, "LevelMode", [menu] { menu->StartGame(); },
                    "Images/ui/map", 64);
-        TextButton(canvas, "Classic", {0.5f, 0.5f}, {x, -110}, {800, 190}, palette::blue, "ClassicMode",
+        TextButton(canvas, "Classic", {0.5f, 0.5f}, {x, -60}, {800, 170}, palette::blue, "ClassicMode",
                    [menu] { menu->StartClassicMode(); }, "Images/ui/clock", 64);
-        TextButton(canvas, "Timed", {0.5f, 0.5f}, {x, -340}, {800, 190}, palette::accent, "TimedMode", [menu] { menu->StartTimedMode(); },
+        TextButton(canvas, "Timed", {0.5f, 0.5f}, {x, -270}, {800, 170}, palette::accent, "TimedMode", [menu] { menu->StartTimedMode(); },
                    "Images/ui/extra_time", 60);
+        TextButton(canvas, "Relaxed", {0.5f, 0.5f}, {x, -480}, {800, 170}, palette::teal, "RelaxedMode",
+                   [menu] { menu->StartRelaxedMode(); }, "Images/ui/relaxed", 64);
 
         // A row kept centred whether the gift button shows or not.
         SceneObject* row = Node(canvas, "BottomRow", {0.5f, 0}, {0, 170}, {840, 170});

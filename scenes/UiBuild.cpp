@@ -3,6 +3,7 @@
 #include "engine/Animator.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "game/popup/PopupMotion.h"
 #include "kit/popup/PopupAnimation.h"
 #include "kit/ui/LanguageController.h"
 
@@ -116,6 +117,8 @@ SceneObject* PopupFrame(engine::Engine& e, SceneObject* parent, const std::strin
     root->AddComponent<engine::RectTransform>()->Stretch(-600, -900, -600, -900);
     Panel(root, palette::dim, 0, true);
     auto* group = root->AddComponent<engine::CanvasGroup>();
+    // Before the animator, so the states it enters on each showing follow the player's motion choice.
+    root->AddComponent<com::tarnwick::varrow::popup::PopupMotion>();
     auto* anim = root->AddComponent<engine::Animator>();
     com::tarnwick::plinth::popup::PopupAnimation::AddStates(*anim);
     engine::Ref<engine::CanvasGroup> g = group;

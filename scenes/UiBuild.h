@@ -27,6 +27,7 @@ constexpr engine::Color blue = engine::Color::Hex(0x4a8fe7);
 constexpr engine::Color red = engine::Color::Hex(0xe5534b);
 constexpr engine::Color gold = engine::Color::Hex(0xf6c343);
 constexpr engine::Color grey = engine::Color::Hex(0x9a94a8);
+constexpr engine::Color teal = engine::Color::Hex(0x2aa198);
 constexpr engine::Color dim = engine::Color::Hex(0x120c1e, 0.62f);
 }  // namespace palette
 

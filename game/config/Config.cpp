@@ -118,6 +118,8 @@ void Config::SaveLevelData(const GameInfo& gameInfo, float timeRemaining, int32_
 
 bool Config::SaveBest(const GameInfo& gameInfo, float timeTaken, int32_t finds, bool isWon) {
     engine::Prefs& store = Store();
+    // A game at the player's own pace is no race: it keeps no best (and must not touch classic's).
+    if (gameInfo.gameMode == GameMode::RelaxedMode) return false;
     if (gameInfo.gameMode == GameMode::TimedMode) {
         const auto best = BestTimedFinds();
         if (best && *best >= finds) return false;
@@ -155,6 +157,9 @@ std::optional<int32_t> Config::BestTimedFinds() const {
 
 bool Config::FirstPlayHintSeen() const { return Store().GetInt(FIRST_PLAY_HINT_PREFS, 0) != 0; }
 void Config::MarkFirstPlayHintSeen() { Store().SetInt(FIRST_PLAY_HINT_PREFS, 1); }
+
+bool Config::MinimapShown() const { return Store().GetInt(MINIMAP_PREFS, 1) == 1; }
+void Config::SetMinimapShown(bool shown) { Store().SetInt(MINIMAP_PREFS, shown ? 1 : 0); }
 
 float Config::GetAchievementPlayerValue(const std::string& achievementTitle, const std::string& conditionTitle) const {
     return Store().GetFloat(AchievementKey(achievementTitle, conditionTitle), 0.0f);

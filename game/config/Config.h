@@ -10,7 +10,7 @@
 //   "Level_<id>"              string  "<time left>;<best stars>" of the latest game of the level
 //   "Stars_<id>"              string  best stars, "0".."3"
 //   "Status_<id>"             string  "true" once won, "false" while played but never won
-//   "Mode_ClassicMode", "Mode_TimedMode"  string  "<copies found>;<clock at the end>"
+//   "Mode_ClassicMode", "Mode_TimedMode", "Mode_RelaxedMode"  string  "<copies found>;<clock at the end>"
 //   "<title>_<criterion>_PlayerStatus"    float   achievement running value (default 0)
 //   "playerWonAchievements"   string  won titles, comma-separated, in the order won
 //   "levelModeAchievements", "classicModeAchievements", "generalAchievements"  string  lists
@@ -19,6 +19,7 @@
 //   "BestTime_ClassicMode"    float   fewest seconds a won classic game took
 //   "BestFinds_TimedMode"     int     most copies found in one timed game
 //   "firstPlayHintSeen"       int     1 once the first game's hint has been shown
+//   "minimap"                 int     1 (or absent) shows the field's minimap in play, 0 hides it
 //   "gameInPlay"              string  the game in play (SavedGame's text); absent between games
 //   "savedResults"            string  ids of the latest finished games' results in the store
 //                                     (GameResult), comma-separated, newest last, at most 32
@@ -68,6 +69,11 @@ public:
     // Whether the first game's hint has been shown; MarkFirstPlayHintSeen stores that it has.
     bool FirstPlayHintSeen() const;
     void MarkFirstPlayHintSeen();
+
+    // The minimap setting: shown unless 0 is stored (absent reads as shown; like every switch,
+    // any value but 1 counts as off once written).
+    bool MinimapShown() const;
+    void SetMinimapShown(bool shown);
 
     // Raises "LastLevel" (and lastLevel) to levelID when it is higher.
     void UpdateLastLevelData(int32_t levelID);
@@ -130,6 +136,7 @@ public:
     static constexpr const char* CLASSIC_MODE_ACHIEVEMENTS_PREFS = "classicModeAchievements";
     static constexpr const char* GENERAL_ACHIEVEMENTS_PREFS = "generalAchievements";
     static constexpr const char* FIRST_PLAY_HINT_PREFS = "firstPlayHintSeen";
+    static constexpr const char* MINIMAP_PREFS = "minimap";
     static constexpr const char* SAVED_RESULTS_PREFS = "savedResults";
     static constexpr size_t SAVED_RESULTS_KEPT = 32;
 

@@ -66,7 +66,7 @@ std::optional<GameResult> GameResult::Decode(const std::string& text, std::strin
     GameResult r;
     r.id = f[1];
     int mode = -1;
-    const bool ok = !r.id.empty() && Number(f[2], mode) && mode >= 0 && mode <= 2 && Number(f[3], r.level) &&
+    const bool ok = !r.id.empty() && Number(f[2], mode) && IsGameMode(mode) && Number(f[3], r.level) &&
                     Float(f[4], r.timeRemaining) && Float(f[5], r.timeTaken) && Number(f[6], r.stars) &&
                     Number(f[7], r.finds) && (f[8] == "0" || f[8] == "1") && Number(f[9], r.payout) &&
                     (f[10] == "0" || f[10] == "1") && Number(f[11], r.seed) &&
@@ -89,6 +89,7 @@ std::string GameResult::Describe() const {
     if (!daily.empty()) return "the daily field of " + daily + (won ? " won" : " lost") + ", " + std::to_string(payout) + " coins";
     std::string what = mode == GameMode::LevelMode   ? "level " + std::to_string(level) + (won ? " won" : " lost")
                        : mode == GameMode::ClassicMode ? std::string("a classic game") + (won ? " won" : "")
+                       : mode == GameMode::RelaxedMode ? std::string("a relaxed game") + (won ? " won" : "")
                                                        : "a timed game";
     if (mode != GameMode::LevelMode) what += ", " + std::to_string(finds) + " finds";
     return what + ", " + std::to_string(payout) + " coins";

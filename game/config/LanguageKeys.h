@@ -62,6 +62,9 @@ public:
     static constexpr const char* SHARE_COPIED = "shareCopied";
     static constexpr const char* DAILY_SHARE_LINE = "dailyShareLine";
     static constexpr const char* DAILY_SHARE_LINE_ONE_MISS = "dailyShareLineOneMiss";
+    static constexpr const char* CONTINUE_RELAXED = "continueRelaxed";
+    // The free hint's button: ready ("Free"), or the time until it is ("{0}" m:ss).
+    static constexpr const char* HINT_FREE = "hintFree";
     // The progress file: the settings' notes ([1] the file) and the import's preview ([1] level,
     // [2] coins, [3] achievements); the digit group mark of a large number ("3,400").
     static constexpr const char* PROGRESS_EXPORTED = "progressExported";

@@ -57,6 +57,7 @@ std::string SavedGame::Describe() const {
         case GameMode::LevelMode: return "level " + std::to_string(level);
         case GameMode::ClassicMode: return "classic";
         case GameMode::TimedMode: return "timed";
+        case GameMode::RelaxedMode: return "relaxed";
     }
     return "?";
 }

@@ -73,7 +73,7 @@ constexpr int32_t OBJECTS = SavedGame::MAX_OBJECTS;
 std::string WriteMode(const SavedGame& g) { return std::to_string(static_cast<int>(g.mode)); }
 bool ReadMode(const std::string& text, SavedGame& g) {
     int mode = -1;
-    if (!ParseInt(text, mode) || mode < 0 || mode > 2) return false;
+    if (!ParseInt(text, mode) || !IsGameMode(mode)) return false;
     g.mode = static_cast<GameMode>(mode);
     return true;
 }
@@ -175,7 +175,7 @@ bool ReadCamera(const std::string& text, SavedGame& g) {
 
 const std::vector<Field>& SavedGameSchema::Fields() {
     static const std::vector<Field> fields = {
-        {"mode", WriteMode, ReadMode},                                             // GameMode as its number
+        {"mode", WriteMode, ReadMode},                                             // GameMode as its number (0, 1, 2, 4)
         Int<&SavedGame::level, 0, ANY_MAX<int32_t>>("level"),                      // the level's id
         Int<&SavedGame::savedAt, ANY_MIN<int64_t>, ANY_MAX<int64_t>>("saved"),     // unix seconds
         {"inputs", WriteInputs, ReadInputs},                                       // InputsDigest, hex

@@ -8,6 +8,7 @@
 #include "engine/EventSystem.h"
 #include "engine/Input.h"
 #include "engine/ui/RectTransform.h"
+#include "game/config/ComfortSettings.h"
 #include "game/gameplay/ClickScript.h"
 #include "kit/util/TouchController.h"
 
@@ -26,6 +27,7 @@ engine::Camera* DragCamera::Cam() const {
 
 void DragCamera::Awake() {
     if (engine::Camera* cam = Cam()) baseSize = cam->orthographicSize;
+    minObjectPixels = config::ComfortSettings(engine().prefs()).MinObjectPixels();
 }
 
 void DragCamera::SetBounds(float aMaxX, float aMaxY, float aMinX, float aMinY) {
@@ -71,6 +73,31 @@ engine::Rect DragCamera::ClearViewRect() const {
     return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
 }
 
+engine::Rect DragCamera::ReachScreenRect() const {
+    const engine::Rect s = ClearScreenRect();
+    const float h = static_cast<float>(engine().ScreenHeight());
+    float bottom = s.y, top = s.y + s.h;
+    for (const engine::RectTransform* corner : hudCorners) {
+        if (!corner || !corner->sceneObject().ActiveInHierarchy()) continue;
+        const engine::Rect r = corner->ScreenRect();
+        // Only a part over the clear part's width hides a copy; one beside it hides nothing.
+        if (r.x + r.w <= s.x || r.x >= s.x + s.w) continue;
+        if (r.Center().y >= h * 0.5f) top = std::min(top, r.y);
+        else bottom = std::max(bottom, r.y + r.h);
+    }
+    if (top < bottom) top = bottom;
+    return {s.x, bottom, s.w, top - bottom};
+}
+
+engine::Rect DragCamera::ReachViewRect() const {
+    const engine::Camera* cam = Cam();
+    if (!cam) return {};
+    const engine::Rect s = ReachScreenRect();
+    const engine::Vec3 lo = cam->ScreenToWorldPoint({s.x, s.y, 0});
+    const engine::Vec3 hi = cam->ScreenToWorldPoint({s.x + s.w, s.y + s.h, 0});
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
 CameraBounds DragCamera::Bounds() const {
     const engine::Rect field{minX, minY, maxX - minX, maxY - minY};
     return {field, hasContent ? content : field};
@@ -79,7 +106,7 @@ CameraBounds DragCamera::Bounds() const {
 engine::Rect DragCamera::Range() const {
     const engine::Camera* cam = Cam();
     if (!cam) return {};
-    return Bounds().Range(cam->ViewRect(), ClearViewRect());
+    return Bounds().Range(cam->ViewRect(), ReachViewRect());
 }
 
 float DragCamera::BaseViewSize() const {
@@ -92,7 +119,23 @@ float DragCamera::BaseViewSize() const {
     return size;
 }
 
-float DragCamera::MinZoom() const {
+float DragCamera::ZoomFloor() const {
+    const float w = static_cast<float>(engine().ScreenWidth());
+    const float h = static_cast<float>(engine().ScreenHeight());
+    if (!(minObjectPixels > 0) || !(objectSide > 0) || !(baseSize > 0) || !(h > 0) || !(w > 0)) return 0;
+    const float size = BaseViewSize();
+    if (!(size > 0)) return 0;
+    // Screen pixels per reference pixel: the HUD's scale on the screen turned upright.
+    const float upright = std::min(std::min(w, h) / 1080.0f, std::max(w, h) / 1920.0f);
+    const float wanted = minObjectPixels * upright;  // screen pixels
+    const float shown = objectSide * h / (2 * size);  // screen pixels at 1x
+    const float floor = wanted / shown;
+    return std::isfinite(floor) ? std::min(floor, MAX_ZOOM) : 0;
+}
+
+float DragCamera::MinZoom() const { return std::max(FieldZoom(), ZoomFloor()); }
+
+float DragCamera::FieldZoom() const {
     if (!(maxX > minX) || !(maxY > minY) || !(baseSize > 0)) return 1;
     engine::Rect area{minX, minY, maxX - minX, maxY - minY};
     if (hasContent) {
@@ -101,7 +144,9 @@ float DragCamera::MinZoom() const {
         const float y1 = std::max(area.y + area.h, content.y + content.h);
         area = {x0, y0, x1 - x0, y1 - y0};
     }
-    const engine::Rect clear = ClearScreenRect();
+    // Clear of the corner parts too: zoomed out to the floor the whole field shows at once, so
+    // the range has nothing left to travel that would trade the field's top for its corners.
+    const engine::Rect clear = ReachScreenRect();
     const float h = static_cast<float>(engine().ScreenHeight());
     if (!(clear.w > 0) || !(clear.h > 0) || !(h > 0)) return 1;
     // At zoom z the camera shows h pixels for 2 * base / z world units; the area fits the clear
@@ -114,6 +159,8 @@ float DragCamera::MinZoom() const {
 void DragCamera::ApplyZoom() {
     engine::Camera* cam = Cam();
     if (!cam || !(baseSize > 0)) return;
+    // The player's object size is met from the first frame on, the start of a game included.
+    zoom = std::max(zoom, ZoomFloor());
     cam->orthographicSize = BaseViewSize() / zoom;
 }
 
@@ -140,7 +187,7 @@ void DragCamera::KeepInBounds() {
     screenWidth = engine().ScreenWidth();
     screenHeight = engine().ScreenHeight();
     const engine::Vec3 p = transform().Position();
-    const engine::Vec2 c = Bounds().Clamp(p.xy(), cam->ViewRect(), ClearViewRect());
+    const engine::Vec2 c = Bounds().Clamp(p.xy(), cam->ViewRect(), ReachViewRect());
     if (c.x != p.x || c.y != p.y) transform().SetPosition({c.x, c.y, p.z});
 }
 
@@ -278,6 +325,12 @@ void DragCamera::WheelAndKeys() {
     if (input.KeyPressed(engine::Key::Plus)) factor *= KEY_STEP;
     if (input.KeyPressed(engine::Key::Minus)) factor /= KEY_STEP;
     if (factor != 1) SetZoom(zoom * factor, at);
+}
+
+void DragCamera::LookAt(engine::Vec2 world) {
+    const engine::Vec3 p = transform().Position();
+    transform().SetPosition({world.x, world.y, p.z});
+    KeepInBounds();
 }
 
 }  // namespace com::tarnwick::varrow::gameplay

@@ -45,6 +45,11 @@ public:
     float maxX = 0, minX = 0, maxY = 0, minY = 0;  // field bounds, world units
     // Scene data: the HUD bars over the field, along its edges (see ClearScreenRect).
     std::vector<engine::RectTransform*> hudBars;
+    // Scene data: HUD parts over a corner of the field's clear part (the hint's button, the
+    // minimap). They leave the clear part as it is, but the range reaches further, so a copy in
+    // the field's corner can come out from under them (above those at the bottom, below those at
+    // the top).
+    std::vector<engine::RectTransform*> hudCorners;
 
     void StartGame(float aMaxX, float aMaxY, float aMinX, float aMinY);
     // Stores the field's bounds without starting to pan (the view fits them before play).
@@ -66,26 +71,49 @@ public:
     CameraBounds Bounds() const;
     // The camera positions allowed at the current view (world units).
     engine::Rect Range() const;
+    // The part of the view the range brings every copy into: the clear part without the bands
+    // the corner parts take (world units).
+    engine::Rect ReachViewRect() const;
+    // The same part on the screen, pixels from the bottom left.
+    engine::Rect ReachScreenRect() const;
 
-    // Magnification over the scene's view, MinZoom()..MAX_ZOOM; a new game starts at 1. With the
-    // camera's position it is all a saved game needs to show the same view again.
+    // The player's smallest wanted object on screen: an object's longer side, world units (scene
+    // data), and the pixels it must show at least, in the HUD's 1080 x 1920 reference units (0:
+    // no wish; the game reads it from ComfortSettings when the camera wakes).
+    float objectSide = 0;
+    void SetMinObjectPixels(float referencePixels) { minObjectPixels = referencePixels; }
+    // The least zoom that shows an object that large at the current screen (up to MAX_ZOOM); 0
+    // with no wish.
+    float ZoomFloor() const;
+
+    // Magnification over the scene's view, MinZoom()..MAX_ZOOM; a new game starts at 1, or at
+    // ZoomFloor() when that is more. With the camera's position it is all a saved game needs to
+    // show the same view again.
     float Zoom() const { return zoom; }
     // The lowest zoom: the one at which the whole field, and every picture reaching past its
-    // edges, fits in the part of the view no HUD bar covers. 1 when it fits at the scene's view
-    // already, or before the field is known. It follows the window's shape.
+    // edges, fits in the part of the view no HUD bar covers, nor a corner part's band
+    // (ReachScreenRect) (1 when it fits at the scene's view already, or before the field is
+    // known), raised to ZoomFloor(). It follows the window's shape.
     float MinZoom() const;
     // Zooms to `value` (clamped) keeping the world point under `screenPoint` (pixels) in place,
     // then keeps the view inside the bounds once the game has started.
     void SetZoom(float value, engine::Vec2 screenPoint);
+    // Centres the view on a world point (the minimap's tap), as near as the range allows.
+    void LookAt(engine::Vec2 world);
     // Sets the camera's size for the zoom and the screen's shape (done every frame too).
     void ApplyZoom();
     // The camera's orthographic size at 1x for the screen's shape (world units).
     float BaseViewSize() const;
+    // The lowest zoom the field alone allows (MinZoom before the player's object size).
+    float FieldZoom() const;
     // The radius of a tap's hit circle at the current zoom: `radius` at 1x, smaller as the view
     // magnifies, so a tap covers the same pixels at every zoom.
     float TapRadius(float radius) const { return radius / zoom; }
     // True while two fingers are down: a pinch, never a pan or a tap.
     bool Pinching() const { return pinching; }
+    // Whether the finger down now, or the last one lifted, travelled past the tap threshold and
+    // moved the view: its release is no tap (on the minimap either).
+    bool Panned() const { return panning; }
 
 protected:
     void Awake() override;
@@ -102,6 +130,7 @@ private:
     void Regrab();
 
     float zoom = 1;
+    float minObjectPixels = 0;  // reference pixels; 0: no wish
     float baseSize = 0;      // the scene's orthographic size (portrait, 1x)
     int dragFinger = -1;     // the finger the pan follows; -1: none
     engine::Vec2 pressScreen;  // where that finger went down, pixels

@@ -5,9 +5,11 @@
 
 #include "engine/Camera.h"
 #include "engine/Engine.h"
+#include "engine/Haptics.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/config/ComfortSettings.h"
 #include "game/gameplay/MissMark.h"
 #include "game/gameplay/RisingLabel.h"
 #include "game/gameplay/TimerScript.h"
@@ -51,7 +53,16 @@ std::string GameFeedback::SecondsText(float seconds) {
     return (seconds < 0 ? "\u2212" : "+") + std::to_string(whole);
 }
 
+void GameFeedback::Vibrate(Pulse pulse) {
+    engine::Haptics* haptics = engine().HapticsOut();
+    if (!haptics || !config::ComfortSettings(engine().prefs()).Haptics()) return;
+    haptics->Vibrate(pulse.strength, pulse.milliseconds);
+}
+
+void GameFeedback::ShowFind() { Vibrate(FIND_PULSE); }
+
 void GameFeedback::ShowMiss(engine::Vec2 worldPoint, float seconds) {
+    Vibrate(MISS_PULSE);
     if (layer) {
         // Placed now as well as every frame after, so its first frame is drawn where it belongs.
         engine::Vec2 at{};
@@ -152,6 +163,10 @@ void GameFeedback::LateUpdate() {
     const bool lastSeconds = timer->timerRunning && !timer->isUpTimer && timer->timeRemaining <= BLINK_FROM;
     const bool red = lastSeconds && std::fmod(engine().time.time, BLINK_PERIOD) < BLINK_PERIOD * 0.5f;
     clockText->color = red ? MISS_RED : clockColor;
+    if (clockPanel) {
+        clockPanel->outlineColor = lastSeconds ? engine::Color::White() : engine::Color::Clear();
+        clockPanel->outlineWidth = lastSeconds ? LAST_SECONDS_FRAME : 0;
+    }
 }
 
 }  // namespace com::tarnwick::varrow::gameplay

@@ -9,7 +9,14 @@
 namespace com::tarnwick::varrow::gameplay {
 
 void ObjectScript::Update() {
-    if (!canRotate) return;
+    const bool highlight = canRotate && steady;
+    if (highlight != enlarged) {
+        const float f = highlight ? STEADY_SCALE : 1.0f / STEADY_SCALE;
+        transform().SetLocalScale(transform().LocalScale() * f);
+        transform().SetRotation(engine::Quat::Identity());
+        enlarged = highlight;
+    }
+    if (!canRotate || steady) return;
     // A triangle wave: 0 -> 1 in half a second, back to 0 in the next half.
     const float t = engine().time.time;
     const float f = 1.0f - std::fabs(std::fmod(2.0f * t, 2.0f) - 1.0f);
@@ -24,6 +31,7 @@ engine::Rect ObjectScript::Reach() const {
     const float hw = sprite->size.x * s.x * 0.5f, hh = sprite->size.y * s.y * 0.5f;
     // The swing never passes 45 degrees, so its widest extents are at its two ends.
     float x0 = -hw, x1 = hw, y0 = -hh, y1 = hh;
+    if (steady) return {p.x + x0, p.y + y0, x1 - x0, y1 - y0};
     for (const engine::Quat& q : {rotation1, rotation2})
         for (const engine::Vec3 corner : {engine::Vec3{hw, hh, 0}, engine::Vec3{-hw, hh, 0}, engine::Vec3{hw, -hh, 0},
                                           engine::Vec3{-hw, -hh, 0}}) {

@@ -27,6 +27,10 @@ public:
     engine::Quat rotation2 = engine::Quat::Euler(0, 0, -20);
     // While true the object swings between the two ends once a second.
     bool canRotate = false;
+    // True (the player asked for less motion): instead of swinging the object stands upright,
+    // STEADY_SCALE times its size, for as long as it would swing.
+    bool steady = false;
+    static constexpr float STEADY_SCALE = 1.3f;
 
     // The world rectangle its picture covers, upright or anywhere in its swing (at its current
     // position); empty at its position when it has no picture.
@@ -38,6 +42,7 @@ protected:
 private:
     std::string id;
     std::string nameObj;
+    bool enlarged = false;  // the steady highlight is shown
 };
 
 }  // namespace com::tarnwick::varrow::gameplay

@@ -45,6 +45,7 @@ void PowerUpButton::Show(bool affordable) {
     if (panel) panel->color = affordable ? panelColor : GREYED;
     if (icon) icon->color = affordable ? iconColor : engine::Color(1, 1, 1, 0.45f);
     if (priceText) priceText->color = affordable ? priceColor : PRICE_RED;
+    if (lockMark) lockMark->SetActive(!affordable);
     shown = affordable ? 1 : 0;
 }
 

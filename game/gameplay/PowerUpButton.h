@@ -1,8 +1,8 @@
 #pragma once
 // One power-up button: a tap buys the power-up, and while the balance can't pay for it the
-// button is greyed with its price in red and a tap says why ("Needs 500 coins", "Needs more than
-// 500 coins") over the button. The tap still reaches the power-up itself, which charges nothing
-// then.
+// button is greyed with its price in red and a padlock in its corner (a shape, for eyes that
+// don't tell the colours apart), and a tap says why ("Needs 500 coins", "Needs more than 500
+// coins") over the button. The tap still reaches the power-up itself, which charges nothing then.
 #include <functional>
 #include <string>
 
@@ -30,6 +30,7 @@ public:
     engine::Image* panel = nullptr;
     engine::Image* icon = nullptr;
     engine::Text* priceText = nullptr;
+    engine::SceneObject* lockMark = nullptr;  // shown while the balance can't pay; may be absent
     GameFeedback* feedback = nullptr;
 
     bool Affordable() const;

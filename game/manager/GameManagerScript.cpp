@@ -11,12 +11,15 @@
 #include "engine/Prefs.h"
 #include "engine/Random.h"
 #include "engine/SpriteRenderer.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "game/config/AchievementSchema.h"
 #include "game/config/Achivements.h"
+#include "game/config/ComfortSettings.h"
 #include "game/config/Config.h"
 #include "game/config/DailyDate.h"
 #include "game/config/DailyRecords.h"
+#include "game/config/Constants.h"
 #include "game/gameplay/AchievementToast.h"
 #include "game/gameplay/ClickScript.h"
 #include "game/gameplay/CorrectObjectDisplay.h"
@@ -97,6 +100,7 @@ void GameManagerScript::Start() {
     }
     if (!gameInfo->correctObjects || gameInfo->correctObjects->empty())
         throw std::runtime_error("GameManagerScript: the game has no targets");
+    ShowModeHud();
     ShowTarget();
     OpenStartGamePopup();
 }
@@ -131,14 +135,14 @@ bool GameManagerScript::Restore(const config::SavedGame& saved) {
     coinsSpent = saved.spent;
     alreadyRemoved = saved.removed;
     timer->timeRemaining = saved.clock;
-    if (gameInfo->gameMode == GameMode::ClassicMode) timer->isUpTimer = true;
+    if (ClockCountsUp()) timer->isUpTimer = true;
     for (size_t i = 0; i < field.size(); ++i)
         if (saved.gone[i] && field[i]) engine().Destroy(&field[i]->sceneObject());
     if (!saved.wobble.empty() && active.Contains(saved.wobble)) {
         rotatePowerUpUsed = true;
         rotationID = saved.wobble;
         for (const auto& c : *active.Find(rotationID))
-            if (OnField(c)) c->canRotate = true;
+            if (OnField(c)) Wobble(*c);
     }
     camera->SetZoom(saved.zoom, {engine().ScreenWidth() * 0.5f, engine().ScreenHeight() * 0.5f});
     engine::Transform& view = camera->transform();
@@ -154,6 +158,7 @@ bool GameManagerScript::Restore(const config::SavedGame& saved) {
     }
     resumed = true;
     started = true;
+    ShowModeHud();
     corrObjDisp->UpdateObjectsImage(CurrentTarget());
     howManyCorrectsToFind->updateCorrObjAmount(static_cast<float>(howManyCorrObjLeft));
     engine::Log::Info("GameManagerScript: continuing the saved game (" + saved.Describe() + ", " +
@@ -241,6 +246,17 @@ void GameManagerScript::PauseAfterFocusLoss() {
     ShowReturnPopup();  // quietly: the player is away
 }
 
+void GameManagerScript::ShowModeHud() {
+    // Nothing runs out in a relaxed game: no clock to watch, no time to buy. The clock is only
+    // faded out, as it still counts the time the result shows.
+    if (clockPanel) {
+        auto* fade = clockPanel->GetComponent<engine::CanvasGroup>();
+        if (!fade) fade = clockPanel->AddComponent<engine::CanvasGroup>();
+        fade->alpha = Relaxed() ? 0.0f : 1.0f;
+    }
+    if (extraTimeButton) extraTimeButton->SetActive(!Relaxed());
+}
+
 void GameManagerScript::ShowTarget() {
     const std::string& target = CurrentTarget();
     corrObjDisp->UpdateObjectsImage(target);
@@ -248,10 +264,14 @@ void GameManagerScript::ShowTarget() {
     howManyCorrectsToFind->updateCorrObjAmount(static_cast<float>(howManyCorrObjLeft));
 }
 
+bool GameManagerScript::ClockCountsUp() const {
+    return gameInfo->gameMode == GameMode::ClassicMode || gameInfo->gameMode == GameMode::RelaxedMode;
+}
+
 void GameManagerScript::StartGame() {
     clickScript->isClickable = true;
     camera->StartGame(maxX, maxY, minX, minY);
-    if (gameInfo->gameMode == GameMode::ClassicMode) {
+    if (ClockCountsUp()) {
         timer->timeRemaining = 0.0f;
         timer->isUpTimer = true;
     }
@@ -262,7 +282,7 @@ void GameManagerScript::StartGame() {
 }
 
 void GameManagerScript::resumeAll() {
-    if (gameInfo->gameMode == GameMode::ClassicMode) timer->isUpTimer = true;
+    if (ClockCountsUp()) timer->isUpTimer = true;
     timer->timerRunning = true;
     clickScript->isClickable = true;
     camera->StartGame(maxX, maxY, minX, minY);
@@ -304,7 +324,8 @@ void GameManagerScript::Judge(const std::vector<engine::RaycastHit2D>& hits) {
     if (!found) {
         ++misses;
         PlayFX("Button_9_Pack2");
-        const float change = gameInfo->gameMode == GameMode::ClassicMode ? 10.0f : -10.0f;
+        // A relaxed game marks the miss and costs nothing.
+        const float change = Relaxed() ? 0.0f : gameInfo->gameMode == GameMode::ClassicMode ? 10.0f : -10.0f;
         timer->AddExtraTime(change);
         if (feedback) feedback->ShowMiss(clickScript->firstTouchAsWorldPoint, change);
         return;
@@ -314,6 +335,7 @@ void GameManagerScript::Judge(const std::vector<engine::RaycastHit2D>& hits) {
     PlayFX("Button_12_Pack2");
     // The find disappears with a short pop of its picture.
     if (auto* sprite = found->GetComponent<engine::SpriteRenderer>()) gameplay::FindPop::Spawn(*sprite, 0.25f, 1.6f);
+    if (feedback) feedback->ShowFind();
     engine().Destroy(&found->sceneObject());
     --howManyCorrObjLeft;
     howManyCorrectsToFind->updateCorrObjAmount(static_cast<float>(howManyCorrObjLeft));
@@ -370,7 +392,9 @@ int GameManagerScript::ClassicPayout(float t, float* lerpOut) {
 void GameManagerScript::GameWon() {
     isGameWon = true;
     int payout = 350;
-    if (gameInfo->gameMode != GameMode::LevelMode) {
+    if (Relaxed()) {
+        payout = config::Constants::RELAXED_COINS;
+    } else if (gameInfo->gameMode != GameMode::LevelMode) {
         payout = ClassicPayout(timer->timeRemaining, &scoreLerp);
         classicScore = payout;
     }
@@ -393,7 +417,8 @@ void GameManagerScript::GameLost() {
     OpenLostPopup();
 }
 
-void GameManagerScript::EndGame(int payout) {
+void GameManagerScript::EndGame(int paid) {
+    payout = paid;
     // The game's end is one commit, synced to the disk: all of it is stored, or none of it and
     // the whole result is kept to be written later (ResultKeeper).
     ended = true;
@@ -408,7 +433,7 @@ void GameManagerScript::EndGame(int payout) {
     result.stars = gameInfo->gameMode == GameMode::LevelMode ? starsEarned : -1;
     result.finds = clickedCorrectObjectCount;
     result.won = isGameWon;
-    result.payout = payout;
+    result.payout = paid;
     result.powerUp = rotatePowerUpUsed || alreadyRemoved != 0;
     result.seed = fieldSeed;
     if (gameInfo->Daily()) {
@@ -478,8 +503,14 @@ void GameManagerScript::rotateClick() {
     rotationID = CurrentTarget();
     if (const auto* copies = objectGenerator->ActiveObjects().Find(rotationID))
         for (const auto& c : *copies)
-            if (OnField(c)) c->canRotate = true;
+            if (OnField(c)) Wobble(*c);
     Spent(POWER_UP_PRICE);
+}
+
+void GameManagerScript::Wobble(gameplay::ObjectScript& copy) {
+    // Less motion asked for: the copies stand out by size instead of swinging.
+    copy.steady = config::ComfortSettings(engine().prefs()).ReducedMotion();
+    copy.canRotate = true;
 }
 
 void GameManagerScript::deleteClick() {
@@ -523,7 +554,8 @@ bool GameManagerScript::CanBuyExtraTime() {
 }
 
 bool GameManagerScript::GetExtraTime() {
-    if (!CanBuyExtraTime()) return false;
+    // A relaxed game has no clock to run out: the time would be bought for nothing.
+    if (Relaxed() || !CanBuyExtraTime()) return false;
     auto* m = Manager::Instance();
     engine::Prefs::Transaction purchase(engine().prefs());  // the coins with the saved game
     m->CoinSystem()->SpendCoins(POWER_UP_PRICE);

@@ -25,6 +25,7 @@ class DragCamera;
 class FindAmountScript;
 class GameFeedback;
 class ObjectGenerator;
+class ObjectScript;
 class TimerScript;
 }  // namespace com::tarnwick::varrow::gameplay
 
@@ -47,6 +48,8 @@ public:
     gameplay::TimerScript* timer = nullptr;
     gameplay::CorrectObjectDisplay* corrObjDisp = nullptr;
     gameplay::GameFeedback* feedback = nullptr;  // marks and clock changes; none: play without them
+    engine::SceneObject* clockPanel = nullptr;       // the HUD's clock; faded out in a relaxed game
+    engine::SceneObject* extraTimeButton = nullptr;  // the extra-time power-up; hidden in a relaxed game
     gameplay::AchievementToast* achievementToast = nullptr;  // says which achievements a game won
 
     // Game state.
@@ -63,7 +66,8 @@ public:
     int clickedCorrectObjectCount = 0;
     int misses = 0;  // taps judged a miss in this game (not kept by a saved game)
     std::string rotationID;
-    float timeTaken = 0;   // seconds of the clock the last ended game used (level, classic)
+    int payout = 0;        // coins the last ended game paid
+    float timeTaken = 0;   // seconds of the clock the last ended game used (level, classic, relaxed)
     bool newBest = false;  // the last ended game set a new best
     bool dailyRecord = false;  // the last ended game was a daily field's first: its date's record
     // Whether the last ended game's result is in the store, kept to be written later, or lost.
@@ -99,7 +103,7 @@ public:
     // Stores the game's end (the payout, when not 0, into the wallet; the level or mode result,
     // stars, status and last level; the achievements' values and list) as one durable store
     // transaction, then stops play. Any other write that belongs to a game's end goes inside it.
-    void EndGame(int payout);
+    void EndGame(int paid);
     void OpenStartGamePopup();
     void OpenReturnPopup();
     void OpenWonPopup(int coins);
@@ -108,6 +112,7 @@ public:
     // Power-ups, 500 coins each.
     void rotateClick();
     void deleteClick();
+    // False, charging nothing, in a relaxed game (there is no clock to run out).
     bool GetExtraTime();
     // Extra time is sold only to a balance above its price.
     static bool CanBuyExtraTime();
@@ -117,6 +122,8 @@ public:
     static int ClassicPayout(float t, float* lerpOut = nullptr);
     // The current target's id.
     const std::string& CurrentTarget() const;
+    // A relaxed game: no clock shown, misses cost nothing, it cannot be lost.
+    bool Relaxed() const { return gameInfo && gameInfo->gameMode == config::GameMode::RelaxedMode; }
 
 protected:
     void Awake() override;
@@ -126,6 +133,8 @@ protected:
     void OnApplicationPause(bool paused) override;
 
 private:
+    // Sets one copy of the wobbling kind going (or, with less motion asked for, standing out).
+    void Wobble(gameplay::ObjectScript& copy);
     void Judge(const std::vector<engine::RaycastHit2D>& hits);
     void ShowTarget();
     // Puts the saved game onto the freshly generated field; false (with one line) when the
@@ -136,6 +145,9 @@ private:
     void Spent(int coins);
     bool DrawBatch();
     void PlayFX(const std::string& name);
+    // The clock counts the time taken (classic, relaxed) rather than down.
+    bool ClockCountsUp() const;
+    void ShowModeHud();
     engine::Task OpenWonPopupAfterTheFind(int coins);
 
     uint64_t inputsDigest = 0;  // of the settings as the game started

@@ -73,6 +73,12 @@ void Manager::LoadGameInfoDaily(const config::DailyDate& date) {
     GameInfo = std::make_shared<config::GameInfo>(config::DailyField::Make(date, recipe->kinds));
 }
 
+void Manager::LoadGameInfoRelaxed() {
+    config::GameInfo info = SettingsFor(GameMode::RelaxedMode, 0);
+    SetGameInfo(info.gameMode, info.gameTime, info.howManyObjects, info.width, info.height, info.correctIdCount,
+                std::nullopt, std::nullopt, 0, std::nullopt);
+}
+
 bool Manager::ReplayGame() {
     if (!GameInfo) return false;
     if (GameInfo->Daily()) {
@@ -84,6 +90,7 @@ bool Manager::ReplayGame() {
         case GameMode::LevelMode: loadGameInfoLevel(GameInfo->levelID); break;
         case GameMode::ClassicMode: loadGameInfoClassic(); break;
         case GameMode::TimedMode: LoadGameInfoTimed(); break;
+        case GameMode::RelaxedMode: LoadGameInfoRelaxed(); break;
     }
     engine().LoadScene("GameplayScene");
     return true;
@@ -105,6 +112,10 @@ config::GameInfo Manager::SettingsFor(GameMode mode, int32_t level) {
             return config::GameInfo(GameMode::TimedMode, Constants::TIMED_GAME_TIME, Constants::TIMED_OBJECT_AMOUNT,
                                     static_cast<float>(Constants::TIMED_WIDTH), static_cast<float>(Constants::TIMED_HEIGHT),
                                     Constants::TIMED_ID_COUNT, std::nullopt, std::nullopt, 0, std::nullopt);
+        case GameMode::RelaxedMode:
+            return config::GameInfo(GameMode::RelaxedMode, 0.0f, Constants::RELAXED_OBJECT_AMOUNT,
+                                    static_cast<float>(Constants::RELAXED_WIDTH), static_cast<float>(Constants::RELAXED_HEIGHT),
+                                    Constants::RELAXED_ID_COUNT, std::nullopt, std::nullopt, 0, std::nullopt);
     }
     throw std::invalid_argument("Manager: no settings for game mode " + std::to_string(static_cast<int>(mode)));
 }

@@ -49,6 +49,8 @@ public:
     // object kinds). Throws std::runtime_error when the shipped scene's recipe is not registered
     // (no kinds to draw from); the current settings then stay.
     void LoadGameInfoDaily(const config::DailyDate& date);
+    // (RelaxedMode, 0, 800, 18, 23, 5, none, none, 0, none): a classic field without a clock.
+    void LoadGameInfoRelaxed();
     // Fresh settings for another game like the current one (the same level, or the same free
     // mode) and the gameplay scene loaded for it; false when there are no current settings.
     bool ReplayGame();

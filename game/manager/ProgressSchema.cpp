@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "game/config/ComfortSettings.h"
 #include "game/config/Config.h"
 #include "game/config/StoreKeys.h"
 #include "kit/config/BaseConfig.h"
@@ -16,6 +17,7 @@
 
 namespace com::tarnwick::varrow::manager {
 
+using config::ComfortSettings;
 using config::Config;
 using config::StoreKeys;
 
@@ -70,7 +72,12 @@ const std::vector<Row>& ProgressSchema::Rows() {
         Whole(plinth::util::PushNotifications::NOTIFICATION_PREFS, Type::Int, Join::File, INT_MIN_D, INT_MAX_D),
         Whole(plinth::util::Language::LANGUAGE_PREFS, Type::String, Join::File, 0, 0, 16),
         Whole(Config::FIRST_PLAY_HINT_PREFS, Type::Int, Join::Larger, INT_MIN_D, INT_MAX_D),
-        Whole("minimap", Type::Int, Join::File, INT_MIN_D, INT_MAX_D),
+        Whole(Config::MINIMAP_PREFS, Type::Int, Join::File, INT_MIN_D, INT_MAX_D),
+        Whole(ComfortSettings::OBJECT_SIZE_KEY, Type::Int, Join::File, INT_MIN_D, INT_MAX_D),
+        Whole(ComfortSettings::HIGH_CONTRAST_KEY, Type::Int, Join::File, INT_MIN_D, INT_MAX_D),
+        Whole(ComfortSettings::LEFT_HANDED_KEY, Type::Int, Join::File, INT_MIN_D, INT_MAX_D),
+        Whole(ComfortSettings::REDUCED_MOTION_KEY, Type::Int, Join::File, INT_MIN_D, INT_MAX_D),
+        Whole(ComfortSettings::HAPTICS_KEY, Type::Int, Join::File, INT_MIN_D, INT_MAX_D),
     };
     return rows;
 }

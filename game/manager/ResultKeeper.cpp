@@ -65,9 +65,12 @@ void WriteAll(config::Config& config, const GameResult& r, bool* newBest, std::v
         {config::AchievementSchema::GAME_WON, r.won ? 1.0f : 0.0f},
     };
     // A broken achievement table must not keep the result from being stored: the error is
-    // logged and the rest of the batch goes on.
+    // logged and the rest of the batch goes on. A relaxed game feeds no achievement: it cannot
+    // be lost, so its win, its time and its finds would make every table's counts easier than
+    // the rules meant.
     try {
-        if (auto* achievements = config::Achivements::Instance()) {
+        auto* achievements = r.mode == GameMode::RelaxedMode ? nullptr : config::Achivements::Instance();
+        if (achievements) {
             std::vector<std::string> unlocked = achievements->CheckAchievements(generatedValues, r.mode);
             if (won) *won = std::move(unlocked);
         }

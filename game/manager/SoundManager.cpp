@@ -35,7 +35,8 @@ void SoundManager::ChangeMusic() {
         switch (info->gameMode) {
             case config::GameMode::LevelMode: position = LEVEL_TRACK; break;
             case config::GameMode::TimedMode: position = TIMED_TRACK; break;
-            case config::GameMode::ClassicMode: position = CLASSIC_TRACK; break;
+            case config::GameMode::ClassicMode:
+            case config::GameMode::RelaxedMode: position = CLASSIC_TRACK; break;
             default: return;
         }
         if (position >= count) {

@@ -18,6 +18,7 @@ std::pair<std::string, std::vector<std::string>> ContinuePopup::Description(cons
         case GameMode::LevelMode: return {config::LanguageKeys::CONTINUE_LEVEL, {std::to_string(saved.level), clock}};
         case GameMode::ClassicMode: return {config::LanguageKeys::CONTINUE_CLASSIC, {clock}};
         case GameMode::TimedMode: return {config::LanguageKeys::CONTINUE_TIMED, {clock}};
+        case GameMode::RelaxedMode: return {config::LanguageKeys::CONTINUE_RELAXED, {clock}};
     }
     return {config::LanguageKeys::CONTINUE_CLASSIC, {clock}};
 }

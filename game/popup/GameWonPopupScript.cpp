@@ -68,17 +68,19 @@ void GameWonPopupScript::ShowFreeResult(float timeTaken, int finds, int misses) 
     const auto info = manager::Manager::Instance()->GameInfo;
     auto* config = config::Config::Instance();
     const bool timed = info->gameMode == GameMode::TimedMode;
+    // A relaxed game is no race: the time it took and its finds, no misses and no best.
+    const bool relaxed = info->gameMode == GameMode::RelaxedMode;
     std::optional<std::string> best;
     if (timed) {
         if (auto b = config ? config->BestTimedFinds() : std::nullopt) best = std::to_string(*b);
-    } else if (auto b = config ? config->BestClassicTime() : std::nullopt) {
+    } else if (auto b = config && !relaxed ? config->BestClassicTime() : std::nullopt) {
         best = ResultText::Clock(*b);
     }
     using K = config::LanguageKeys;
     const std::array<std::pair<const char*, std::optional<std::string>>, ROWS> rows{{
         {timed ? K::RESULT_ROW_TIME_LEFT : K::RESULT_ROW_TIME, ResultText::Clock(timeTaken)},
         {K::RESULT_ROW_FINDS, std::to_string(finds)},
-        {K::RESULT_ROW_MISSES, misses >= 0 ? std::optional<std::string>(std::to_string(misses)) : std::nullopt},
+        {K::RESULT_ROW_MISSES, misses >= 0 && !relaxed ? std::optional<std::string>(std::to_string(misses)) : std::nullopt},
         {K::RESULT_ROW_BEST, best},
     }};
     // The rows shown close up under one another, and their table fits them.

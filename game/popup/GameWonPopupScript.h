@@ -14,7 +14,7 @@ class GameWonPopupScript : public com::tarnwick::plinth::popup::Popup {
 public:
     static constexpr const char* MENU_SCENE_NAME = "MenuScene";
     static constexpr int LAST_LEVEL = 25;
-    static constexpr size_t ROWS = 4;  // a classic or timed result: time, finds, misses, best
+    static constexpr size_t ROWS = 4;  // a classic or timed result: time, finds, misses, best (relaxed: the first two)
 
     // Template data.
     engine::Text* coinsWon = nullptr;

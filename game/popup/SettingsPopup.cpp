@@ -5,16 +5,20 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "game/config/Config.h"
 #include "game/config/LanguageKeys.h"
 #include "game/manager/ProgressTransfer.h"
 #include "game/manager/SoundManager.h"
+#include "game/popup/ComfortPopup.h"
 #include "game/popup/ImportPopup.h"
 #include "kit/config/TarnUtilsSettings.h"
+#include "kit/popup/PopupController.h"
 #include "kit/util/Language.h"
 
 namespace com::tarnwick::varrow::popup {
 
 using com::tarnwick::plinth::config::TarnUtilsSettings;
+using com::tarnwick::plinth::popup::PopupController;
 using com::tarnwick::plinth::util::Language;
 using manager::SoundManager;
 
@@ -39,6 +43,8 @@ void SettingsPopup::Initialize(const std::string& backgroundImage) {
     }
     if (crossMusic) crossMusic->SetActive(!(music && music->isOn()));
     if (crossSound) crossSound->SetActive(!(sound && sound->isOn()));
+    if (auto* config = config::Config::Instance(); config && minimap) minimap->SetIsOn(config->MinimapShown());
+    if (crossMinimap) crossMinimap->SetActive(!(minimap && minimap->isOn()));
 
     if (Language::LANGUAGE.empty()) {
         // Nothing has been looked up yet this run: make the choice now so the label is right.
@@ -79,6 +85,11 @@ void SettingsPopup::Clicked(int action) {
             PlayClick(SWITCH_SOUND);
             if (s && sound && crossSound) crossSound->SetActive(!s->SOUND());
             break;
+        case ACTION_MINIMAP:
+            PlayClick(SWITCH_SOUND);
+            if (auto* config = config::Config::Instance(); config && minimap) config->SetMinimapShown(minimap->isOn());
+            if (crossMinimap) crossMinimap->SetActive(!(minimap && minimap->isOn()));
+            break;
         case ACTION_PREVIOUS_LANGUAGE:
             PlayClick(SWITCH_SOUND);
             StepLanguage(-1);
@@ -94,6 +105,13 @@ void SettingsPopup::Clicked(int action) {
         case ACTION_IMPORT:
             PlayClick(SWITCH_SOUND);
             ImportProgress();
+            break;
+        case ACTION_COMFORT:
+            PlayClick(SWITCH_SOUND);
+            if (auto* controller = PopupController::Instance()) {
+                const std::string background = backImage ? backImage->picture : "";
+                controller->Open<ComfortPopup>("ComfortPopup", [background](ComfortPopup* p) { p->Initialize(background); });
+            }
             break;
         default:
             break;

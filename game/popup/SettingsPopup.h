@@ -6,7 +6,8 @@
 //
 // Button actions (scene data binds each control to Clicked): 0 close, 4 music switch, 5 sound
 // switch, 7 previous language, 8 next language, 9 write the progress file into the data folder
-// (the store's folder), 10 read it back: its preview (ImportPopup) opens over this popup. The switches flip themselves before they report
+// (the store's folder), 10 read it back: its preview (ImportPopup) opens over this popup; 11 the
+// comfort page; 12 the minimap switch (stored by Config as "minimap"). The switches flip themselves before they report
 // the click, so the popup reads their new state.
 #include <cstdint>
 #include <string>
@@ -31,6 +32,8 @@ public:
     static constexpr int ACTION_NEXT_LANGUAGE = 8;
     static constexpr int ACTION_EXPORT = 9;
     static constexpr int ACTION_IMPORT = 10;
+    static constexpr int ACTION_COMFORT = 11;  // opens the "vision and hands" page in its place
+    static constexpr int ACTION_MINIMAP = 12;
 
     // Scene data.
     engine::Ref<engine::Image> backImage;               // background picture
@@ -42,6 +45,9 @@ public:
     engine::Ref<engine::SceneObject> progressNotKept;  // shown while progress can't be kept here
     // Says where the progress file was written, or why one could not be read.
     com::tarnwick::plinth::ui::LanguageController* progressNote = nullptr;
+    // The minimap switch and its cross (Config's "minimap"); none: the popup has no such row.
+    engine::Ref<com::tarnwick::plinth::ui::SwitchButton> minimap;
+    engine::Ref<engine::SceneObject> crossMinimap;
     // Position of the current language in the kit settings' languages, and their number (read
     // when the popup first runs).
     int32_t languageIndex = 0;

@@ -40,14 +40,17 @@ void StartGamePopupScript::Initialize(const std::string& backgroundImage) {
             if (starLossWhen[i] && info->starTimes) starLossWhen[i]->text = FormatStarTime((*info->starTimes)[i]);
         if (classicInfo) classicInfo->SetActive(false);
         if (timedInfo) timedInfo->SetActive(false);
+        if (relaxedInfo) relaxedInfo->SetActive(false);
         return;
     }
     for (auto* t : starLossWhen)
         if (t) t->text.clear();
     for (auto* s : stars)
         if (s) s->SetActive(false);
-    if (classicInfo) classicInfo->SetActive(info->gameMode == GameMode::ClassicMode);
+    const bool relaxed = info->gameMode == GameMode::RelaxedMode;
+    if (classicInfo) classicInfo->SetActive(info->gameMode == GameMode::ClassicMode || (relaxed && !relaxedInfo));
     if (timedInfo) timedInfo->SetActive(info->gameMode == GameMode::TimedMode);
+    if (relaxedInfo) relaxedInfo->SetActive(relaxed);
 }
 
 void StartGamePopupScript::Clicked(int action) {

@@ -27,6 +27,7 @@ public:
     engine::SceneObject* levelInfo = nullptr;  // the level's goal and star rows
     engine::SceneObject* classicInfo = nullptr;
     engine::SceneObject* timedInfo = nullptr;
+    engine::SceneObject* relaxedInfo = nullptr;  // none: a relaxed game shows the classic goal
     engine::Text* bestText = nullptr;  // "Best 1:23 left" of the level; empty when it was never won
 
     bool close = false;

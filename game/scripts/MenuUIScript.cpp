@@ -112,6 +112,14 @@ void MenuUIScript::StartTimedMode() {
     engine().LoadScene(GAMEPLAY_SCENE_NAME);
 }
 
+void MenuUIScript::StartRelaxedMode() {
+    Play(MENU_SOUND);
+    Manager* manager = Manager::Instance();
+    if (!manager) return;
+    manager->LoadGameInfoRelaxed();
+    engine().LoadScene(GAMEPLAY_SCENE_NAME);
+}
+
 void MenuUIScript::OpenSettingsPopup() {
     Play(MENU_SOUND);
     const std::string background = testBackground;

@@ -31,6 +31,9 @@ public:
     void StartClassicMode();
     // Timed settings (15 s, 600 objects on 18 x 23), then loads the gameplay scene.
     void StartTimedMode();
+    // Relaxed settings (a classic field, no clock shown, nothing to lose), then loads the
+    // gameplay scene.
+    void StartRelaxedMode();
     // Opens "SettingsPopup" with testBackground.
     void OpenSettingsPopup();
     // Opens "AchievementsPopup" (it fills itself).

@@ -17,4 +17,16 @@ void PopupAnimation::AddStates(engine::Animator& animator) {
     animator.defaultState = "Open";
 }
 
+void PopupAnimation::AddFadeStates(engine::Animator& animator) {
+    using engine::Ease;
+    using engine::TweenRange;
+    using engine::Vec3;
+    const Vec3 full{1, 1, 1};
+    animator.AddState({"Open", 0.25f, Ease::Linear, TweenRange<Vec3>{full, full}, TweenRange<float>{0, 1}, ""});
+    animator.AddState({"Close", 0.2f, Ease::Linear, TweenRange<Vec3>{full, full}, TweenRange<float>{1, 0}, "Closed"});
+    animator.AddState({"Closed", 0, Ease::Linear, TweenRange<Vec3>{full, full}, TweenRange<float>{0, 0}, ""});
+    animator.useUnscaledTime = true;
+    animator.defaultState = "Open";
+}
+
 }  // namespace com::tarnwick::plinth::popup

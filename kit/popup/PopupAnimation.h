@@ -13,6 +13,10 @@ struct PopupAnimation {
     //   "Close":  scale 1 -> 0.85, alpha 1 -> 0, 0.2 s, then "Closed"
     //   "Closed": holds scale 0.85 and alpha 0
     static void AddStates(engine::Animator& animator);
+    // The same states for a player who asked for less motion: the popup stays at its size and
+    // only fades ("Open" alpha 0 -> 1 in 0.25 s, "Close" 1 -> 0 in 0.2 s, "Closed" at 0). Replaces
+    // the states of the same names, so a kept popup copy can switch either way between openings.
+    static void AddFadeStates(engine::Animator& animator);
 };
 
 }  // namespace com::tarnwick::plinth::popup

@@ -18,6 +18,7 @@
 
 #include "E2eFixture.h"
 #include "SdlInput.h"
+#include "game/gameplay/SlowHint.h"
 #include "kit/util/AdOverlay.h"
 
 namespace varrow_e2e {
@@ -87,6 +88,14 @@ public:
         ASSERT_TRUE(RunUntil([&] { return Game()->InPlay() && OpenPopup().empty(); }, 3));
         Tick(30);
     }
+    void RelaxedInPlay() {
+        StartGame("relaxed");
+        ASSERT_TRUE(WaitForPopup("StartGamePopup", 3));
+        TapButton("StartGamePopup", "Play");
+        ASSERT_TRUE(RunUntil([&] { return Game()->InPlay() && OpenPopup().empty(); }, 3));
+        Tick(30);
+    }
+    com::tarnwick::varrow::gameplay::SlowHint* Hint() { return Game()->GetComponent<com::tarnwick::varrow::gameplay::SlowHint>(); }
     bool InterstitialReady() {
         auto* ads = Manager::Instance()->Ads;
         return ads && ads->Service() && ads->Service()->IsInterstitialReady();
@@ -195,6 +204,26 @@ const Row ROWS[] = {
      [](BackKeyTable& t) {
          EXPECT_TRUE(t.WaitForPopup("ReturnPopup", 2));
          EXPECT_FALSE(t.Clock().timerRunning);
+     }},
+    {"ARelaxedGameInPlay",
+     [](BackKeyTable& t) { t.RelaxedInPlay(); },
+     [](BackKeyTable& t) {
+         EXPECT_TRUE(t.WaitForPopup("ReturnPopup", 2));
+         EXPECT_FALSE(t.Clock().timerRunning);
+         EXPECT_TRUE(t.Game()->Relaxed());
+     }},
+    {"InPlayWithTheHintLit",
+     [](BackKeyTable& t) {
+         t.InPlay();
+         ASSERT_TRUE(t.Hint()->Ready());
+         t.TapNamed("Hint");
+         ASSERT_TRUE(t.Hint()->Active());
+     },
+     [](BackKeyTable& t) {
+         // The back key pauses the game as in any other play; the circle waits under the popup.
+         EXPECT_TRUE(t.WaitForPopup("ReturnPopup", 2));
+         EXPECT_FALSE(t.Clock().timerRunning);
+         EXPECT_TRUE(t.Hint()->Active());
      }},
     {"PausePopup",
      [](BackKeyTable& t) {

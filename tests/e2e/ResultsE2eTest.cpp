@@ -168,5 +168,32 @@ TEST_F(E2eResults, AClassicWinShowsTimeFindsMissesAndBestInRows) {
     EXPECT_FALSE(won->nextLevelButton->ActiveInHierarchy());
 }
 
+// A relaxed win in the same layout, with its own rows: the time it took and the finds; no
+// misses (they cost nothing), no best (it is no race), no stars, and its fixed 50 coins.
+TEST_F(E2eResults, ARelaxedWinShowsOnlyItsTimeAndFindsInRows) {
+    StartGame("relaxed");
+    ASSERT_TRUE(WaitForPopup("StartGamePopup", 2));
+    AddPlayer().missRate = 0.2f;
+    ASSERT_TRUE(RunUntil([&] { return !games.empty(); }, 600));
+    ASSERT_TRUE(games[0].won);
+    ASSERT_TRUE(WaitForPopup("WonPopup", 2));
+    auto* won = PopupController::Existing()->GetPopup("WonPopup")->sceneObject().GetComponent<GameWonPopupScript>();
+    EXPECT_FALSE(won->levelResult->ActiveInHierarchy());
+    EXPECT_TRUE(won->freeResult->ActiveInHierarchy());
+    for (auto* star : won->stars) EXPECT_FALSE(star->ActiveInHierarchy());
+    const std::vector<std::pair<std::string, std::string>> rows{
+        {"Time", ResultText::Clock(games[0].clock)},
+        {"Finds", std::to_string(games[0].finds)},
+    };
+    for (size_t i = 0; i < won->rowLabels.size(); ++i) {
+        const bool shown = i < rows.size();
+        EXPECT_EQ(won->rowLabels[i]->sceneObject().ActiveInHierarchy(), shown) << "row " << i;
+        if (!shown) continue;
+        EXPECT_EQ(won->rowLabels[i]->text, rows[i].first);
+        EXPECT_EQ(won->rowValues[i]->text, rows[i].second);
+    }
+    EXPECT_EQ(won->coinsWon->text, "50");
+}
+
 }  // namespace
 }  // namespace varrow_e2e

@@ -17,6 +17,7 @@
 #include "game/gameplay/DragCamera.h"
 #include "game/popup/AchievementsPopup.h"
 #include "game/popup/ContinuePopup.h"
+#include "game/popup/ComfortPopup.h"
 #include "game/popup/SettingsPopup.h"
 #include "game/scripts/MenuUIScript.h"
 
@@ -106,7 +107,7 @@ protected:
 TEST_P(E2eScreenLayout, TheMenuRowStaysCentredWithOrWithoutTheGift) {
     Menu();
     const float middle = static_cast<float>(Eng().ScreenWidth()) / 2;
-    ExpectLaidOut(nullptr, {"Levels", "Classic", "Timed", "Settings", "Achievements", "Gift", "Coins"});
+    ExpectLaidOut(nullptr, {"Levels", "Classic", "Timed", "Relaxed", "Settings", "Achievements", "Gift", "Coins"});
     ExpectTextsFit(Eng().FindByName("MenuCanvas"));
     engine::SceneObject* row = Named(nullptr, "BottomRow");
     ASSERT_NE(row, nullptr);
@@ -128,15 +129,30 @@ TEST_P(E2eScreenLayout, TheMenuPopupsKeepTheirIconsOffTheirTitles) {
     WaitOpen("SettingsPopup");
     engine::SceneObject* settings = PopupRoot("SettingsPopup");
     ASSERT_NE(settings, nullptr);
-    ExpectLaidOut(settings, {"Card/Back", "Card/Title", "Card/Close", "Card/MusicRow", "Card/SoundRow", "Card/LanguageRow",
-                             "Card/ProgressRow"});
+    ExpectLaidOut(settings, {"Card/Back", "Card/Title", "Card/Close", "Card/MusicRow", "Card/SoundRow", "Card/MinimapRow",
+                             "Card/LanguageRow", "Card/Comfort", "Card/ProgressRow"});
     ExpectTextsFit(settings);
     // No empty band under the last row: the card ends a margin below it.
     const engine::Rect card = RectOf(Named(settings, "Card"));
     const engine::Rect last = RectOf(Named(settings, "Card/ProgressRow"));
     const float unit = Named(settings, "Card")->GetComponent<engine::RectTransform>()->PixelsPerUnit().y;
     EXPECT_LE(last.y - card.y, 60 * unit);
-    settings->GetComponent<com::tarnwick::varrow::popup::SettingsPopup>()->Clicked(0);
+
+    // The vision-and-hands page it leads to: its rows apart, every label and value inside its box.
+    settings->GetComponent<com::tarnwick::varrow::popup::SettingsPopup>()->Clicked(
+        com::tarnwick::varrow::popup::SettingsPopup::ACTION_COMFORT);
+    WaitOpen("ComfortPopup");
+    engine::SceneObject* comfort = PopupRoot("ComfortPopup");
+    ASSERT_NE(comfort, nullptr);
+    ExpectLaidOut(comfort, {"Card/Title", "Card/Close", "Card/ObjectSizeRow", "Card/HighContrastRow", "Card/LeftHandedRow",
+                            "Card/ReducedMotionRow", "Card/HapticsRow", "Card/Back"});
+    for (int step = 0; step < 3; ++step) {
+        ExpectTextsFit(comfort);  // each object size's name in its button
+        comfort->GetComponent<com::tarnwick::plinth::popup::Popup>()->Clicked(
+            com::tarnwick::varrow::popup::ComfortPopup::ACTION_OBJECT_SIZE);
+        Tick();
+    }
+    comfort->GetComponent<com::tarnwick::plinth::popup::Popup>()->Clicked(0);
     Tick(40);
 
     menu->OpenAchievementsPopup();
@@ -173,14 +189,15 @@ TEST_P(E2eScreenLayout, TheContinueTitleKeepsClearOfTheGamesBox) {
 }
 
 // The HUD leaves the field most of the window: bars along the short sides upright, columns
-// beside the field in a landscape window. The buttons and counters never overlap.
+// beside the field in a landscape window. The buttons and counters never overlap; the hint's
+// button and the minimap sit in the field's bottom corners, clear of the bars and columns.
 TEST_P(E2eScreenLayout, TheHudLeavesTheFieldMostOfTheWindow) {
     Language::SetLanguage(GetParam().language);
     StartGame("classic");
     ASSERT_TRUE(WaitForPopup("StartGamePopup", 2));
     TapButton("StartGamePopup", "Play");
     Tick(30);
-    ExpectLaidOut(nullptr, {"Return", "Target", "Clock", "Coins", "Rotate", "Delete", "ExtraTime"});
+    ExpectLaidOut(nullptr, {"Return", "Target", "Clock", "Coins", "Rotate", "Delete", "ExtraTime", "Hint", "Minimap"});
     ExpectTextsFit(Eng().FindByName("HUD"));
     const engine::Rect clear = Game()->camera->ClearScreenRect();
     const float w = static_cast<float>(Eng().ScreenWidth()), h = static_cast<float>(Eng().ScreenHeight());
@@ -189,6 +206,19 @@ TEST_P(E2eScreenLayout, TheHudLeavesTheFieldMostOfTheWindow) {
     // Every HUD button is outside that part, so it never hides a copy the camera means to show.
     for (const char* name : {"Return", "Target", "Rotate", "Delete", "ExtraTime"})
         EXPECT_FALSE(RectOf(Named(nullptr, name)).Overlaps(clear)) << name;
+    // The corner parts lie over the clear part (the camera's reach uncovers what they hide), off
+    // the bars, and in the bottom corners on their own sides.
+    const engine::Rect bars[] = {RectOf(Named(nullptr, "TopBar")), RectOf(Named(nullptr, "PowerUps"))};
+    for (const char* name : {"Hint", "Minimap"}) {
+        const engine::Rect r = RectOf(Named(nullptr, name));
+        EXPECT_TRUE(r.x >= clear.x - 0.5f && r.y >= clear.y - 0.5f && r.x + r.w <= clear.x + clear.w + 0.5f &&
+                    r.y + r.h <= clear.y + clear.h + 0.5f)
+            << name << " is not over the field's clear part: " << r.x << "," << r.y << " " << r.w << "x" << r.h;
+        for (const engine::Rect& bar : bars) EXPECT_FALSE(r.Overlaps(bar)) << name << " overlaps a HUD bar";
+        EXPECT_LT(r.Center().y, clear.y + clear.h * 0.5f) << name << " is not in a bottom corner";
+    }
+    EXPECT_LT(RectOf(Named(nullptr, "Hint")).Center().x, w * 0.5f);
+    EXPECT_GT(RectOf(Named(nullptr, "Minimap")).Center().x, w * 0.5f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, E2eScreenLayout,

@@ -176,7 +176,8 @@ TEST_P(BadDataTourTest, TheTourThroughEveryScreenNeverCrashes) {
     ExpectNoCrash(tour, "the tour");
     int games = 0;
     for (const std::string& line : Lines(tour.out)) games += PrintedGame::Parse(line).has_value();
-    EXPECT_EQ(games, 6) << "the tour plays level 1, level 2, classic, timed, level 1 in landscape and level 1 again:\n"
+    EXPECT_EQ(games, 7) << "the tour plays level 1, level 2, classic, timed, relaxed, level 1 in landscape and level 1 "
+                           "again:\n"
                         << tour.out << tour.err;
 }
 

@@ -116,7 +116,7 @@ void ExpectStored(const std::string& store, const ScratchDir& dir, const std::ve
     ASSERT_FALSE(s.movedAside) << s.errors;
     for (const PrintedGame& g : games) {
         if (g.mode != "level") {
-            EXPECT_TRUE(s.Get(g.mode == "classic" ? "Mode_ClassicMode" : "Mode_TimedMode")) << g.mode;
+            EXPECT_TRUE(s.Get(g.mode == "classic" ? "Mode_ClassicMode" : g.mode == "relaxed" ? "Mode_RelaxedMode" : "Mode_TimedMode")) << g.mode;
             continue;
         }
         const std::string n = std::to_string(g.level);
@@ -165,8 +165,9 @@ TEST_P(BadStoreTest, ALevelGameAndTheTourRunOnIt) {
         EXPECT_TRUE(tour.end.exited && tour.end.exitCode == 0) << Describe(tour.end) << "\n" << tour.out << tour.err;
         EXPECT_EQ(SanitizerReport(tour.err), "") << tour.err;
         const auto games = Summaries(tour.out);
-        // Level 1, level 2, classic, timed, level 1 wide, level 1 won to leave it with the back key.
-        EXPECT_EQ(games.size(), 6u) << tour.out << tour.err;
+        // Level 1, level 2, classic, timed, relaxed, level 1 wide, level 1 won to leave it with the
+        // back key.
+        EXPECT_EQ(games.size(), 7u) << tour.out << tour.err;
         ExpectStored(store, dir, games);
         std::printf("%s: the tour logged %zu lines; the first: %s\n", GetParam().name.c_str(), Lines(tour.err).size(),
                     Lines(tour.err).empty() ? "-" : Lines(tour.err).front().c_str());

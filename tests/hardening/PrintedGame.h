@@ -9,7 +9,7 @@
 namespace hardening {
 
 struct PrintedGame {
-    std::string mode;  // "level", "classic", "timed"
+    std::string mode;  // "level", "classic", "timed", "relaxed"
     int level = 0;
     bool won = false;
     float clock = 0;   // one decimal, as printed

@@ -1,4 +1,4 @@
-// The tour plays five games and walks through the continue offer. Run with no store named (the
+// The tour plays six games and walks through the continue offer. Run with no store named (the
 // default headless run), it must leave the player's own store as it was: the progress and the
 // game the player had in play. Nothing of the tour's stays in the temporary folder, also when a
 // signal stops it.

@@ -114,6 +114,7 @@ public:
                         if (!Field(shape, "level", level)) break;
                     Field(shape, "classic", 0);
                     Field(shape, "timed", 0);
+                    Field(shape, "relaxed", 0);
                 }
                 for (int day = 0; day < options.dailyDays; ++day) Daily(shape, options.dailyFrom.Plus(day));
             }
@@ -146,6 +147,7 @@ private:
             try {
                 if (mode == "level") m->loadGameInfoLevel(level);
                 else if (mode == "classic") m->loadGameInfoClassic();
+                else if (mode == "relaxed") m->LoadGameInfoRelaxed();
                 else m->LoadGameInfoTimed();
             } catch (const std::exception&) {
                 if (s == 0) return false;

@@ -239,6 +239,8 @@ private:
         if (options.verbose) std::printf("%4zu %s\n", summaries.size(), s.Line().c_str());
         if (s.stars < 0 || s.stars > 3 || (!s.won && s.stars != 0))
             Fail("game " + std::to_string(summaries.size()) + " ends with " + std::to_string(s.stars) + " stars: " + s.Line());
+        if (s.mode == "relaxed" && (!s.won || s.coins != 50))
+            Fail("game " + std::to_string(summaries.size()) + ": a relaxed game is always won and pays 50: " + s.Line());
         if (s.mode == "level") {
             LevelRecord& r = levels[s.level];
             r.won = r.won || s.won;
@@ -370,6 +372,7 @@ private:
         // Mostly a fair player, now and then a clumsy one who loses levels too.
         player->missRate = Chance(0.3) ? 0.0f : Chance(0.8) ? Uniform(0.0f, 0.35f) : Uniform(0.6f, 0.9f);
         player->takeContinue = Chance(0.5);
+        player->useHints = Chance(0.4);  // the free hint, whenever it is ready
         player->afterWin = "menu";
         player->afterLoss = "menu";
         const int kind = Pick(0, 9);
@@ -383,7 +386,7 @@ private:
             if (options.verbose) std::printf("soak: level %d of %zu open\n", level, open.size());
             started = OpenPopup("Levels", "LevelPopup") && TapLevel(level);
         } else if (kind < 8) {
-            started = Tap("Classic");
+            started = Tap(Chance(0.75) ? "Classic" : "Relaxed");
         } else {
             // A timed game lasts while the player keeps finding; a clumsier one ends it sooner.
             player->missRate = Uniform(0.25f, 0.5f);
@@ -499,7 +502,7 @@ private:
             Fail("store: \"LastLevel\" is " + std::to_string(prefs.GetInt("LastLevel", -1)) + ", the highest level played " +
                  std::to_string(lastLevel));
         for (const auto& [mode, s] : lastModeGame) {
-            const std::string key = mode == "classic" ? "Mode_ClassicMode" : "Mode_TimedMode";
+            const std::string key = mode == "classic" ? "Mode_ClassicMode" : mode == "relaxed" ? "Mode_RelaxedMode" : "Mode_TimedMode";
             Expect(prefs, key, std::to_string(s.finds) + ";" + Config::FloatText(s.clock));
         }
         Manager* m = Manager::Existing();

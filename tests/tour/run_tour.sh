@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The whole game, end to end: the headless tour from the menu through every popup, level 1 won,
-# level 2 from the won popup, a classic and a timed game; then the store must hold what was
+# level 2 from the won popup, the free hint and the minimap, a classic, a timed and a relaxed game; then the store must hold what was
 # played and the settings as the tour left them.
 set -euo pipefail
 varrow=$1
@@ -14,6 +14,7 @@ grep -q "^game: mode=level level=1 result=won" "$work/out.txt" || fail "level 1 
 grep -q "^game: mode=level level=2 " "$work/out.txt" || fail "level 2 not played"
 grep -q "^game: mode=classic " "$work/out.txt" || fail "no classic game"
 grep -q "^game: mode=timed " "$work/out.txt" || fail "no timed game"
+grep -q "^game: mode=relaxed level=0 result=won .* coins=50 stars=0" "$work/out.txt" || fail "no relaxed game won for 50 coins"
 "$varrow" --print-prefs --prefs "$work/prefs.sqlite" > "$work/prefs.txt"
 # Level 1 is played twice (portrait, then landscape): the store keeps the better stars.
 stars1=$(grep "^game: mode=level level=1 " "$work/out.txt" | sed 's/.*stars=//' | sort -n | tail -1)
@@ -23,6 +24,7 @@ value() { awk -F'\t' -v k="$1" '$1 == k { print $3 }' "$work/prefs.txt"; }
 [ -n "$(value Level_2)" ] || fail "level 2 not stored"
 [ -n "$(value Mode_ClassicMode)" ] || fail "classic game not stored"
 [ -n "$(value Mode_TimedMode)" ] || fail "timed game not stored"
+[ -n "$(value Mode_RelaxedMode)" ] || fail "relaxed game not stored"
 [ -n "$(value playerWonAchievements)" ] || fail "no achievement won"
 [ -n "$(value BestTime_1)" ] || fail "no best time for level 1"
 [ "$(value firstPlayHintSeen)" = "1" ] || fail "the first-play hint is not marked seen"

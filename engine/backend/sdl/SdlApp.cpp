@@ -10,6 +10,7 @@
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/backend/sdl/SdlAudio.h"
+#include "engine/backend/sdl/SdlHaptics.h"
 #include "engine/backend/sdl/StopSignal.h"
 
 namespace engine {
@@ -31,7 +32,10 @@ SdlApp::~SdlApp() {
     // Textures and mixer channels go before the renderer and SDL itself (the platform).
     renderer.reset();
     audio.reset();
+    haptics.reset();
 }
+
+void SdlApp::UseHaptics(std::unique_ptr<Haptics> h) { haptics = std::move(h); }
 
 void SdlApp::Configure(EngineConfig& config) {
     config.screenWidth = std::max(1, platform.DrawableWidth());
@@ -56,6 +60,8 @@ void SdlApp::Attach(Engine& engine) {
     engine.SetRenderer(renderer.get());
     engine.SetAudio(audio.get());
     engine.SetClipboard(&clipboard);
+    if (!haptics) haptics = std::make_unique<SdlHaptics>();
+    engine.SetHaptics(haptics.get());
 }
 
 void SdlApp::SetScreenSize(Engine& engine) {

@@ -25,6 +25,7 @@ class Engine;
 struct EngineConfig;
 class Resources;
 class SdlAudio;
+class Haptics;
 
 struct SdlAppOptions {
     SdlPlatformOptions platform;
@@ -87,6 +88,11 @@ public:
     // game); that frame lays out anew like any resize.
     void RequestResize(int width, int height) { requestedSize = {width, height}; }
 
+protected:
+    // The vibration backend Attach gives the engine; before the first Attach, a platform with
+    // its own (the page's Vibration API) puts it in place of the controller's rumble.
+    void UseHaptics(std::unique_ptr<Haptics> h);
+
 private:
     // The engine's screen size in pixels and the input's pixels per point, from the window.
     void SetScreenSize(Engine& engine);
@@ -101,6 +107,7 @@ private:
     std::unique_ptr<SdlRenderer> renderer;
     std::unique_ptr<SdlAudio> audio;
     SdlClipboard clipboard;  // SDL's, given to the engine at Attach
+    std::unique_ptr<Haptics> haptics;
     int framesRun = 0;
     int shotsTaken = 0;
     int stoppedBy = 0;

@@ -14,6 +14,7 @@
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "engine/backend/web/WebHaptics.h"
 
 namespace {
 
@@ -54,7 +55,9 @@ WebApp::WebApp(SdlAppOptions options) : SdlApp([&] {
         options.platform.height = static_cast<int>(h + 0.5);
     }
     return std::move(options);
-}()) {}
+}()) {
+    UseHaptics(std::make_unique<WebHaptics>());
+}
 
 void WebApp::Configure(EngineConfig& config) {
     SdlApp::Configure(config);

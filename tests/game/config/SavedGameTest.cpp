@@ -96,6 +96,21 @@ std::string WithLine(const std::string& name, const std::string& line) {
     return text.replace(at, end - at, line);
 }
 
+TEST(SavedGame, EveryModeOfThisBuildReadsBackAndARelaxedGameIsDescribedSo) {
+    for (GameMode mode : {GameMode::LevelMode, GameMode::ClassicMode, GameMode::TimedMode, GameMode::RelaxedMode}) {
+        SavedGame g = Sample();
+        g.mode = mode;
+        std::string why;
+        const auto back = SavedGame::Decode(g.Encode(), why);
+        ASSERT_TRUE(back) << why;
+        EXPECT_EQ(back->mode, mode);
+    }
+    SavedGame relaxed = Sample();
+    relaxed.mode = GameMode::RelaxedMode;
+    EXPECT_NE(relaxed.Encode().find(";mode 4;"), std::string::npos) << relaxed.Encode();
+    EXPECT_EQ(relaxed.Describe(), "relaxed");
+}
+
 TEST(SavedGame, DamagedTextsAreRefusedWithAReason) {
     struct Case {
         std::string what, text, reason;
@@ -107,6 +122,7 @@ TEST(SavedGame, DamagedTextsAreRefusedWithAReason) {
         {"older format", WithLine("varrow-game", "varrow-game 0"), "format '0'"},
         {"cut short", Sample().Encode().substr(0, 120), "fields instead of 19"},
         {"mode 3", WithLine("mode", "mode 3"), "bad mode"},
+        {"mode 5", WithLine("mode", "mode 5"), "bad mode"},
         {"lines swapped", WithLine("level", "saved 0"), "field 3 is not 'level ...'"},
         {"draws absurd", WithLine("draws", "draws 99999999999999"), "bad draws"},
         {"field huge", WithLine("field", "field 2000000000 0"), "bad field"},

@@ -24,6 +24,9 @@ protected:
     }
     void Begin(float width = 9, float height = 16) {
         Load(width, height);
+        // The HUD's corner parts stretch the range below the field's edge where a copy would sit
+        // under them (MinimapTest covers it); these cases are about the bars and the edges.
+        dragCamera->hudCorners.clear();
         Play();
         // The HUD bars ask for no more room than the field's edges give on this field.
         const engine::Rect range = dragCamera->Range();

@@ -54,7 +54,8 @@ TEST_F(DragCameraZoomTest, APinchZoomsAboutTheFingersMiddleAndTheTapCircleShrink
     EXPECT_NEAR(WorldAt(middle).y, under.y, 1e-4f);
     EXPECT_FLOAT_EQ(dragCamera->TapRadius(0.1f), 0.05f);
     // Further apart than the limit: held at 2.5x; back together: down to the widest view, where
-    // the whole field shows between the HUD bars, and no further.
+    // the whole field shows between the HUD bars, clear of the hint's button and the minimap,
+    // and no further.
     Pinch({200, 500}, {400, 500}, {0, 500}, {540, 500});
     Lift(0);
     Lift(1);
@@ -66,8 +67,9 @@ TEST_F(DragCameraZoomTest, APinchZoomsAboutTheFingersMiddleAndTheTapCircleShrink
     EXPECT_LT(floor, 1.0f);
     EXPECT_FLOAT_EQ(dragCamera->Zoom(), floor);
     EXPECT_FLOAT_EQ(camera->PixelsPerUnit(), 96.0f * floor);
-    const engine::Rect clear = dragCamera->ClearViewRect();
-    EXPECT_NEAR(std::max(9.0f / clear.w, 16.0f / clear.h), 1.0f, 1e-3f);  // the field just fits
+    // The field just fits between the bars and clear of the corner parts' bands.
+    const engine::Rect clear = dragCamera->ReachViewRect();
+    EXPECT_NEAR(std::max(9.0f / clear.w, 16.0f / clear.h), 1.0f, 1e-3f);
 }
 
 TEST_F(DragCameraZoomTest, TheFingerLeftAfterAPinchPansFromWhereItIsWithoutAJump) {

@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "engine/ui/CanvasGroup.h"
 #include "tests/game/gameplay/GameplayFixture.h"
 
 namespace {
@@ -22,6 +23,7 @@ protected:
             case GameMode::LevelMode: SetLevel({{"apple", 2}, {"cat", 3}}); LoadGame(); break;
             case GameMode::ClassicMode: LoadClassic(); break;
             case GameMode::TimedMode: LoadTimed(); break;
+            case GameMode::RelaxedMode: LoadRelaxed(); break;
         }
     }
     void Begin(GameMode mode) {
@@ -439,3 +441,60 @@ TEST_F(GameManagerScriptTest, AWinIsNotAlsoLostInTheSameFrame) {
 }
 
 }  // namespace
+
+// --- the relaxed mode -----------------------------------------------------------------------------
+
+TEST_F(GameManagerScriptTest, ARelaxedGameHasNoClockToWatchNoPenaltyAndNoWayToLose) {
+    Begin(GameMode::RelaxedMode);
+    EXPECT_EQ(gm->gameInfo->correctObjects->size(), 5u);
+    EXPECT_TRUE(timer->isUpTimer);
+    EXPECT_FALSE(gm->extraTimeButton->ActiveSelf()) << "no time to buy";
+    auto* fade = gm->clockPanel->GetComponent<engine::CanvasGroup>();
+    ASSERT_NE(fade, nullptr);
+    EXPECT_EQ(fade->alpha, 0.0f) << "no clock to watch";
+    TapObject(NonTarget());
+    EXPECT_EQ(CountSound("Button_9_Pack2"), 1) << "a miss is still marked";
+    EXPECT_FLOAT_EQ(timer->timeRemaining, 0.0f) << "and costs nothing";
+    // Extra time is not sold: there is nothing to run out (the button is hidden, and the call
+    // charges nothing).
+    SetCoins(1000);
+    EXPECT_FALSE(gm->GetExtraTime());
+    EXPECT_FLOAT_EQ(Coins(), 1000.0f);
+    // A whole hour of play later the game is still on: nothing runs out.
+    frameDt = 1.0f;
+    Frames(3600);
+    EXPECT_TRUE(gm->Playing());
+    EXPECT_FALSE(IsOpen("LostPopup"));
+    EXPECT_NEAR(timer->timeRemaining, 3600.0f, 0.5f) << "the clock counts the time taken";
+}
+
+TEST_F(GameManagerScriptTest, ARelaxedWinPaysFiftyCoinsNoStarsAndFeedsNoAchievement) {
+    SetCoins(0);
+    Begin(GameMode::RelaxedMode);
+    WinWithClockAt(42.0f);
+    EXPECT_EQ(gm->payout, 50);
+    EXPECT_EQ(gm->starsEarned, 0);
+    EXPECT_FLOAT_EQ(Coins(), 50.0f);
+    EXPECT_EQ(eng->prefs().GetString("Mode_RelaxedMode", ""), std::to_string(gm->clickedCorrectObjectCount) + ";42");
+    // No achievement's running value, no won list and no best of another mode was written.
+    for (const auto& entry : eng->prefs().All()) {
+        const std::string& key = entry.key;
+        EXPECT_EQ(key.find("_PlayerStatus"), std::string::npos) << key;
+        EXPECT_NE(key, "playerWonAchievements");
+        EXPECT_NE(key, "BestTime_ClassicMode");
+    }
+    EXPECT_FALSE(gm->newBest);
+    ASSERT_TRUE(IsOpen("WonPopup"));
+    UntilPopupsSettle();
+    EXPECT_EQ(WonPopup()->coinsWon->text, "50");
+    // Its own rows in the free games' layout: the time it took and the finds, no misses, no best.
+    ASSERT_TRUE(WonPopup()->freeResult->ActiveInHierarchy());
+    EXPECT_EQ(WonPopup()->rowLabels[0]->text, "Time");
+    EXPECT_EQ(WonPopup()->rowValues[0]->text, "0:42");
+    EXPECT_EQ(WonPopup()->rowLabels[1]->text, "Finds");
+    EXPECT_EQ(WonPopup()->rowValues[1]->text, std::to_string(gm->clickedCorrectObjectCount));
+    for (size_t i = 2; i < WonPopup()->rowLabels.size(); ++i)
+        EXPECT_FALSE(WonPopup()->rowLabels[i]->sceneObject().ActiveInHierarchy()) << "row " << i;
+    EXPECT_FALSE(WonPopup()->nextLevelButton->ActiveSelf());
+    for (auto* star : WonPopup()->stars) EXPECT_FALSE(star->ActiveSelf());
+}

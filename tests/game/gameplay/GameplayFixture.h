@@ -248,6 +248,10 @@ protected:
         StartManager().LoadGameInfoTimed();
         LoadGame();
     }
+    void LoadRelaxed() {
+        StartManager().LoadGameInfoRelaxed();
+        LoadGame();
+    }
 
     // Plays as the player does: waits for the start popup to open, presses its play button and
     // waits for it to close (the game starts in that frame's end; the clock has not yet run).

@@ -55,6 +55,26 @@ TEST_F(SettingsPopupTest, MusicOffShowsOffAndItsCrossAndOneTapTurnsItOn) {
     EXPECT_TRUE(popup.crossMusic->ActiveSelf());
 }
 
+TEST_F(SettingsPopupTest, TheMinimapIsShownUntilSwitchedOffAndTheSwitchIsStored) {
+    SettingsPopup& popup = Open();
+    EXPECT_TRUE(popup.minimap->isOn()) << "nothing stored: the minimap shows";
+    EXPECT_FALSE(popup.crossMinimap->ActiveSelf());
+    Press("MinimapRow/Minimap");
+    EXPECT_FALSE(popup.minimap->isOn());
+    EXPECT_EQ(prefs().GetInt("minimap", -1), 0);
+    EXPECT_TRUE(popup.crossMinimap->ActiveSelf());
+    Press("MinimapRow/Minimap");
+    EXPECT_EQ(prefs().GetInt("minimap", -1), 1);
+    EXPECT_FALSE(popup.crossMinimap->ActiveSelf());
+}
+
+TEST_F(SettingsPopupTest, ATouchedMinimapValueOtherThanOneReadsAsOff) {
+    StoreInt("minimap", 7);
+    SettingsPopup& popup = Open();
+    EXPECT_FALSE(popup.minimap->isOn());
+    EXPECT_TRUE(popup.crossMinimap->ActiveSelf());
+}
+
 TEST_F(SettingsPopupTest, SwitchingSoundEffectsOffIsSilentAndOnClicks) {
     SettingsPopup& popup = Open();
     const int before = Plays("Button_22_Pack2");

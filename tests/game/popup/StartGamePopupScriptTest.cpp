@@ -63,6 +63,7 @@ TEST_F(StartGamePopupScriptTest, ClassicShowsItsPanelAndNoStars) {
     for (auto* s : popup->stars) EXPECT_FALSE(s->ActiveSelf());
     EXPECT_TRUE(popup->classicInfo->ActiveSelf());
     EXPECT_FALSE(popup->timedInfo->ActiveSelf());
+    EXPECT_FALSE(popup->relaxedInfo->ActiveSelf());
 }
 
 TEST_F(StartGamePopupScriptTest, TimedShowsItsPanelAndNoStars) {
@@ -72,6 +73,18 @@ TEST_F(StartGamePopupScriptTest, TimedShowsItsPanelAndNoStars) {
     for (auto* s : popup->stars) EXPECT_FALSE(s->ActiveSelf());
     EXPECT_FALSE(popup->classicInfo->ActiveSelf());
     EXPECT_TRUE(popup->timedInfo->ActiveSelf());
+}
+
+TEST_F(StartGamePopupScriptTest, RelaxedShowsItsOwnPanelAndNoStarsOrBest) {
+    LoadRelaxed();
+    auto* popup = StartPopup();
+    for (auto* t : popup->starLossWhen) EXPECT_EQ(t->text, "");
+    for (auto* s : popup->stars) EXPECT_FALSE(s->ActiveSelf());
+    ASSERT_NE(popup->relaxedInfo, nullptr);
+    EXPECT_TRUE(popup->relaxedInfo->ActiveSelf());
+    EXPECT_FALSE(popup->classicInfo->ActiveSelf());
+    EXPECT_FALSE(popup->timedInfo->ActiveSelf());
+    EXPECT_EQ(popup->bestText->text, "");
 }
 
 TEST_F(StartGamePopupScriptTest, ActionZeroClosesAndStartsTheGame) {
