@@ -405,16 +405,16 @@ void RegisterMenuScene(engine::Engine& e) {
             Literal(coinText, "0", 56, palette::gold, true);
 
         // The daily card, between the title and the mode buttons: today's field and the streak.
-        auto* dailyButton = TextButton(canvas, "Daily", {0.5f, 0.5f}, {0, 296}, {800, 144}, palette::gold, "",
+        auto* dailyButton = TextButton(canvas, "Daily", {0.5f, 0.5f}, {0, 306}, {800, 128}, palette::gold, "",
                                        [menu] { menu->OpenDailyPopup(); });
         SceneObject* daily = &dailyButton->sceneObject();
         auto* dailyCard = daily->AddComponent<DailyCard>();
-        Picture(Node(daily, "Icon", {0, 0.5f}, {22, 0}, {96, 96}), "Images/ui/star");
-        dailyCard->titleText = Literal(Node(daily, "Title", {0, 1}, {136, -8}, {640, 56}), "", 42, palette::ink, true);
+        Picture(Node(daily, "Icon", {0, 0.5f}, {22, 0}, {90, 90}), "Images/ui/star");
+        dailyCard->titleText = Literal(Node(daily, "Title", {0, 1}, {136, -6}, {640, 50}), "", 38, palette::ink, true);
         dailyCard->titleText->hAlign = engine::HAlign::Left;
-        dailyCard->stateText = Literal(Node(daily, "State", {0, 1}, {136, -62}, {640, 42}), "", 32, palette::ink);
+        dailyCard->stateText = Literal(Node(daily, "State", {0, 1}, {136, -56}, {640, 36}), "", 29, palette::ink);
         dailyCard->stateText->hAlign = engine::HAlign::Left;
-        dailyCard->streakText = Literal(Node(daily, "Streak", {0, 1}, {136, -102}, {640, 38}), "", 30, engine::Color::Hex(0xb5521b), true);
+        dailyCard->streakText = Literal(Node(daily, "Streak", {0, 1}, {136, -90}, {640, 34}), "", 27, engine::Color::Hex(0xb5521b), true);
         dailyCard->streakText->hAlign = engine::HAlign::Left;
 
         const float x = 0;
