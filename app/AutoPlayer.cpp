@@ -57,9 +57,12 @@ engine::Button* FindButton(engine::SceneObject* root, const std::string& name) {
 
 std::string GameSummary::Line() const {
     char buf[256];
-    std::snprintf(buf, sizeof buf, "game: mode=%s level=%d result=%s clock=%.1f finds=%d coins=%d stars=%d", mode.c_str(),
-                  level, won ? "won" : "lost", clock, finds, coins, stars);
+    // A daily game is named by its date instead of a level.
+    const std::string where = date.empty() ? "level=" + std::to_string(level) : "date=" + date;
+    std::snprintf(buf, sizeof buf, "game: mode=%s %s result=%s clock=%.1f finds=%d coins=%d stars=%d", mode.c_str(),
+                  where.c_str(), won ? "won" : "lost", clock, finds, coins, stars);
     std::string line = buf;
+    if (!date.empty()) line += record ? " record=new" : " record=no";
     if (resumed) line += " resumed=yes before=" + std::to_string(findsBefore);
     return line + (saved ? "" : later ? " saved=later" : " saved=no");
 }
@@ -106,8 +109,10 @@ void AutoPlayer::Report() {
     GameManagerScript* gm = m ? m->GameManager.Get() : nullptr;
     if (!gm || !gm->gameInfo) return;
     GameSummary s;
-    s.mode = ModeName(gm->gameInfo->gameMode);
+    s.mode = gm->gameInfo->Daily() ? "daily" : ModeName(gm->gameInfo->gameMode);
     s.level = gm->gameInfo->levelID;
+    s.date = gm->gameInfo->dailyDate;
+    s.record = gm->dailyRecord;
     s.won = gm->isGameWon;
     s.clock = gm->timer ? gm->timer->timeRemaining : 0;
     s.finds = gm->clickedCorrectObjectCount;

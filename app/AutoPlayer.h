@@ -12,8 +12,10 @@
 namespace app {
 
 struct GameSummary {
-    std::string mode;  // "level", "classic", "timed", "relaxed"
+    std::string mode;  // "level", "classic", "timed", "relaxed", "daily"
     int level = 0;
+    std::string date;  // a daily game's date ("" otherwise)
+    bool record = false;  // a daily game that became its date's record
     bool won = false;
     float clock = 0;   // seconds on the clock at the end
     int finds = 0;
@@ -23,7 +25,8 @@ struct GameSummary {
     bool later = false;  // not in the file yet: kept to be written later (" saved=later")
     bool resumed = false;  // the game continued a saved one
     int findsBefore = 0;   // finds the saved game had made
-    // "game: mode=... stars=3", then " resumed=yes before=N" for a continued game, and
+    // "game: mode=... stars=3" (a daily game: "mode=daily date=2027-01-05" and, after the stars,
+    // " record=new" or " record=no"), then " resumed=yes before=N" for a continued game, and
     // " saved=no" at the end when the result did not reach the file, " saved=later" when it is
     // kept to be written at the next chance.
     std::string Line() const;

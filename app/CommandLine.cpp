@@ -118,6 +118,8 @@ const std::vector<Option>& Options() {
              if (err.empty()) o.level = n;
              return err;
          }},
+        {"--daily", "DATE", "play the daily field of DATE (YYYY-MM-DD, today or earlier): the same field for everyone on that date, whatever the --seed or store",
+         [](CommandLine& o, const std::string& v) { return NonEmpty(v, o.daily); }},
         {"--resume", nullptr, "continue the game left in play in the store (exit 1, and one line why, when there is none or it cannot be continued)",
          [](CommandLine& o, const std::string&) { o.resume = true; return std::string(); }},
         {"--field-log", "FILE", "write the kinds and positions of each field built to FILE, one object a line (exit 1 when it cannot be written)",
@@ -192,6 +194,8 @@ std::string ParseCommandLine(const std::vector<std::string>& args, CommandLine& 
     if (out.assetsOnly && out.assets.empty()) return "--assets-only: needs --assets DIR";
     if (out.resume && (!out.mode.empty() || out.level || out.tour || !out.scene.empty()))
         return "--resume: continues the saved game; it takes no --mode, --level, --tour or --scene";
+    if (!out.daily.empty() && (!out.mode.empty() || out.level || out.resume || out.tour || !out.scene.empty()))
+        return "--daily: plays the date's own field; it takes no --mode, --level, --resume, --tour or --scene";
     if (out.level && !out.mode.empty() && out.mode != "level")
         return "--level: levels belong to --mode level; --mode " + out.mode + " has none";
     // The player plays games; a scene given alone has none for it to play (the menu's buttons are

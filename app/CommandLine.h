@@ -29,6 +29,7 @@ struct CommandLine {
     std::string mode;                    // "level", "classic", "timed", "relaxed": start that game directly
     std::optional<int> level;            // with level mode (or alone): the level to start
     bool resume = false;                 // continue the game left in play in the store
+    std::string daily;                   // "YYYY-MM-DD": play that date's daily field
     std::string fieldLog;                // file each field's objects are written to
     bool trace = false;                  // the player prints a line before each tap
     float missRate = 0;                  // the autoplayer's share of deliberate misses

@@ -49,7 +49,7 @@ std::string SettingsProblem(engine::Engine& engine) {
 // A field without objects never ends (nothing to find, no clock in classic): a run that may reach a
 // game (the menu, a game, the tour) stops at start, naming what is wrong with the object index.
 std::string ObjectsProblem(engine::Engine& engine, const GamePlan& plan) {
-    const bool mayPlay = plan.tour || plan.resume || !plan.mode.empty() || plan.scene == scenes::MENU_SCENE ||
+    const bool mayPlay = plan.tour || plan.resume || !plan.mode.empty() || !plan.daily.empty() || plan.scene == scenes::MENU_SCENE ||
                          plan.scene == scenes::GAMEPLAY_SCENE;
     if (!mayPlay) return "";
     std::string problem;
@@ -85,6 +85,8 @@ GamePlan PlanFromCommandLine(const CommandLine& cl, bool headless) {
     } else if (cl.tour) {
         plan.tour = true;
         plan.autoplay = true;
+    } else if (!cl.daily.empty()) {
+        plan.daily = cl.daily;
     } else if (!cl.mode.empty() || cl.level) {
         plan.mode = cl.mode.empty() ? "level" : cl.mode;
         plan.level = cl.level.value_or(1);
@@ -98,15 +100,27 @@ GamePlan PlanFromCommandLine(const CommandLine& cl, bool headless) {
         plan.scene = scenes::MENU_SCENE;
     }
     if (!cl.shots.empty()) plan.shotsDir = cl.shots;
-    plan.quitAfterGame = headless && plan.autoplay && (!plan.mode.empty() || plan.resume);
+    plan.quitAfterGame = headless && plan.autoplay && (!plan.mode.empty() || plan.resume || !plan.daily.empty());
     return plan;
 }
 
 std::string GameName(const GamePlan& plan) {
     if (plan.resume) return "the saved game";
+    if (!plan.daily.empty()) return "the daily field of " + plan.daily;
     if (plan.mode == "level") return "the level " + std::to_string(plan.level) + " game";
     if (!plan.mode.empty()) return "the " + plan.mode + " game";
     return "the game";
+}
+
+std::string DailyDateProblem(const std::string& text) {
+    using com::tarnwick::varrow::config::DailyDate;
+    std::string why;
+    const std::optional<DailyDate> date = DailyDate::Parse(text, &why);
+    if (!date) return "--daily: " + why;
+    const DailyDate today = DailyDate::Today();
+    if (*date > today)
+        return "--daily: " + text + " is after today (" + today.Text() + " by this device's clock); a day's field opens on its day";
+    return "";
 }
 
 std::string NoStoreToResume(const std::string& prefsPath) {
@@ -156,6 +170,17 @@ std::string StartGame(engine::Engine& engine, const GamePlan& plan) {
         } catch (const std::exception& e) {
             return option + ": the level data has no usable level " +
                    std::to_string(plan.level) + " (" + e.what() + ")";
+        }
+        engine.LoadScene(scenes::GAMEPLAY_SCENE);
+    } else if (!plan.daily.empty()) {
+        Manager* m = Manager::Instance();
+        if (!m) return "the application manager could not be created";
+        const auto date = com::tarnwick::varrow::config::DailyDate::Parse(plan.daily);
+        if (!date) return DailyDateProblem(plan.daily);
+        try {
+            m->LoadGameInfoDaily(*date);
+        } catch (const std::exception& e) {
+            return "--daily " + plan.daily + ": " + e.what();
         }
         engine.LoadScene(scenes::GAMEPLAY_SCENE);
     } else if (plan.tour) {

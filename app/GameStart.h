@@ -15,6 +15,7 @@ struct GamePlan {
     std::string mode;             // "level", "classic", "timed" ("" with a plain scene)
     int level = 1;
     bool resume = false;          // continue the saved game (mode and level come from it)
+    std::string daily;            // "YYYY-MM-DD": that date's daily field
     bool autoplay = false;
     bool tour = false;
     float missRate = 0;
@@ -31,6 +32,9 @@ struct GamePlan {
 };
 
 GamePlan PlanFromCommandLine(const CommandLine& cl, bool headless);
+// "" when --daily's date is one that can be played now, else one line saying why ("--daily:
+// '2027-02-30' is not a day of February 2027", or a date after today by the game's clock).
+std::string DailyDateProblem(const std::string& text);
 // The plan's game for a line of the log: "the level 3 game", "the classic game", "the saved game".
 std::string GameName(const GamePlan& plan);
 // "--resume: no saved game ..." when there is no store at the path to look in (nothing is

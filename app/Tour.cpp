@@ -1,6 +1,7 @@
 #include "app/Tour.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 
 #include "app/AutoPlayer.h"
@@ -12,6 +13,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/Camera.h"
 #include "engine/EventSystem.h"
+#include "game/config/Config.h"
 #include "game/gameplay/DragCamera.h"
 #include "game/gameplay/ObjectGenerator.h"
 #include "game/gameplay/ObjectScript.h"
@@ -507,6 +509,50 @@ engine::Task Tour::Run() {
         Tap("Close");
         TOUR_AWAIT(Settle(0.6f));
     }
+    // The daily field: yesterday's (the game's clock set a day back, as for a player who came
+    // yesterday), then today's, so the card and the calendar show a streak of two; the won
+    // popup's Share before and after it copied the line.
+    {
+        using com::tarnwick::varrow::config::Config;
+        const Config::TimePoint now = Config::Now();
+        Config::SetClock([now] { return now - std::chrono::hours(24); });
+        for (int day = 0; day < 2; ++day) {
+            TOUR_AWAIT(WaitForNoAdvert());
+            engine().LoadScene("MenuScene");  // the card reads the clock as the menu starts
+            TOUR_AWAIT(WaitForScene("MenuScene"));
+            TOUR_AWAIT(Settle(0.8f));
+            if (day == 1) Shot("daily-card-open");
+            TOUR_AWAIT(WaitForNoAdvert());
+            Tap("Daily");
+            TOUR_AWAIT(WaitForPopup("DailyPopup"));
+            TOUR_AWAIT(Settle(0.8f));
+            player->afterWin = "stay";
+            const int games = player->gamesFinished;
+            Tap("Play");
+            TOUR_AWAIT(WaitForGameEnd(games + 1));
+            TOUR_AWAIT(Settle(1.5f));
+            if (day == 1) {
+                Shot("daily-won");
+                Tap("Share");
+                TOUR_AWAIT(Settle(0.3f));
+                Shot("daily-shared");
+            }
+            Tap("Menu");
+            TOUR_AWAIT(WaitForScene("MenuScene"));
+            TOUR_AWAIT(Settle(0.8f));
+            Config::SetClock({});
+        }
+        player->afterWin = "menu";
+        TOUR_AWAIT(WaitForNoAdvert());
+        Shot("daily-card");
+        Tap("Daily");
+        TOUR_AWAIT(WaitForPopup("DailyPopup"));
+        TOUR_AWAIT(Settle(0.8f));
+        Shot("daily-calendar");
+        Tap("Close");
+        TOUR_AWAIT(Settle(0.6f));
+    }
+
     // The back key on every screen, each picture taken after the press: the map, settings and
     // achievements closed, the menu's notice (a desktop quits at a second press), a level's start
     // popup closed into play, play paused, the pause popup resumed, the lost and won popups left

@@ -6,6 +6,8 @@
 // a classic, a timed and a relaxed game (the last with the hint), presses the back key on every
 // screen, and writes a screenshot of each screen. The games themselves are played by
 // the AutoPlayer; the tour drives the menu and decides what the won and lost popups lead to.
+// It also plays the daily field on two days in a row (the clock set back a day for the first),
+// shares the second, and shows the card and the calendar with the streak.
 #include <functional>
 #include <string>
 

@@ -197,6 +197,13 @@ int ImportProgress(const engine::EngineConfig& config, const std::string& file) 
 int main(int argc, char** argv) {
     app::CommandLine cl;
     if (std::string err = app::ParseCommandLine({argv + 1, argv + argc}, cl); !err.empty()) return BadCommandLine(err);
+    // A date is checked apart from the other options: its one line says what is wrong with it.
+    if (!cl.daily.empty()) {
+        if (std::string err = app::DailyDateProblem(cl.daily); !err.empty()) {
+            std::fprintf(stderr, "varrow: %s\n", err.c_str());
+            return 2;
+        }
+    }
     if (cl.help) {
         std::printf("%s", app::CommandLineUsage().c_str());
         return 0;

@@ -26,6 +26,7 @@ class EventSystem;
 class Camera;
 class RenderBackend;
 class AudioBackend;
+class Clipboard;
 class Haptics;
 
 struct EngineConfig {
@@ -160,6 +161,9 @@ public:
     RenderBackend* Renderer() const { return renderer; }
     void SetAudio(AudioBackend* a) { audio = a; }
     AudioBackend* Audio() const { return audio; }
+    // The platform's clipboard; none until a backend gives one.
+    void SetClipboard(Clipboard* c) { clipboard = c; }
+    Clipboard* GetClipboard() const { return clipboard; }
     void SetHaptics(Haptics* h) { haptics = h; }
     Haptics* HapticsOut() const { return haptics; }  // nullptr: nothing vibrates
 
@@ -223,6 +227,7 @@ private:
     std::unique_ptr<EventSystem> eventSystem;
     RenderBackend* renderer = nullptr;
     AudioBackend* audio = nullptr;
+    Clipboard* clipboard = nullptr;
     Haptics* haptics = nullptr;
 };
 

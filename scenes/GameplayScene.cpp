@@ -32,6 +32,7 @@
 #include "game/gameplay/SpotlightView.h"
 #include "game/gameplay/TimerScript.h"
 #include "game/manager/GameManagerScript.h"
+#include "game/popup/DailyShareButton.h"
 #include "game/popup/GameLostPopupScript.h"
 #include "game/popup/GameWonPopupScript.h"
 #include "game/popup/ReturnPopup.h"
@@ -116,6 +117,16 @@ SceneObject* ReturnPopupTemplate(engine::Engine& e, SceneObject* parent) {
     return root;
 }
 
+// The share button of a daily game's end (it hides itself after any other game).
+void ShareButton(SceneObject* card, Vec2 anchor, Vec2 pos, Vec2 size) {
+    auto* button = TextButton(card, "Share", anchor, pos, size, palette::gold, "", {});
+    auto* share = button->sceneObject().AddComponent<pop::DailyShareButton>();
+    share->caption = Literal(Fill(&button->sceneObject(), "Label", 8), "", size.y * 0.40f, palette::ink, true);
+    button->onClick.Add([share = engine::Ref<pop::DailyShareButton>(share)] {
+        if (share) share->Share();
+    });
+}
+
 SceneObject* WonPopup(engine::Engine& e, SceneObject* parent) {
     using com::tarnwick::varrow::config::LanguageKeys;
     SceneObject* card = nullptr;
@@ -165,6 +176,8 @@ SceneObject* WonPopup(engine::Engine& e, SceneObject* parent) {
     Label(Node(coins, "Label", {0, 0}, {156, 12}, {420, 48}), "coinsEarned", 34, palette::ink)->hAlign = engine::HAlign::Left;
     auto* next = TextButton(card, "Next", {0.5f, 0}, {0, 220}, {700, 140}, palette::green, "nextLevel", PopupAction<pop::GameWonPopupScript>(root, 1));
     p->nextLevelButton = &next->sceneObject();
+    // Where the next level's button is: a daily field has none.
+    ShareButton(card, {0.5f, 0}, {0, 220}, {700, 140});
     TextButton(card, "Replay", {0.5f, 0}, {-180, 60}, {340, 120}, palette::blue, "replay", PopupAction<pop::GameWonPopupScript>(root, 3), "", 44);
     TextButton(card, "Menu", {0.5f, 0}, {180, 60}, {340, 120}, palette::grey, "menu", PopupAction<pop::GameWonPopupScript>(root, 0), "", 44);
     root->SetActive(false);
@@ -192,6 +205,8 @@ SceneObject* LostPopup(engine::Engine& e, SceneObject* parent) {
     SceneObject* needs = Node(card, "ExtraTimeNeeds", {0.5f, 0}, {0, 190}, {680, 56});
     Label(needs, com::tarnwick::varrow::config::LanguageKeys::POWER_UP_NEEDS_MORE_COINS, 38, palette::red, true, {std::to_string(GameManagerScript::POWER_UP_PRICE)});
     lost->extraTimeNeeds = needs->GetComponent<com::tarnwick::plinth::ui::LanguageController>();
+    // In the top-left corner, clear of the clock over the card's top edge.
+    ShareButton(card, {0, 1}, {30, -30}, {230, 90});
     // Wide enough for the longest label on one line ("Yeniden dene").
     TextButton(card, "Retry", {0.5f, 0}, {-200, 50}, {380, 120}, palette::blue, "retry",
                PopupAction<pop::GameLostPopupScript>(root, pop::GameLostPopupScript::RETRY), "", 42);

@@ -12,10 +12,12 @@
 #include "game/popup/AchievementsPopup.h"
 #include "game/popup/ComfortPopup.h"
 #include "game/popup/ContinuePopup.h"
+#include "game/popup/DailyPopup.h"
 #include "game/popup/LevelIconScript.h"
 #include "game/popup/LevelPopup.h"
 #include "game/popup/ImportPopup.h"
 #include "game/popup/SettingsPopup.h"
+#include "game/scripts/DailyCard.h"
 #include "game/scripts/MenuUIScript.h"
 #include "kit/ui/BackKeyQuit.h"
 #include "kit/ui/LanguageController.h"
@@ -286,6 +288,45 @@ SceneObject* ContinuePopupTemplate(engine::Engine& e, SceneObject* parent) {
     return root;
 }
 
+// The daily field's calendar: the month with its arrows, a week's day names, six weeks of days,
+// the streak, today's state and the play button.
+SceneObject* DailyPopupTemplate(engine::Engine& e, SceneObject* parent) {
+    SceneObject* card = nullptr;
+    SceneObject* root = PopupFrame(e, parent, "DailyPopup", {1000, 1600}, &card);
+    auto* popup = root->AddComponent<pop::DailyPopup>();
+    CardHeader<pop::DailyPopup>(root, card, "dailyTitle");
+    HeaderIcon(card, "Icon", "Images/ui/star");
+    TextButton(card, "PreviousMonth", {0, 1}, {40, -170}, {130, 110}, palette::blue, "",
+               PopupAction<pop::DailyPopup>(root, pop::DailyPopup::ACTION_PREVIOUS_MONTH));
+    Literal(Node(card, "PreviousArrow", {0, 1}, {40, -170}, {130, 110}), "<", 64, engine::Color::White(), true);
+    popup->nextMonthButton = TextButton(card, "NextMonth", {1, 1}, {-40, -170}, {130, 110}, palette::blue, "",
+                                        PopupAction<pop::DailyPopup>(root, pop::DailyPopup::ACTION_NEXT_MONTH));
+    Literal(Node(card, "NextArrow", {1, 1}, {-40, -170}, {130, 110}), ">", 64, engine::Color::White(), true);
+    popup->monthText = Literal(Node(card, "Month", {0.5f, 1}, {0, -175}, {620, 100}), "", 58, palette::ink, true);
+    constexpr float CELL = 130, TOP = -300;
+    for (size_t i = 0; i < 7; ++i) {
+        const float x = (static_cast<float>(i) - 3.0f) * CELL;
+        popup->weekdayTexts[i] = Literal(Node(card, "Weekday" + std::to_string(i), {0.5f, 1}, {x, TOP}, {CELL, 60}), "", 36,
+                                         palette::grey, true);
+    }
+    for (size_t i = 0; i < pop::DailyPopup::CELLS; ++i) {
+        const float x = (static_cast<float>(i % 7) - 3.0f) * CELL;
+        const float y = TOP - 70 - static_cast<float>(i / 7) * (CELL + 5);
+        SceneObject* cell = Node(card, "Day" + std::to_string(i), {0.5f, 1}, {x, y}, {CELL - 8, CELL});
+        popup->dayPanels[i] = Panel(cell, palette::cream, 24, false);
+        popup->dayTexts[i] = Literal(Node(cell, "Number", {0.5f, 1}, {0, -6}, {CELL - 8, 64}), "", 44, palette::ink, true);
+        popup->starTexts[i] = Literal(Node(cell, "Stars", {0.5f, 0}, {0, 8}, {CELL - 8, 44}), "", 30, palette::ink, true);
+    }
+    const float below = TOP - 70 - 6 * (CELL + 5);
+    popup->streakText = Literal(Node(card, "Streak", {0.5f, 1}, {0, below - 10}, {900, 70}), "", 46, palette::accent, true);
+    popup->stateText = Literal(Node(card, "State", {0.5f, 1}, {0, below - 90}, {900, 110}), "", 40, palette::ink, false);
+    auto* play = TextButton(card, "Play", {0.5f, 0}, {0, 50}, {600, 140}, palette::green, "",
+                            PopupAction<pop::DailyPopup>(root, pop::DailyPopup::ACTION_PLAY));
+    popup->playCaption = Literal(Fill(&play->sceneObject(), "Label", 8), "", 56, engine::Color::White(), true);
+    root->SetActive(false);
+    return root;
+}
+
 }  // namespace
 
 SceneObject* AchievementRow(engine::Engine& e, SceneObject* parent) {
@@ -318,6 +359,7 @@ SceneObject* AchievementRow(engine::Engine& e, SceneObject* parent) {
 
 void RegisterMenuPopups(engine::Engine& e) {
     e.RegisterTemplate("Popups/ContinuePopup", ContinuePopupTemplate);
+    e.RegisterTemplate("Popups/DailyPopup", DailyPopupTemplate);
     e.RegisterTemplate("Popups/LevelPopup", LevelPopupTemplate);
     e.RegisterTemplate("Popups/SettingsPopup", SettingsPopupTemplate);
     e.RegisterTemplate("Popups/ImportPopup", ImportPopupTemplate);
@@ -361,6 +403,19 @@ void RegisterMenuScene(engine::Engine& e) {
         SceneObject* coinText = Node(coins, "Amount", {1, 0.5f}, {-24, 0}, {210, 90});
         coinText->AddComponent<com::tarnwick::varrow::gameplay::CoinCountScript>()->textComponent =
             Literal(coinText, "0", 56, palette::gold, true);
+
+        // The daily card, between the title and the mode buttons: today's field and the streak.
+        auto* dailyButton = TextButton(canvas, "Daily", {0.5f, 0.5f}, {0, 306}, {800, 128}, palette::gold, "",
+                                       [menu] { menu->OpenDailyPopup(); });
+        SceneObject* daily = &dailyButton->sceneObject();
+        auto* dailyCard = daily->AddComponent<DailyCard>();
+        Picture(Node(daily, "Icon", {0, 0.5f}, {22, 0}, {90, 90}), "Images/ui/star");
+        dailyCard->titleText = Literal(Node(daily, "Title", {0, 1}, {136, -6}, {640, 50}), "", 38, palette::ink, true);
+        dailyCard->titleText->hAlign = engine::HAlign::Left;
+        dailyCard->stateText = Literal(Node(daily, "State", {0, 1}, {136, -56}, {640, 36}), "", 29, palette::ink);
+        dailyCard->stateText->hAlign = engine::HAlign::Left;
+        dailyCard->streakText = Literal(Node(daily, "Streak", {0, 1}, {136, -90}, {640, 34}), "", 27, engine::Color::Hex(0xb5521b), true);
+        dailyCard->streakText->hAlign = engine::HAlign::Left;
 
         const float x = 0;
         // Four ways to play, 210 units apart, above the row of small buttons.

@@ -35,6 +35,12 @@ struct GameInfo {
     int32_t levelID;  // the level number in level mode, else 0
     // Level mode: least remaining seconds for the first, second and third star; none otherwise.
     std::optional<std::array<int32_t, 3>> starTimes;
+
+    // The daily field's date ("2027-01-05"), "" for any other game; such a game plays by level
+    // mode's rules (levelID 0) and its field is built from dailySeed, not from the run's stream.
+    std::string dailyDate;
+    uint32_t dailySeed = 0;
+    bool Daily() const { return !dailyDate.empty(); }
 };
 
 }  // namespace com::tarnwick::varrow::config

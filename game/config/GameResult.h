@@ -22,11 +22,17 @@ struct GameResult {
     int32_t payout = 0;        // coins paid for the game
     bool powerUp = false;      // a power-up was used
     uint32_t seed = 0;         // the field's seed: which saved game in play this game was
+    // A daily field's game: its date ("" for any other game), whether it may become the date's
+    // record (decided when the game ended, by the clock then), and its misses.
+    std::string daily;
+    bool dailyRecord = false;
+    int32_t misses = 0;
 
     // A fresh id (64 random bits as hex) from the system's random source, not the game's
     // seeded generator, so a seeded run draws the same fields.
     static std::string NewId();
-    // One line without tabs or line breaks; Decode reads it back bit for bit.
+    // One line without tabs or line breaks; Decode reads it back bit for bit. A daily game's
+    // line is a second version ("r2", three more fields); every other game's is as before.
     std::string Encode() const;
     static std::optional<GameResult> Decode(const std::string& text, std::string& why);
     // "level 2 won, 350 coins", "a classic game, 5 finds, 120 coins", for log lines.

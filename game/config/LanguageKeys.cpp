@@ -21,6 +21,9 @@ std::vector<std::string> LanguageKeys::Required(std::size_t achievementRows) {
                                   MISSED_STAR, RESULT_ROW_TIME, RESULT_ROW_TIME_LEFT, RESULT_ROW_FINDS, RESULT_ROW_MISSES,
                                   RESULT_ROW_BEST,
                                   CONTINUE_LEVEL, CONTINUE_CLASSIC, CONTINUE_TIMED, CONTINUE_RELAXED, HINT_FREE,
+                                  DAILY_TITLE, DAILY_OPEN, DAILY_DONE, DAILY_CLOCK_BEHIND, DAILY_STREAK, DAILY_STREAK_ONE, DAILY_PLAY,
+                                  DAILY_PLAY_AGAIN, DAILY_MONTHS, DAILY_WEEKDAYS, SHARE, SHARE_COPIED, DAILY_SHARE_LINE,
+                                  DAILY_SHARE_LINE_ONE_MISS,
                                   PROGRESS_EXPORTED, PROGRESS_EXPORT_FAILED, PROGRESS_NO_FILE, IMPORT_CUT,
                                   IMPORT_ALTERED, IMPORT_NEWER, IMPORT_NOT_OURS, IMPORT_PREVIEW, DIGIT_GROUP};
     for (const std::string& key : com::tarnwick::plinth::util::LanguageSchema::KitKeys()) keys.push_back(key);

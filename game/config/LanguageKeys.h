@@ -46,6 +46,22 @@ public:
     static constexpr const char* CONTINUE_LEVEL = "continueLevel";
     static constexpr const char* CONTINUE_CLASSIC = "continueClassic";
     static constexpr const char* CONTINUE_TIMED = "continueTimed";
+    // The daily field: the menu's card and calendar, its states, the share button and line
+    // ("[1]" the date, "[2]" the stars, "[3]" the time, "[4]" the misses).
+    static constexpr const char* DAILY_TITLE = "dailyTitle";
+    static constexpr const char* DAILY_OPEN = "dailyOpen";              // not played yet today
+    static constexpr const char* DAILY_DONE = "dailyDone";              // "[1]" stars, "[2]" time
+    static constexpr const char* DAILY_CLOCK_BEHIND = "dailyClockBehind";  // "[1]" the latest record's date
+    static constexpr const char* DAILY_STREAK = "dailyStreak";          // "[1]" days in a row
+    static constexpr const char* DAILY_STREAK_ONE = "dailyStreakOne";    // a streak of one day
+    static constexpr const char* DAILY_PLAY = "dailyPlay";
+    static constexpr const char* DAILY_PLAY_AGAIN = "dailyPlayAgain";
+    static constexpr const char* DAILY_MONTHS = "dailyMonths";          // twelve names, comma-separated
+    static constexpr const char* DAILY_WEEKDAYS = "dailyWeekdays";      // seven, Monday first
+    static constexpr const char* SHARE = "share";
+    static constexpr const char* SHARE_COPIED = "shareCopied";
+    static constexpr const char* DAILY_SHARE_LINE = "dailyShareLine";
+    static constexpr const char* DAILY_SHARE_LINE_ONE_MISS = "dailyShareLineOneMiss";
     static constexpr const char* CONTINUE_RELAXED = "continueRelaxed";
     // The free hint's button: ready ("Free"), or the time until it is ("{0}" m:ss).
     static constexpr const char* HINT_FREE = "hintFree";

@@ -17,6 +17,8 @@
 #include "game/config/Achivements.h"
 #include "game/config/ComfortSettings.h"
 #include "game/config/Config.h"
+#include "game/config/DailyDate.h"
+#include "game/config/DailyRecords.h"
 #include "game/config/Constants.h"
 #include "game/gameplay/AchievementToast.h"
 #include "game/gameplay/ClickScript.h"
@@ -81,7 +83,8 @@ void GameManagerScript::Start() {
     // still repeats), which is all a saved game needs to build the same field again.
     inputsDigest = config::SavedGame::InputsDigest(*gameInfo);
     std::optional<config::SavedGame> saved = m->TakeSavedGame();
-    fieldSeed = saved ? saved->seed : engine::Random::Generator()();
+    // A daily field is the same for everyone on its date: its seed is the date's, not the run's.
+    fieldSeed = saved ? saved->seed : gameInfo->Daily() ? gameInfo->dailySeed : engine::Random::Generator()();
     engine::Random::Seed(fieldSeed);
     objectGenerator->GenerateObjects(gameInfo->width, gameInfo->height, gameInfo->howManyObjects,
                                      gameInfo->correctObjectCounts);
@@ -168,7 +171,9 @@ bool GameManagerScript::Restore(const config::SavedGame& saved) {
 }
 
 void GameManagerScript::SaveGameInPlay() {
-    if (!Playing() || saveFailed) return;
+    // A daily game is not kept for a later continue: its record is its first finished game, and
+    // the continue offer rebuilds levels and modes only.
+    if (!Playing() || saveFailed || gameInfo->Daily()) return;
     auto* config = config::Config::Instance();
     if (!config) return;
     config::SavedGame g;
@@ -431,6 +436,16 @@ void GameManagerScript::EndGame(int paid) {
     result.payout = paid;
     result.powerUp = rotatePowerUpUsed || alreadyRemoved != 0;
     result.seed = fieldSeed;
+    if (gameInfo->Daily()) {
+        result.daily = gameInfo->dailyDate;
+        result.misses = misses;
+        // Whether it may be the date's record is decided now, by the clock of the game's end, so a
+        // result written later (the next day) still counts for its day.
+        const std::optional<config::DailyDate> date = config::DailyDate::Parse(gameInfo->dailyDate);
+        result.dailyRecord = date && config::DailyRecords(engine().prefs()).StandingOf(*date, config::DailyDate::Today()) ==
+                                         config::DailyRecords::Standing::Open;
+    }
+    dailyRecord = result.dailyRecord;
     newBest = false;
     std::vector<std::string> won;
     if (auto* m = Manager::Instance())

@@ -69,6 +69,7 @@ public:
     int payout = 0;        // coins the last ended game paid
     float timeTaken = 0;   // seconds of the clock the last ended game used (level, classic, relaxed)
     bool newBest = false;  // the last ended game set a new best
+    bool dailyRecord = false;  // the last ended game was a daily field's first: its date's record
     // Whether the last ended game's result is in the store, kept to be written later, or lost.
     ResultKeeper::Outcome resultOutcome = ResultKeeper::Outcome::Saved;
 

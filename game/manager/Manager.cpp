@@ -6,6 +6,7 @@
 
 #include "game/config/Config.h"
 #include "game/config/Constants.h"
+#include "game/config/DailyField.h"
 #include "game/config/LevelData.h"
 #include "engine/EventSystem.h"
 #include "engine/Log.h"
@@ -65,6 +66,13 @@ void Manager::LoadGameInfoTimed() {
                 std::nullopt, std::nullopt, 0, std::nullopt);
 }
 
+void Manager::LoadGameInfoDaily(const config::DailyDate& date) {
+    const std::optional<gameplay::FieldRecipe>& recipe = gameplay::FieldRecipe::Shipped();
+    if (!recipe || recipe->kinds.empty())
+        throw std::runtime_error("Manager: the daily field needs the gameplay scene's object kinds, and none are registered");
+    GameInfo = std::make_shared<config::GameInfo>(config::DailyField::Make(date, recipe->kinds));
+}
+
 void Manager::LoadGameInfoRelaxed() {
     config::GameInfo info = SettingsFor(GameMode::RelaxedMode, 0);
     SetGameInfo(info.gameMode, info.gameTime, info.howManyObjects, info.width, info.height, info.correctIdCount,
@@ -73,6 +81,11 @@ void Manager::LoadGameInfoRelaxed() {
 
 bool Manager::ReplayGame() {
     if (!GameInfo) return false;
+    if (GameInfo->Daily()) {
+        if (const auto date = config::DailyDate::Parse(GameInfo->dailyDate)) LoadGameInfoDaily(*date);
+        engine().LoadScene("GameplayScene");
+        return true;
+    }
     switch (GameInfo->gameMode) {
         case GameMode::LevelMode: loadGameInfoLevel(GameInfo->levelID); break;
         case GameMode::ClassicMode: loadGameInfoClassic(); break;

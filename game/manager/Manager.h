@@ -16,6 +16,7 @@
 
 #include "engine/Event.h"
 #include "engine/Object.h"
+#include "game/config/DailyDate.h"
 #include "game/config/GameInfo.h"
 #include "game/config/IdCountMap.h"
 #include "game/config/SavedGame.h"
@@ -44,6 +45,10 @@ public:
     void loadGameInfoClassic();
     // (TimedMode, 15, 600, 18, 23, 5, none, none, 0, none).
     void LoadGameInfoTimed();
+    // The daily field of date (config::DailyField, its targets drawn from the shipped scene's
+    // object kinds). Throws std::runtime_error when the shipped scene's recipe is not registered
+    // (no kinds to draw from); the current settings then stay.
+    void LoadGameInfoDaily(const config::DailyDate& date);
     // (RelaxedMode, 0, 800, 18, 23, 5, none, none, 0, none): a classic field without a clock.
     void LoadGameInfoRelaxed();
     // Fresh settings for another game like the current one (the same level, or the same free

@@ -52,6 +52,9 @@ const std::vector<Row>& ProgressSchema::Rows() {
         Prefix(StoreKeys::MODE_PREFIX, Type::String, Join::Device, 0, 0, TEXT_LENGTH),
         Prefix(StoreKeys::BEST_TIME_PREFIX, Type::Float, Join::Smaller, 0, FLOAT_MAX_D),
         Prefix(StoreKeys::BEST_FINDS_PREFIX, Type::Int, Join::Larger, 0, INT_MAX_D),
+        // The daily fields' records: a date keeps the record it has; the file fills the dates the
+        // device never played.
+        Prefix(StoreKeys::DAILY_PREFIX, Type::String, Join::Device, 0, 0, TEXT_LENGTH),
         // Counters.
         Whole(BasicCoinSystem::COIN_PREFS, Type::Float, Join::Larger, 0, BasicCoinSystem::MAX_COINS),
         Whole(BasicXpSystem::XP_PREFS, Type::Float, Join::Larger, 0, FLOAT_MAX_D),

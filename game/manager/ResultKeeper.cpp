@@ -15,6 +15,8 @@
 #include "game/config/AchievementSchema.h"
 #include "game/config/Achivements.h"
 #include "game/config/Config.h"
+#include "game/config/DailyDate.h"
+#include "game/config/DailyRecords.h"
 #include "game/config/GameInfo.h"
 #include "game/manager/Manager.h"
 #include "kit/manager/BasicCoinSystem.h"
@@ -42,12 +44,20 @@ void WriteAll(config::Config& config, const GameResult& r, bool* newBest, std::v
     // result written later) stays.
     if (auto saved = config.GetGameInPlay(); saved && saved->seed == r.seed) config.ClearGameInPlay();
     const config::GameInfo info(r.mode, 0, 0, 0, 0, 0, std::nullopt, std::nullopt, r.level, std::nullopt);
-    if (r.mode == GameMode::LevelMode)
+    if (!r.daily.empty()) {
+        // A daily game touches no level's keys; its record is the date's first finished game.
+        const std::optional<config::DailyDate> date = config::DailyDate::Parse(r.daily);
+        if (r.dailyRecord && date)
+            config::DailyRecords(TheStore()).Keep(*date, {r.won ? r.stars : 0, r.timeTaken, r.won, r.misses});
+        if (newBest) *newBest = false;
+    } else if (r.mode == GameMode::LevelMode)
         config.SaveLevelData(info, r.timeRemaining, r.stars, -1, r.won ? "true" : "false");
     else
         config.SaveLevelData(info, r.timeRemaining, -1, r.finds, "false");
-    const bool best = config.SaveBest(info, r.timeTaken, r.finds, r.won);
-    if (newBest) *newBest = best;
+    if (r.daily.empty()) {
+        const bool best = config.SaveBest(info, r.timeTaken, r.finds, r.won);
+        if (newBest) *newBest = best;
+    }
     const std::map<std::string, float> generatedValues{
         {config::AchievementSchema::TIME, r.timeTaken},
         {config::AchievementSchema::CORRECT_OBJECT_CLICK, static_cast<float>(r.finds)},

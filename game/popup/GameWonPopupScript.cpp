@@ -20,6 +20,8 @@ void GameWonPopupScript::Initialize(int starsEarned, int coinsEarned) {
     const auto info = manager::Manager::Instance()->GameInfo;
     const bool level = info->gameMode == GameMode::LevelMode;
     if (levelResult) levelResult->SetActive(level);
+    // A daily field has no next level: the next one opens tomorrow.
+    if (nextLevelButton && level) nextLevelButton->SetActive(!info->Daily());
     if (freeResult) freeResult->SetActive(!level);
     if (!level) {
         if (nextLevelButton) nextLevelButton->SetActive(false);
@@ -110,7 +112,7 @@ void GameWonPopupScript::ShowFreeResult(float timeTaken, int finds, int misses) 
 void GameWonPopupScript::Clicked(int action) {
     Popup::Clicked(action);
     const int levelID = manager::Manager::Instance()->GameInfo->levelID;
-    if (action == 1 && levelID <= LAST_LEVEL - 1) {
+    if (action == 1 && levelID >= 1 && levelID <= LAST_LEVEL - 1) {
         PlayPopupFX("Button_18_Pack2");
         loadNextLevel = true;
         Clicked(0);

@@ -13,6 +13,7 @@
 #include "game/manager/SoundManager.h"
 #include "game/popup/AchievementsPopup.h"
 #include "game/popup/ContinuePopup.h"
+#include "game/popup/DailyPopup.h"
 #include "game/popup/LevelPopup.h"
 #include "game/popup/SettingsPopup.h"
 #include "kit/popup/PopupController.h"
@@ -61,6 +62,12 @@ void MenuUIScript::Start() {
                              " has no coin-gift button (moneyRewardAdObject); the gift is not offered");
     }
     OfferSavedGame();
+}
+
+void MenuUIScript::OpenDailyPopup() {
+    Play(MENU_SOUND);
+    Popups().Open<com::tarnwick::varrow::popup::DailyPopup>("DailyPopup",
+                                                           [](com::tarnwick::varrow::popup::DailyPopup* p) { p->Initialize(); });
 }
 
 void MenuUIScript::OfferSavedGame() {

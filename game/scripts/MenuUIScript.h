@@ -38,6 +38,8 @@ public:
     void OpenSettingsPopup();
     // Opens "AchievementsPopup" (it fills itself).
     void OpenAchievementsPopup();
+    // Opens "DailyPopup", the daily field's calendar with its play button.
+    void OpenDailyPopup();
     // Opens "ContinuePopup" when a game was left in play less than 24 hours ago (see
     // Manager::SavedGameToOffer); the menu does it when it starts.
     void OfferSavedGame();

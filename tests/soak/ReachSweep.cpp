@@ -5,9 +5,12 @@
 // some camera position inside that reach puts its picture (upright and at both ends of the rotate
 // power-up's swing) wholly on screen and between the top bar's lower edge and the bottom bar's
 // upper edge (each bar taken across the whole width). Level games check their targets' copies;
-// the free modes every copy (any kind may be drawn as a target).
+// the free modes every copy (any kind may be drawn as a target). With --daily-days N it checks the
+// daily fields of N dates from --daily-from too (their targets' copies; a daily field has one
+// seed, its date's), and with --daily-only nothing else.
 //
-//   reach_sweep [--seeds N] [--first-seed N] [--shapes WxH,WxH,...] [--verbose]
+//   reach_sweep [--seeds N] [--first-seed N] [--shapes WxH,WxH,...] [--daily-days N]
+//               [--daily-from YYYY-MM-DD] [--daily-only] [--verbose]
 // Prints one line per unreachable copy (with --verbose one per field too) and a closing count;
 // exit status 0 when the count is 0.
 #include <unistd.h>
@@ -30,6 +33,7 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "game/config/DailyDate.h"
 #include "game/gameplay/ClickScript.h"
 #include "game/gameplay/ObjectGenerator.h"
 #include "game/gameplay/ObjectScript.h"
@@ -62,6 +66,9 @@ struct Options {
     unsigned firstSeed = 1;
     std::vector<Shape> shapes = {{540, 960}, {1080, 2520}, {768, 1024}, {800, 800}, {960, 540}, {1024, 768}, {2520, 1080}};
     bool verbose = false;
+    int dailyDays = 0;
+    com::tarnwick::varrow::config::DailyDate dailyFrom{2027, 1, 1};
+    bool dailyOnly = false;
 };
 
 bool ParseShapes(const std::string& text, std::vector<Shape>& out) {
@@ -102,11 +109,14 @@ public:
             scenes::RegisterAll(e);
             for (const Shape& shape : options.shapes) {
                 e.SetScreenSize(shape.w, shape.h);
-                for (int level = 1;; ++level)
-                    if (!Field(shape, "level", level)) break;
-                Field(shape, "classic", 0);
-                Field(shape, "timed", 0);
-                Field(shape, "relaxed", 0);
+                if (!options.dailyOnly) {
+                    for (int level = 1;; ++level)
+                        if (!Field(shape, "level", level)) break;
+                    Field(shape, "classic", 0);
+                    Field(shape, "timed", 0);
+                    Field(shape, "relaxed", 0);
+                }
+                for (int day = 0; day < options.dailyDays; ++day) Daily(shape, options.dailyFrom.Plus(day));
             }
             eng = nullptr;
         }
@@ -152,6 +162,16 @@ private:
             Check(where, mode == "level");
         }
         return true;
+    }
+
+    // One date's daily field: the same whatever the run's seed, so it is checked once.
+    void Daily(const Shape& shape, const com::tarnwick::varrow::config::DailyDate& date) {
+        Manager::Instance()->LoadGameInfoDaily(date);
+        if (&shape == &options.shapes.front()) ++fieldsPerShape;
+        eng->LoadScene(scenes::GAMEPLAY_SCENE);
+        Tick();
+        const std::string where = std::to_string(shape.w) + "x" + std::to_string(shape.h) + " daily " + date.Text();
+        if (StartPlay(where)) Check(where, true);
     }
 
     bool StartPlay(const std::string& where) {
@@ -305,9 +325,19 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "reach_sweep: --shapes: '%s' is not WxH[,WxH...]\n", argv[i]);
                 return 2;
             }
-        } else if (a == "--verbose") o.verbose = true;
+        } else if (a == "--daily-days" && hasValue) o.dailyDays = std::max(0, std::atoi(argv[++i]));
+        else if (a == "--daily-from" && hasValue) {
+            const auto d = com::tarnwick::varrow::config::DailyDate::Parse(argv[++i]);
+            if (!d) {
+                std::fprintf(stderr, "reach_sweep: --daily-from: '%s' is not a date YYYY-MM-DD\n", argv[i]);
+                return 2;
+            }
+            o.dailyFrom = *d;
+        } else if (a == "--daily-only") o.dailyOnly = true;
+        else if (a == "--verbose") o.verbose = true;
         else {
-            std::fprintf(stderr, "usage: reach_sweep [--seeds N] [--first-seed N] [--shapes WxH,WxH,...] [--verbose]\n");
+            std::fprintf(stderr, "usage: reach_sweep [--seeds N] [--first-seed N] [--shapes WxH,WxH,...] [--daily-days N] "
+                                 "[--daily-from YYYY-MM-DD] [--daily-only] [--verbose]\n");
             return 2;
         }
     }

@@ -25,9 +25,13 @@ endif()
 
 # The reachability sweep (tests/soak/ReachSweep.cpp): every copy that may become a target can be
 # seen whole, clear of the HUD, at every window shape. The suite runs two seeds at three shapes;
-# the full run is `build/release/tests/soak/reach_sweep --seeds 20`.
+# the full run is `build/release/tests/soak/reach_sweep --seeds 20 --daily-days 366`.
 if(TARGET varrow_app)
   varrow_soak_program(reach_sweep ReachSweep.cpp)
   add_test(NAME reach_sweep COMMAND reach_sweep --seeds 2 --shapes 540x960,1080x2520,960x540)
   set_tests_properties(reach_sweep PROPERTIES TIMEOUT 300 LABELS soak)
+  # A year of daily fields (each has one seed, its date's) at the same three shapes.
+  add_test(NAME reach_sweep_daily COMMAND reach_sweep --daily-only --daily-days 366 --daily-from 2027-01-01
+    --shapes 540x960,1080x2520,960x540)
+  set_tests_properties(reach_sweep_daily PROPERTIES TIMEOUT 300 LABELS soak)
 endif()

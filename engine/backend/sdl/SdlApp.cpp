@@ -59,6 +59,7 @@ void SdlApp::Attach(Engine& engine) {
         engine.applicationPaused.Add([this](bool paused) { audio->SetAppPaused(paused); }, this);
     engine.SetRenderer(renderer.get());
     engine.SetAudio(audio.get());
+    engine.SetClipboard(&clipboard);
     if (!haptics) haptics = std::make_unique<SdlHaptics>();
     engine.SetHaptics(haptics.get());
 }

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/backend/sdl/SdlClipboard.h"
 #include "engine/backend/sdl/SdlEventPump.h"
 #include "engine/backend/sdl/SdlPlatform.h"
 #include "engine/backend/sdl/SdlRenderer.h"
@@ -107,6 +108,7 @@ private:
     SdlEventPump pump;
     std::unique_ptr<SdlRenderer> renderer;
     std::unique_ptr<SdlAudio> audio;
+    SdlClipboard clipboard;  // SDL's, given to the engine at Attach
     std::unique_ptr<Haptics> haptics;
     int framesRun = 0;
     int shotsTaken = 0;

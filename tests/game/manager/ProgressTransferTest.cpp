@@ -214,7 +214,7 @@ TEST_F(ProgressTransferTest, BadFilesAreRefusedAndTheStoreStaysByteForByte) {
         {"a character no file has", good.substr(0, 20) + "*" + good.substr(21), "was altered"},
         {"longer than it says", good + "AAAA", "was altered"},
         {"huge", std::string(ProgressFile::MAX_TEXT + 1, 'A'), "larger than"},
-        {"a key this version does not know", written({{"Daily_2099-01-01", Type::Int, "3"}}), "does not know"},
+        {"a key this version does not know", written({{"Weekly_2099-01-01", Type::Int, "3"}}), "does not know"},
         {"stars out of bounds", written({{"Stars_1", Type::String, "4"}}), "was altered"},
         {"coins below zero", written({{"coins", Type::Float, "-5"}}), "was altered"},
         {"coins of another type", written({{"coins", Type::String, "5"}}), "was altered"},

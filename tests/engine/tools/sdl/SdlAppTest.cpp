@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "engine/Camera.h"
+#include "engine/Clipboard.h"
+#include "engine/backend/sdl/SdlClipboard.h"
 #include "engine/Engine.h"
 #include "engine/SceneObject.h"
 #include "engine/SpriteRenderer.h"
@@ -178,3 +180,18 @@ TEST_F(SdlAppTest, AFailedScreenshotMakesTheExitStatusOne) {
 }
 
 }  // namespace
+
+// The app gives the engine SDL's clipboard; under the dummy driver SDL keeps the text itself, so
+// what the game copies reads back through SDL.
+TEST_F(SdlAppTest, TheEnginesClipboardIsSdls) {
+    SdlApp app(Headless(1));
+    ASSERT_TRUE(app.Ok());
+    Engine engine(Config(app));
+    FrameRecorder* recorder = nullptr;
+    Scene(engine, recorder);
+    EXPECT_EQ(app.Run(engine), 0);
+    ASSERT_NE(engine.GetClipboard(), nullptr);
+    const std::string line = "Varrow 2027-01-05 \u2B50\u2B50\u2B50 1:12 \u00B7 0 misses";
+    EXPECT_EQ(engine.GetClipboard()->SetText(line), "");
+    EXPECT_EQ(SdlClipboard::Text(), line);
+}
