@@ -327,7 +327,7 @@ await check('a browser without WebAssembly gets a readable message instead of a 
 await check('a run that ends before its first frame says so in the page instead of loading for ever', async () => {
   for (const [query, status, shown] of [
     ['?autoplay&level=99999', /[1-9]\d*/, /Varrow stopped.*no level 99999 \(it has \d+ levels\)/s],
-    ['?mode=nonsense', /[1-9]\d*/, /Varrow stopped.*--mode: 'nonsense' is not level, classic or timed/s],
+    ['?mode=nonsense', /[1-9]\d*/, /Varrow stopped.*--mode: 'nonsense' is not level, classic, timed or relaxed/s],
     ['?print-prefs', /0/, /Varrow has finished.*console/s],
     ['?headless', /2/, /Varrow stopped.*\?headless: the page always shows the game/s],
     ['?Level=3', /2/, /Varrow stopped.*\?Level=3: options are written in lower case \(\?level=3\)/s],
@@ -561,17 +561,17 @@ await check('the music and sound switches are honoured, also after a reload', as
     };
     await openSettings(page, cdp, '');
     await quietUntil(cdp, 'varrowHeard.peak > 0.01', 10000);  // the menu's music (and the button's click)
-    await touchTap(cdp, ...at(305, -460));  // music off
+    await touchTap(cdp, ...at(305, -530));  // music off
     await quietFrames(cdp, 30);
-    await touchTap(cdp, ...at(305, -250));  // sound effects off
+    await touchTap(cdp, ...at(305, -350));  // sound effects off
     await quietFrames(cdp, 30);
     const prefs = await storedPrefs(context);
     assert.deepEqual([prefs.music, prefs.sound], ['0', '0'], 'the switches were not turned off');
     await sleep(300);  // what was already on its way to the speakers
     await quiet(cdp, 'varrowHeard.peak = 0');
-    await touchTap(cdp, ...at(305, 66));    // buttons that would click if sound were on: the
+    await touchTap(cdp, ...at(305, 150));   // buttons that would click if sound were on: the
     await quietFrames(cdp, 10);             // language forward and back
-    await touchTap(cdp, ...at(-305, 66));
+    await touchTap(cdp, ...at(-305, 150));
     await sleep(1000);
     assert.equal(await quiet(cdp, 'varrowHeard.peak'), 0, 'sound with music and sound effects off');
     await page.close();
@@ -590,7 +590,7 @@ await check('the music and sound switches are honoured, also after a reload', as
     assert.equal(await quiet(cdp2, 'varrowHeard.peak'), 0, `sound after a reload with both off (stored: ${JSON.stringify(prefs)})`);
     // The tap that turns the music back on is heard without another touch.
     await openSettings(again, cdp2, ' after the reload');
-    await touchTap(cdp2, ...at(305, -460));  // music on
+    await touchTap(cdp2, ...at(305, -530));  // music on
     await quietUntil(cdp2, 'varrowHeard.peak > 0.01', 10000).catch(async () => {
       const state = await quiet(cdp2, "Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'");
       assert.fail(`no music after the tap that turned it on (sound device: ${state})`);
@@ -1037,7 +1037,7 @@ await check('the page can be installed on a phone\'s home screen, with its icons
   } finally {
     await page.close();
   }
-});
+}, [/progress can't be kept in this tab/]);
 
 await check('a level-25 field of a hundred and more pictures is drawn in a few WebGL draw calls', async () => {
   // SDL merges consecutive copies from one texture; with a texture for each picture every object
