@@ -464,6 +464,9 @@ function gameInPlay(prefs) {
   const field = (name) => (text.match(new RegExp(`(?:^|;)${name} ([^;]*)`)) || [])[1];
   return { text, clock: Number(field('clock')), finds: Number(field('finds')), gone: field('gone') };
 }
+// Whether a tap between two saved states changed the classic game: it found a copy (gone, finds)
+// or missed (+10 s on the clock).
+function tapChanged(a, b) { return a.gone !== b.gone || a.finds !== b.finds || b.clock - a.clock > 5; }
 async function privateContext() { return chromium.browser.createBrowserContext(); }
 // A classic game's start popup dismissed with its Play button; returns the page, its CDP session
 // and the canvas box.
@@ -607,8 +610,6 @@ await check('two fingers on the field never tap, whichever lifts first; one fing
     const { page, cdp, box } = await playClassic(context);
     await answerTheHint(cdp, box);
     const save = () => saveAndResume(page, cdp, context);
-    // A tap changed the game when it found a copy (gone) or missed (classic: +10 s).
-    const changed = (a, b) => a.gone !== b.gone || a.finds !== b.finds || b.clock - a.clock > 5;
     let hit = false;
     for (const [fx, fy] of [[0.5, 0.45], [0.3, 0.55], [0.7, 0.35], [0.4, 0.3], [0.6, 0.6]]) {
       const x = box[0] + box[2] * fx, y = box[1] + box[3] * fy, other = [box[0] + box[2] * 0.2, box[1] + box[3] * 0.4];
@@ -622,10 +623,10 @@ await check('two fingers on the field never tap, whichever lifts first; one fing
       await touches(cdp, 'touchEnd', []);
       await quietFrames(cdp, 10);
       const afterTwo = await save();
-      assert.ok(!changed(before, afterTwo), `two fingers tapped: ${before.text} -> ${afterTwo.text}`);
+      assert.ok(!tapChanged(before, afterTwo), `two fingers tapped: ${before.text} -> ${afterTwo.text}`);
       await touchTap(cdp, x, y);
       await quietFrames(cdp, 10);
-      if (changed(afterTwo, await save())) { hit = true; break; }  // one finger there taps
+      if (tapChanged(afterTwo, await save())) { hit = true; break; }  // one finger there taps
     }
     assert.ok(hit, 'no single tap on the field changed the game: the check proved nothing');
     await page.close();
@@ -937,7 +938,6 @@ await check('a touch the browser cancels never taps, over a copy or beside one',
     const { page, cdp, box } = await playClassic(context);
     await answerTheHint(cdp, box);
     const save = () => saveAndResume(page, cdp, context);
-    const changed = (a, b) => a.gone !== b.gone || a.finds !== b.finds || b.clock - a.clock > 5;
     let found = 0, missed = 0;
     const points = [];
     for (let fy = 0.3; fy <= 0.72; fy += 0.12) for (let fx = 0.2; fx <= 0.8; fx += 0.2) points.push([fx, fy]);
@@ -949,12 +949,12 @@ await check('a touch the browser cancels never taps, over a copy or beside one',
       await cdp.send('Input.dispatchTouchEvent', { type: 'touchCancel', touchPoints: [] });
       await quietFrames(cdp, 10);
       const afterCancel = await save();
-      assert.ok(!changed(before, afterCancel), `a cancelled touch tapped: ${before.text} -> ${afterCancel.text}`);
+      assert.ok(!tapChanged(before, afterCancel), `a cancelled touch tapped: ${before.text} -> ${afterCancel.text}`);
       await touchTap(cdp, x, y);
       await quietFrames(cdp, 10);
       const afterTap = await save();
       if (afterTap.finds !== afterCancel.finds || afterTap.gone !== afterCancel.gone) ++found;
-      else if (changed(afterCancel, afterTap)) ++missed;
+      else if (tapChanged(afterCancel, afterTap)) ++missed;
       if (found && missed) break;
     }
     // Each point was live (its plain tap was judged); whether one lands on a copy of the target
