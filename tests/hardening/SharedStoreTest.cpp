@@ -21,6 +21,7 @@
 #include "tests/hardening/ChildProcess.h"
 #include "tests/hardening/Hardening.h"
 #include "tests/hardening/PrintedGame.h"
+#include "tests/hardening/StoreCheck.h"
 
 namespace hardening {
 namespace {
@@ -57,17 +58,6 @@ std::optional<PrintedGame> OnlySummary(const std::string& out) {
             found = g;
         }
     return found;
-}
-
-// The store as --print-prefs shows it, read without disturbing it.
-std::map<std::string, std::string> Stored(const std::string& store) {
-    std::map<std::string, std::string> values;
-    std::string error;
-    auto prefs = engine::Prefs::OpenReadOnly(store, error);
-    EXPECT_TRUE(prefs) << error;
-    if (prefs)
-        for (const auto& e : prefs->All()) values[e.key] = e.text;
-    return values;
 }
 
 void WriteNotAStore(const std::string& path) {

@@ -1,5 +1,6 @@
 #include "tests/hardening/StoreCheck.h"
 
+#include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <filesystem>
@@ -10,6 +11,16 @@
 namespace hardening {
 
 namespace fs = std::filesystem;
+
+std::map<std::string, std::string> Stored(const std::string& store) {
+    std::map<std::string, std::string> values;
+    std::string error;
+    auto prefs = engine::Prefs::OpenReadOnly(store, error);
+    EXPECT_TRUE(prefs) << error;
+    if (prefs)
+        for (const auto& e : prefs->All()) values[e.key] = e.text;
+    return values;
+}
 
 std::optional<std::string> StoreSnapshot::Get(const std::string& key) const {
     const auto it = values.find(key);

@@ -20,6 +20,10 @@ struct StoreSnapshot {
     std::optional<std::string> Get(const std::string& key) const;
 };
 
+// Every entry of store as text (--print-prefs' form), read through the game's read-only open,
+// which leaves the store as it is; a store that can't be opened is a test failure and no values.
+std::map<std::string, std::string> Stored(const std::string& store);
+
 // Copies store (and store-wal) to scratchPath and looks at the copy.
 StoreSnapshot SnapshotStore(const std::string& store, const std::string& scratchPath);
 

@@ -22,6 +22,7 @@
 #include "tests/hardening/ChildProcess.h"
 #include "tests/hardening/Hardening.h"
 #include "tests/hardening/PrintedGame.h"
+#include "tests/hardening/StoreCheck.h"
 
 namespace hardening {
 namespace {
@@ -62,16 +63,6 @@ std::vector<std::string> Game(int level, int seed, const std::string& store, boo
                                   "--seed", std::to_string(seed), "--prefs", store};
     if (trace) args.push_back("--trace");
     return args;
-}
-
-std::map<std::string, std::string> Stored(const std::string& store) {
-    std::map<std::string, std::string> values;
-    std::string error;
-    auto prefs = engine::Prefs::OpenReadOnly(store, error);
-    EXPECT_TRUE(prefs) << error;
-    if (prefs)
-        for (const auto& e : prefs->All()) values[e.key] = e.text;
-    return values;
 }
 
 std::vector<PrintedGame> Summaries(const std::string& out) {
